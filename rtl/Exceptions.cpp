@@ -1,0 +1,46 @@
+#include "rtl/Exceptions.h"
+
+#include "rtl/Strings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace qx {
+
+Exception::Exception(String message)
+    : FMessage(std::move(message)), FUtf8(AnsiToUtf8(FMessage)) {}
+
+EInOutError::EInOutError(int errorCode, const String& message)
+    : Exception(message), FErrorCode(errorCode) {}
+
+EInOutError::EInOutError(int errorCode)
+    : Exception(DosErrorMessage(errorCode)), FErrorCode(errorCode) {}
+
+String DosErrorMessage(int errorCode) {
+    switch (errorCode) {
+    case 2: return LoadStr(SFileNotFound);
+    case 3: return LoadStr(SPathNotFound);
+    case 4: return LoadStr(STooManyOpenFiles);
+    case 5: return LoadStr(SAccessDenied);
+    case 6: return LoadStr(SInvalidHandle);
+    case 15: return LoadStr(SInvalidDrive);
+    case 100: return LoadStr(SReadBeyondEnd);
+    case 101: return LoadStr(SDiskFull);
+    case 102: return LoadStr(SFileNotAssigned);
+    case 103: return LoadStr(SFileNotOpen);
+    case 104: return LoadStr(SFileNotOpenForInput);
+    case 105: return LoadStr(SFileNotOpenForOutput);
+    default: {
+        const String& fmt = LoadStr(SInOutError); // "E/A-Fehler %d"
+        String s = fmt.substr(0, fmt.find("%d"));
+        return s + IntToStr(errorCode);
+    }
+    }
+}
+
+void AssertFailed(const char* cond, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: assertion failed: %s\n", file, line, cond);
+    std::abort();
+}
+
+} // namespace qx

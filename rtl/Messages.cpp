@@ -1,0 +1,45 @@
+#include "rtl/Messages.h"
+
+#include "rtl/Strings.h"
+
+#include <array>
+
+namespace qx {
+
+namespace {
+
+// UTF-8 here; converted once to code page 1252 on first use.
+constexpr std::array<const char*, SMsgCount> Texts = {
+    "Nicht genügend Timer verfügbar",
+    "Listenindex außerhalb des zulässigen Bereichs",
+    "Ungültige Bitmap",
+    "Bitmap ist zu groß",
+    "E/A-Fehler %d",
+    "Datei nicht gefunden",
+    "Pfad nicht gefunden",
+    "Zu viele geöffnete Dateien",
+    "Zugriff verweigert",
+    "Ungültige Dateizugriffsnummer",
+    "Ungültiges Laufwerk",
+    "Lesen über das Dateiende hinaus",
+    "Datenträger voll",
+    "Dateivariable nicht zugewiesen",
+    "Datei nicht geöffnet",
+    "Datei nicht zum Lesen geöffnet",
+    "Datei nicht zum Schreiben geöffnet",
+    "Ungültiger Dateiname",
+};
+
+} // namespace
+
+const String& LoadStr(MsgId id) {
+    static const std::array<String, SMsgCount> table = [] {
+        std::array<String, SMsgCount> t;
+        for (int i = 0; i < SMsgCount; ++i) t[i] = Utf8ToAnsi(Texts[i]);
+        return t;
+    }();
+    static const String none;
+    return (id >= 0 && id < SMsgCount) ? table[id] : none;
+}
+
+} // namespace qx

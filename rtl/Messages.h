@@ -1,0 +1,34 @@
+#pragma once
+
+#include "rtl/Types.h"
+
+namespace qx {
+
+// Every message text the library shows, in one table (rtl/Messages.cpp). Texts are German,
+// as the rest of the program, and code page 1252 once loaded.
+enum MsgId : int {
+    SOutOfResources,      // "Nicht genügend Timer verfügbar"
+    SListIndexError,      // "Listenindex außerhalb des zulässigen Bereichs"
+    SInvalidBitmap,       // "Ungültige Bitmap"
+    SBitmapTooLarge,      // picture larger than the library accepts
+    SInOutError,          // "E/A-Fehler %d"
+    SFileNotFound,        // DOS error 2
+    SPathNotFound,        // DOS error 3
+    STooManyOpenFiles,    // DOS error 4
+    SAccessDenied,        // DOS error 5
+    SInvalidHandle,       // DOS error 6
+    SInvalidDrive,        // DOS error 15
+    SReadBeyondEnd,       // DOS error 100
+    SDiskFull,            // DOS error 101
+    SFileNotAssigned,     // DOS error 102
+    SFileNotOpen,         // DOS error 103
+    SFileNotOpenForInput, // DOS error 104
+    SFileNotOpenForOutput,// DOS error 105
+    SInvalidFileName,     // a name that is too long or holds forbidden characters
+    SMsgCount
+};
+
+// The text in code page 1252.
+const String& LoadStr(MsgId id);
+
+} // namespace qx
