@@ -7,8 +7,7 @@
 
 namespace qx {
 
-Exception::Exception(String message)
-    : FMessage(std::move(message)), FUtf8(AnsiToUtf8(FMessage)) {}
+Exception::Exception(String message) : FMessage(std::move(message)), FUtf8(AnsiToUtf8(FMessage)) {}
 
 EInOutError::EInOutError(int errorCode, const String& message)
     : Exception(message), FErrorCode(errorCode) {}
@@ -23,13 +22,17 @@ String DosErrorMessage(int errorCode) {
     case 4: return LoadStr(STooManyOpenFiles);
     case 5: return LoadStr(SAccessDenied);
     case 6: return LoadStr(SInvalidHandle);
+    case 12: return LoadStr(SInvalidAccessCode);
     case 15: return LoadStr(SInvalidDrive);
+    case 18: return LoadStr(SNoMoreFiles);
     case 100: return LoadStr(SReadBeyondEnd);
     case 101: return LoadStr(SDiskFull);
     case 102: return LoadStr(SFileNotAssigned);
     case 103: return LoadStr(SFileNotOpen);
     case 104: return LoadStr(SFileNotOpenForInput);
     case 105: return LoadStr(SFileNotOpenForOutput);
+    case 123: return LoadStr(SInvalidFileName);
+    case 131: return LoadStr(SNegativeSeek);
     default: {
         const String& fmt = LoadStr(SInOutError); // "E/A-Fehler %d"
         String s = fmt.substr(0, fmt.find("%d"));

@@ -28,6 +28,22 @@ constexpr std::array<const char*, SMsgCount> Texts = {
     "Datei nicht zum Lesen geöffnet",
     "Datei nicht zum Schreiben geöffnet",
     "Ungültiger Dateiname",
+    "Ungültiger Dateizugriffscode",
+    "Keine weiteren Dateien",
+    "Negative Dateiposition",
+    "Bitmap-Datei ist zu kurz",
+    "Keine Bitmap-Datei (Kennung BM fehlt)",
+    "Ungültiger Bitmap-Kopf",
+    "Nicht unterstützte Farbtiefe",
+    "Nicht unterstützte Bitmap-Komprimierung",
+    "Ungültige Bitmap-Größe",
+    "Ungültige Bitmap-Farbtabelle",
+    "Ungültige Bitmap-Farbmasken",
+    "Bitmap-Daten außerhalb der Datei",
+    "Fehlerhafte RLE-Daten",
+    "RLE-Bitmaps dürfen nicht von oben nach unten gespeichert sein",
+    "Fehlerhafte PNG-Datei",
+    "PNG-Datei konnte nicht erzeugt werden",
 };
 
 } // namespace
@@ -35,7 +51,8 @@ constexpr std::array<const char*, SMsgCount> Texts = {
 const String& LoadStr(MsgId id) {
     static const std::array<String, SMsgCount> table = [] {
         std::array<String, SMsgCount> t;
-        for (int i = 0; i < SMsgCount; ++i) t[i] = Utf8ToAnsi(Texts[i]);
+        for (int i = 0; i < SMsgCount; ++i)
+            t[i] = Utf8ToAnsi(Texts[i]);
         return t;
     }();
     static const String none;

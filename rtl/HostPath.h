@@ -1,0 +1,51 @@
+#pragma once
+
+#include "rtl/Types.h"
+
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+// DOS error codes the file services report.
+inline constexpr int DosErrFileNotFound = 2;
+inline constexpr int DosErrPathNotFound = 3;
+inline constexpr int DosErrTooManyOpenFiles = 4;
+inline constexpr int DosErrAccessDenied = 5;
+inline constexpr int DosErrInvalidAccess = 12;
+inline constexpr int DosErrInvalidDrive = 15;
+inline constexpr int DosErrNoMoreFiles = 18;
+inline constexpr int DosErrReadBeyondEnd = 100;
+inline constexpr int DosErrDiskFull = 101;
+inline constexpr int DosErrFileNotAssigned = 102;
+inline constexpr int DosErrFileNotOpen = 103;
+inline constexpr int DosErrInvalidName = 123;
+inline constexpr int DosErrNegativeSeek = 131;
+
+// What the last component of a DOS name is for.
+enum class TResolveMode {
+    Existing, // an entry that must exist (file or folder)
+    Create,   // a file or folder that may not exist yet; its folder must
+    Search,   // a pattern with "*" and "?"; only the folder part is resolved
+};
+
+// A DOS name resolved onto the drive's host folder. Every component is matched against the host
+// folder without regard to case (code page 1252 rules, the exact spelling preferred), so no name
+// can reach outside the drive folder: ".." is resolved as text and stops at the root, and no
+// component is ever handed to the host unmatched except the new name in Create mode.
+struct THostPath {
+    int Error = 0;       // DOS error code; the rest is valid only when 0
+    char Drive = 0;      // 'C'
+    std::string Host;    // the host path (UTF-8); in Search mode the folder to search
+    String DosDir;       // the folder, drive-relative, host spelling in cp1252: "\" or "\DEVKIT"
+    String Name;         // last component: host spelling (Existing), as given or found (Create),
+                         // the pattern (Search); empty for a folder name ending at "\" or the root
+    bool Exists = false; // Create mode: the entry already exists
+};
+
+THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode);
+
+// A host errno as the nearest DOS error code.
+int DosErrorFromErrno(int err);
+
+} // namespace qx

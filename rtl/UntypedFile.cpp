@@ -1,0 +1,184 @@
+#include "rtl/UntypedFile.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/HostPath.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qx {
+
+Byte FileMode = fmOpenReadWrite;
+
+namespace {
+
+constexpr Byte AccessBits = 0x07; // the higher bits of the mode are DOS sharing flags
+
+[[noreturn]] void Fail(int dosError) {
+    throw EInOutError(dosError);
+}
+
+void CheckOpen(const TFile& f) {
+    if (!f.IsOpen()) Fail(DosErrFileNotOpen);
+}
+
+Longint ClampRecords(long long n) {
+    return n > INT32_MAX ? INT32_MAX : Longint(n);
+}
+
+int OpenFlags(Byte access) {
+    switch (access) {
+    case fmOpenRead: return O_RDONLY;
+    case fmOpenWrite: return O_WRONLY;
+    default: return O_RDWR;
+    }
+}
+
+// Opens and checks what was opened: a pipe or device must not block us or be read as a file.
+int OpenRegular(const std::string& host, int flags) {
+    int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) Fail(DosErrorFromErrno(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Fail(DosErrAccessDenied);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Folders and other non-regular entries cannot be opened as files: 5, as DOS answers for a
+// folder. A write access needs a write permission bit, whoever we run as.
+void CheckOpenable(const std::string& host, bool writing) {
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) Fail(DosErrorFromErrno(errno));
+    if (!S_ISREG(st.st_mode)) Fail(DosErrAccessDenied);
+    if (writing && (st.st_mode & 0222) == 0) Fail(DosErrAccessDenied);
+}
+
+off_t FileBytes(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) Fail(DosErrorFromErrno(errno));
+    return st.st_size;
+}
+
+} // namespace
+
+TFile::~TFile() {
+    Close();
+}
+
+void TFile::Close() noexcept {
+    if (FHandle >= 0) ::close(FHandle);
+    FHandle = -1;
+}
+
+void AssignFile(TFile& f, std::string_view fileName) {
+    f.Close();
+    f.FName = String(fileName);
+    f.FAssigned = true;
+}
+
+void Reset(TFile& f, Longint recSize) {
+    QX_ASSERT(recSize > 0);
+    if (!f.FAssigned) Fail(DosErrFileNotAssigned);
+    f.Close();
+    Byte access = FileMode & AccessBits;
+    if (access > fmOpenReadWrite) Fail(DosErrInvalidAccess);
+    THostPath p = ResolveDosPath(f.FName, TResolveMode::Existing);
+    if (p.Error) Fail(p.Error);
+    if (p.Name.empty()) Fail(DosErrAccessDenied); // a drive root or a name ending in "\"
+    CheckOpenable(p.Host, access != fmOpenRead);
+    f.FHandle = OpenRegular(p.Host, OpenFlags(access));
+    f.FRecSize = recSize;
+    f.FAccess = access;
+}
+
+void Rewrite(TFile& f, Longint recSize) {
+    QX_ASSERT(recSize > 0);
+    if (!f.FAssigned) Fail(DosErrFileNotAssigned);
+    f.Close();
+    THostPath p = ResolveDosPath(f.FName, TResolveMode::Create);
+    if (p.Error) Fail(p.Error);
+    if (p.Name.empty()) Fail(DosErrPathNotFound);
+    if (p.Exists) CheckOpenable(p.Host, true);
+    f.FHandle = OpenRegular(p.Host, O_RDWR | O_CREAT | O_TRUNC);
+    f.FRecSize = recSize;
+    f.FAccess = fmOpenReadWrite;
+}
+
+Longint FileSize(TFile& f) {
+    CheckOpen(f);
+    return ClampRecords(FileBytes(f.FHandle) / f.FRecSize);
+}
+
+Longint FilePos(TFile& f) {
+    CheckOpen(f);
+    off_t pos = ::lseek(f.FHandle, 0, SEEK_CUR);
+    if (pos < 0) Fail(DosErrorFromErrno(errno));
+    return ClampRecords(pos / f.FRecSize);
+}
+
+void Seek(TFile& f, Longint recordIndex) {
+    CheckOpen(f);
+    if (recordIndex < 0) Fail(DosErrNegativeSeek);
+    if (::lseek(f.FHandle, off_t(recordIndex) * f.FRecSize, SEEK_SET) < 0)
+        Fail(DosErrorFromErrno(errno));
+}
+
+bool Eof(TFile& f) {
+    CheckOpen(f);
+    off_t pos = ::lseek(f.FHandle, 0, SEEK_CUR);
+    if (pos < 0) Fail(DosErrorFromErrno(errno));
+    return pos >= FileBytes(f.FHandle);
+}
+
+void BlockRead(TFile& f, void* buffer, Longint count, Longint* recordsRead) {
+    CheckOpen(f);
+    QX_ASSERT(count >= 0);
+    if (f.FAccess == fmOpenWrite) Fail(DosErrAccessDenied);
+    long long want = (long long)count * f.FRecSize, got = 0;
+    auto* p = static_cast<char*>(buffer);
+    while (got < want) {
+        ssize_t n = ::read(f.FHandle, p + got, std::size_t(want - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail(DosErrReadBeyondEnd);
+        if (n == 0) break;
+        got += n;
+    }
+    Longint records = Longint(got / f.FRecSize);
+    if (recordsRead)
+        *recordsRead = records;
+    else if (records < count)
+        Fail(DosErrReadBeyondEnd);
+}
+
+void BlockWrite(TFile& f, const void* buffer, Longint count, Longint* recordsWritten) {
+    CheckOpen(f);
+    QX_ASSERT(count >= 0);
+    if (f.FAccess == fmOpenRead) Fail(DosErrAccessDenied);
+    long long want = (long long)count * f.FRecSize, done = 0;
+    const auto* p = static_cast<const char*>(buffer);
+    while (done < want) {
+        ssize_t n = ::write(f.FHandle, p + done, std::size_t(want - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && !recordsWritten) Fail(DosErrorFromErrno(errno));
+        if (n <= 0) break;
+        done += n;
+    }
+    Longint records = Longint(done / f.FRecSize);
+    if (recordsWritten)
+        *recordsWritten = records;
+    else if (records < count)
+        Fail(DosErrDiskFull);
+}
+
+void CloseFile(TFile& f) {
+    CheckOpen(f);
+    f.Close();
+}
+
+} // namespace qx
