@@ -1,0 +1,60 @@
+#pragma once
+
+#include "gfx/Geometry.h"
+#include "gfx/Region.h"
+#include "gfx/Surface.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+#include <string>
+#include <vector>
+
+namespace qx {
+
+struct TimeOfDay {
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+    int Millisecond = 0;
+};
+
+// Cursor shapes the window system can show.
+enum class CursorShape { Arrow, IBeam, Wait, Cross, UpArrow, SizeNS, SizeWE, SizeNWSE, SizeNESW, SizeAll, No, Hand, VSplit, HSplit, None };
+
+// A picture with a transparency mask (1 = transparent), for window icons.
+struct IconImage {
+    Surface Image;
+    std::vector<std::uint8_t> Mask;
+};
+
+// What the window system needs from the machine: time, input, a place to show the screen.
+// Implemented once per backend (backends/sdl, backends/headless).
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Monotonic milliseconds since start; the one clock of the system.
+    virtual std::uint64_t NowMs() = 0;
+    virtual TimeOfDay LocalTime() = 0;
+
+    // Feeds pending input to the window system (InjectMouse..., InjectKey...) without waiting.
+    virtual void PollInput() = 0;
+    // Waits until input arrives or the clock reaches `untilMs` (forever when empty), feeding
+    // what arrives. Must not spin.
+    virtual void WaitInput(std::optional<std::uint64_t> untilMs) = 0;
+
+    // The screen changed inside `dirty` (screen coordinates): show it.
+    virtual void Present(const Surface& screen, const Region& dirty) = 0;
+    virtual void SetCursorShape(CursorShape shape) = 0;
+    // Confine the pointer (screen coordinates) or free it (nullopt).
+    virtual void SetCursorClip(const std::optional<TRect>& clip) = 0;
+    // Moves the pointer (screen coordinates), where the machine allows it.
+    virtual void WarpCursor(TPoint) {}
+    // Title and icon of the desktop window, from the main window.
+    virtual void SetTitle(const std::string& utf8Title) = 0;
+    virtual void SetIcon(const IconImage& icon) = 0;
+};
+
+} // namespace qx

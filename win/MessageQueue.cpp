@@ -1,0 +1,589 @@
+// The message queue: sent and posted messages, input turned into messages, paint and timer
+// messages made on demand; capture, focus, activation and timers.
+#include "rtl/Exceptions.h"
+#include "win/NonClient.h"
+#include "win/WindowSystemInternal.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qx {
+
+namespace {
+
+WindowSystem& WS() { return WindowSystem::Get(); }
+
+// Input already routed to a window, waiting to be read.
+std::deque<MSG>& InputMessages() {
+    static std::deque<MSG> q;
+    return q;
+}
+
+bool AncestorsEnabled(HWND h) {
+    WindowSystem& ws = WS();
+    for (Window* w = ws.Find(h); w; w = w->Parent ? ws.Find(w->Parent) : nullptr)
+        if (!w->Enabled()) return false;
+    return true;
+}
+
+HWND DeepestChildAt(HWND h, TPoint screen) {
+    WindowSystem& ws = WS();
+    Window& w = ws.Checked(h);
+    TPoint client = ScreenToClient(h, screen);
+    if (!GetClientRect(h).Contains(client)) return h;
+    for (HWND c : w.Children) {
+        Window& cw = ws.Checked(c);
+        if (!cw.Visible() || !cw.Enabled() || !cw.Bounds.Contains(client)) continue;
+        return DeepestChildAt(c, screen);
+    }
+    return h;
+}
+
+MSG MakeMsg(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    MSG msg;
+    msg.Hwnd = h;
+    msg.Message = m;
+    msg.WParam = wp;
+    msg.LParam = lp;
+    msg.Time = WS().Now();
+    msg.Pt = WS().FCursorPos;
+    return msg;
+}
+
+WPARAM MouseKeyState() {
+    WindowSystem& ws = WS();
+    WPARAM k = ws.FButtons;
+    if (ws.FKeysDown.count(VK_SHIFT)) k |= MK_SHIFT;
+    if (ws.FKeysDown.count(VK_CONTROL)) k |= MK_CONTROL;
+    return k;
+}
+
+TPoint ClampToClip(TPoint p) {
+    WindowSystem& ws = WS();
+    TRect area = ws.FCursorClip ? *ws.FCursorClip : ws.Screen().BoundsRect();
+    p.X = std::clamp(p.X, area.Left, std::max(area.Left, area.Right - 1));
+    p.Y = std::clamp(p.Y, area.Top, std::max(area.Top, area.Bottom - 1));
+    return p;
+}
+
+// Moves or sizes the window the system is tracking by its frame.
+void TrackFrame(TPoint p) {
+    WindowSystem& ws = WS();
+    auto& t = *ws.FTrack;
+    Window* w = ws.Find(t.Hwnd);
+    if (!w) {
+        ws.FTrack.reset();
+        return;
+    }
+    int dx = p.X - t.Start.X, dy = p.Y - t.Start.Y;
+    TRect r = t.StartRect;
+    constexpr int MinW = 112, MinH = 27;
+    switch (t.Hit) {
+    case HTCAPTION: OffsetRect(r, dx, dy); break;
+    case HTLEFT: r.Left = std::min(r.Left + dx, r.Right - MinW); break;
+    case HTRIGHT: r.Right = std::max(r.Right + dx, r.Left + MinW); break;
+    case HTTOP: r.Top = std::min(r.Top + dy, r.Bottom - MinH); break;
+    case HTBOTTOM: r.Bottom = std::max(r.Bottom + dy, r.Top + MinH); break;
+    case HTTOPLEFT:
+        r.Left = std::min(r.Left + dx, r.Right - MinW);
+        r.Top = std::min(r.Top + dy, r.Bottom - MinH);
+        break;
+    case HTTOPRIGHT:
+        r.Right = std::max(r.Right + dx, r.Left + MinW);
+        r.Top = std::min(r.Top + dy, r.Bottom - MinH);
+        break;
+    case HTBOTTOMLEFT:
+        r.Left = std::min(r.Left + dx, r.Right - MinW);
+        r.Bottom = std::max(r.Bottom + dy, r.Top + MinH);
+        break;
+    case HTBOTTOMRIGHT:
+        r.Right = std::max(r.Right + dx, r.Left + MinW);
+        r.Bottom = std::max(r.Bottom + dy, r.Top + MinH);
+        break;
+    default: break;
+    }
+    if (r != w->Bounds) MoveWindow(t.Hwnd, r.Left, r.Top, r.Width(), r.Height(), true);
+}
+
+// Where the mouse is and what part of which window: the capture window takes everything.
+HWND MouseTarget(TPoint p, LRESULT& hit) {
+    WindowSystem& ws = WS();
+    if (ws.FCapture && ws.Find(ws.FCapture)) {
+        hit = HTCLIENT;
+        return ws.FCapture;
+    }
+    HWND h = WindowFromPoint(p);
+    hit = h ? SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(p.X, p.Y)) : HTNOWHERE;
+    return h;
+}
+
+void QueueMouse(HWND h, LRESULT hit, UINT clientMsg, TPoint p) {
+    if (hit == HTCLIENT) {
+        TPoint c = ScreenToClient(h, p);
+        InputMessages().push_back(MakeMsg(h, clientMsg, MouseKeyState(), MAKELPARAM(c.X, c.Y)));
+    } else {
+        UINT nc = clientMsg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        InputMessages().push_back(MakeMsg(h, nc, WPARAM(hit), MAKELPARAM(p.X, p.Y)));
+    }
+}
+
+void RouteMove(TPoint p) {
+    WindowSystem& ws = WS();
+    ws.FCursorPos = p;
+    if (ws.FTrack) {
+        TrackFrame(p);
+        return;
+    }
+    LRESULT hit = HTNOWHERE;
+    HWND h = MouseTarget(p, hit);
+    ws.FMouseWnd = h;
+    if (!h) {
+        SetCursor(CursorShape::Arrow);
+        return;
+    }
+    if (!ws.FCapture) {
+        if (!AncestorsEnabled(h)) {
+            SendMessage(h, WM_SETCURSOR, WPARAM(h.Value), MAKELPARAM(HTERROR, WM_MOUSEMOVE));
+            return;
+        }
+        SendMessage(h, WM_SETCURSOR, WPARAM(h.Value), MAKELPARAM(int(hit), WM_MOUSEMOVE));
+    }
+    if (ws.Find(h)) QueueMouse(h, hit, WM_MOUSEMOVE, p);
+}
+
+void RouteButton(MouseButton b, bool down, TPoint p) {
+    WindowSystem& ws = WS();
+    ws.FCursorPos = p;
+    unsigned bit = b == MouseButton::Left ? MK_LBUTTON : b == MouseButton::Right ? MK_RBUTTON : MK_MBUTTON;
+    UINT base = b == MouseButton::Left ? WM_LBUTTONDOWN : b == MouseButton::Right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+    if (down) ws.FButtons |= bit;
+    else ws.FButtons &= ~bit;
+    if (ws.FTrack) {
+        if (!down && b == MouseButton::Left) ws.FTrack.reset();
+        return;
+    }
+    LRESULT hit = HTNOWHERE;
+    HWND h = MouseTarget(p, hit);
+    if (!h) return;
+    if (!down) {
+        QueueMouse(h, hit, base + 1, p);
+        return;
+    }
+    HWND top = Internal::TopLevelOf(h);
+    if (!ws.FCapture) {
+        if (!AncestorsEnabled(h)) {
+            // A disabled window (the owner of a modal window) takes no input; its modal
+            // window comes forward instead.
+            for (HWND t : ws.FTopLevel)
+                if (Window* o = ws.Find(t); o && o->Owner == top && o->Visible() && o->Enabled()) {
+                    SetActiveWindow(t);
+                    break;
+                }
+            SendMessage(h, WM_SETCURSOR, WPARAM(h.Value), MAKELPARAM(HTERROR, base));
+            return;
+        }
+        if (top != ws.FActive) {
+            LRESULT ma = SendMessage(h, WM_MOUSEACTIVATE, WPARAM(top.Value), MAKELPARAM(int(hit), base));
+            if (ws.Find(top) && ma != MA_NOACTIVATE) SetActiveWindow(top);
+            if (ma == MA_ACTIVATEANDEAT || !ws.Find(h)) return;
+        }
+        SendMessage(h, WM_SETCURSOR, WPARAM(h.Value), MAKELPARAM(int(hit), base));
+        if (!ws.Find(h)) return;
+    }
+    // A second press of the same button on the same window, soon and near, is a double click,
+    // for classes that ask for them (frames always do).
+    UINT msg = base;
+    Window& w = ws.Checked(h);
+    bool wantsDouble = hit != HTCLIENT || (w.Class->Style & CS_DBLCLKS);
+    std::uint64_t now = ws.Now();
+    int tol = GetSystemMetrics(SM_CXDOUBLECLK);
+    if (wantsDouble && ws.FLastClickWnd == h && ws.FLastClickMsg == base &&
+        now - ws.FLastClickTime <= GetDoubleClickTime() &&
+        std::abs(p.X - ws.FLastClickPos.X) <= tol && std::abs(p.Y - ws.FLastClickPos.Y) <= tol) {
+        msg = base + 2;
+        ws.FLastClickWnd = NullWnd; // a third press starts over
+    } else {
+        ws.FLastClickWnd = h;
+        ws.FLastClickMsg = base;
+        ws.FLastClickTime = now;
+        ws.FLastClickPos = p;
+    }
+    QueueMouse(h, hit, msg, p);
+}
+
+void RouteKey(WPARAM vk, bool down) {
+    WindowSystem& ws = WS();
+    if (down) ws.FKeysDown.insert(vk);
+    else ws.FKeysDown.erase(vk);
+    HWND target = ws.FFocus && ws.Find(ws.FFocus) ? ws.FFocus : ws.FActive;
+    if (!target || !ws.Find(target)) return;
+    bool alt = ws.FKeysDown.count(VK_MENU) || (!down && vk == VK_MENU);
+    bool sys = (alt && !ws.FKeysDown.count(VK_CONTROL)) || vk == VK_F10;
+    UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM lp = 1 | (alt ? KF_ALTDOWN_LPARAM : 0) | (down ? 0 : (LPARAM(3) << 30));
+    InputMessages().push_back(MakeMsg(target, msg, vk, lp));
+}
+
+void RouteChar(unsigned char ch) {
+    WindowSystem& ws = WS();
+    HWND target = ws.FFocus && ws.Find(ws.FFocus) ? ws.FFocus : ws.FActive;
+    if (!target || !ws.Find(target)) return;
+    bool alt = ws.FKeysDown.count(VK_MENU) != 0;
+    InputMessages().push_back(MakeMsg(target, alt ? WM_SYSCHAR : WM_CHAR, ch, alt ? KF_ALTDOWN_LPARAM : 0));
+}
+
+void RouteInput() {
+    WindowSystem& ws = WS();
+    while (InputMessages().empty() && !ws.FInput.empty()) {
+        WindowSystem::InputEvent e = ws.FInput.front();
+        ws.FInput.pop_front();
+        switch (e.Type) {
+        case WindowSystem::InputEvent::Move: RouteMove(ClampToClip(e.Pt)); break;
+        case WindowSystem::InputEvent::Button: RouteButton(e.Btn, e.Down, ClampToClip(e.Pt)); break;
+        case WindowSystem::InputEvent::Key: RouteKey(e.Vk, e.Down); break;
+        case WindowSystem::InputEvent::Char: RouteChar(e.Ch); break;
+        }
+    }
+}
+
+WindowSystem::Timer* DueTimer() {
+    WindowSystem& ws = WS();
+    std::uint64_t now = ws.Now();
+    WindowSystem::Timer* best = nullptr;
+    for (auto& t : ws.FTimers)
+        if (t.Due <= now && (!best || t.Due < best->Due)) best = &t;
+    return best;
+}
+
+} // namespace
+
+LRESULT SendMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (!WindowSystem::Running()) return 0;
+    Window* w = WS().Find(h);
+    if (!w) return 0;
+    WNDPROC proc = w->Proc; // keeps the procedure alive while it runs
+    return CallWindowProc(proc, h, msg, wp, lp);
+}
+
+bool PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    WindowSystem& ws = WS();
+    if (h && !ws.Find(h)) return false;
+    ws.FPosted.push_back(MakeMsg(h, msg, wp, lp));
+    return true;
+}
+
+void PostQuitMessage(int exitCode) {
+    WS().FQuitPosted = true;
+    WS().FQuitCode = exitCode;
+}
+
+bool PeekMessage(MSG& msg, UINT flags) {
+    WindowSystem& ws = WS();
+    bool remove = flags & PM_REMOVE;
+    ws.GetBackend().PollInput();
+    if (!ws.FPosted.empty()) {
+        msg = ws.FPosted.front();
+        if (remove) ws.FPosted.pop_front();
+        return true;
+    }
+    RouteInput();
+    if (!InputMessages().empty()) {
+        msg = InputMessages().front();
+        if (remove) InputMessages().pop_front();
+        return true;
+    }
+    if (ws.FQuitPosted) {
+        msg = MakeMsg(NullWnd, WM_QUIT, WPARAM(ws.FQuitCode), 0);
+        if (remove) ws.FQuitPosted = false;
+        return true;
+    }
+    if (HWND h = Internal::NextPaintWindow()) {
+        msg = MakeMsg(h, WM_PAINT, 0, 0);
+        return true;
+    }
+    if (WindowSystem::Timer* t = DueTimer()) {
+        msg = MakeMsg(t->Hwnd, WM_TIMER, t->Id, t->Proc ? 1 : 0);
+        if (remove) t->Due = ws.Now() + std::max<std::uint16_t>(t->Elapse, 1);
+        return true;
+    }
+    ws.Compose();
+    return false;
+}
+
+bool WindowSystem::HasWork() {
+    if (!FPosted.empty() || !FInput.empty() || !InputMessages().empty() || FQuitPosted) return true;
+    for (auto& s : FSlots)
+        if (s && s->Visible() && (!s->Update.IsEmpty() || s->FramePending) && IsWindowVisible(s->Self))
+            return true;
+    return DueTimer() != nullptr;
+}
+
+void WaitMessage() {
+    WindowSystem& ws = WS();
+    ws.GetBackend().PollInput();
+    if (ws.HasWork()) return;
+    ws.Compose();
+    ws.GetBackend().WaitInput(ws.NextTimerDue());
+}
+
+bool GetMessage(MSG& msg) {
+    while (!PeekMessage(msg, PM_REMOVE)) WaitMessage();
+    return msg.Message != WM_QUIT;
+}
+
+LRESULT DispatchMessage(const MSG& msg) {
+    WindowSystem& ws = WS();
+    if (msg.Message == WM_TIMER && msg.LParam == 1) {
+        for (auto& t : ws.FTimers)
+            if (t.Hwnd == msg.Hwnd && t.Id == UINT(msg.WParam) && t.Proc) {
+                TIMERPROC proc = t.Proc;
+                proc(msg.Hwnd, WM_TIMER, t.Id, msg.Time);
+                return 0;
+            }
+        return 0;
+    }
+    if (!msg.Hwnd) return 0;
+    if (msg.Message == WM_PAINT) {
+        Window* w = ws.Find(msg.Hwnd);
+        if (!w || w->Update.IsEmpty()) return 0;
+    }
+    return SendMessage(msg.Hwnd, msg.Message, msg.WParam, msg.LParam);
+}
+
+void TranslateMessage(const MSG& msg) {
+    if (msg.Message != WM_KEYDOWN && msg.Message != WM_SYSKEYDOWN) return;
+    WindowSystem& ws = WS();
+    WPARAM vk = msg.WParam;
+    bool shift = ws.FKeysDown.count(VK_SHIFT), ctrl = ws.FKeysDown.count(VK_CONTROL);
+    int ch = -1;
+    if (vk >= 'A' && vk <= 'Z') ch = ctrl ? int(vk - 'A' + 1) : shift ? int(vk) : int(vk + 32);
+    else if (vk >= '0' && vk <= '9' && !shift) ch = int(vk);
+    else if (vk == VK_RETURN) ch = 13;
+    else if (vk == VK_ESCAPE) ch = 27;
+    else if (vk == VK_BACK) ch = 8;
+    else if (vk == VK_TAB) ch = 9;
+    else if (vk == VK_SPACE) ch = 32;
+    if (ch < 0) return;
+    UINT m = msg.Message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    ws.FPosted.push_front(MakeMsg(msg.Hwnd, m, WPARAM(ch), msg.LParam));
+}
+
+HWND SetCapture(HWND h) {
+    WindowSystem& ws = WS();
+    HWND old = ws.FCapture;
+    ws.FCapture = h;
+    if (old && old != h) SendMessage(old, WM_CAPTURECHANGED, 0, LPARAM(h.Value));
+    return old;
+}
+
+void ReleaseCapture() {
+    WindowSystem& ws = WS();
+    HWND old = ws.FCapture;
+    if (!old) return;
+    ws.FCapture = NullWnd;
+    SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+}
+
+HWND GetCapture() {
+    WindowSystem& ws = WS();
+    return ws.Find(ws.FCapture) ? ws.FCapture : NullWnd;
+}
+
+void ClipCursor(const TRect* r) {
+    WindowSystem& ws = WS();
+    if (r) {
+        TRect c = Intersect(*r, ws.Screen().BoundsRect());
+        ws.FCursorClip = c.IsEmpty() ? TRect{r->Left, r->Top, r->Left + 1, r->Top + 1} : c;
+        ws.FCursorPos = ClampToClip(ws.FCursorPos);
+    } else {
+        ws.FCursorClip.reset();
+    }
+    ws.GetBackend().SetCursorClip(ws.FCursorClip);
+}
+
+std::optional<TRect> GetClipCursor() { return WS().FCursorClip; }
+TPoint GetCursorPos() { return WS().FCursorPos; }
+
+void SetCursorPos(int x, int y) {
+    WindowSystem& ws = WS();
+    ws.FCursorPos = ClampToClip({x, y});
+    ws.GetBackend().WarpCursor(ws.FCursorPos);
+}
+
+void SetCursor(CursorShape shape) {
+    WindowSystem& ws = WS();
+    if (ws.FCursor == shape) return;
+    ws.FCursor = shape;
+    ws.GetBackend().SetCursorShape(shape);
+}
+
+CursorShape GetCursor() { return WS().FCursor; }
+
+bool GetKeyState(WPARAM vk) {
+    WindowSystem& ws = WS();
+    if (vk == 1) return ws.FButtons & MK_LBUTTON;
+    if (vk == 2) return ws.FButtons & MK_RBUTTON;
+    return ws.FKeysDown.count(vk) != 0;
+}
+
+HWND WindowFromPoint(TPoint p) {
+    WindowSystem& ws = WS();
+    for (HWND t : ws.FTopLevel) {
+        Window& w = ws.Checked(t);
+        if (!w.Visible()) continue;
+        if (!w.Bounds.Contains(p)) continue;
+        if (w.Minimized || !w.Enabled()) return t;
+        return DeepestChildAt(t, p);
+    }
+    return NullWnd;
+}
+
+HWND ChildWindowFromPoint(HWND parent, TPoint client) {
+    WindowSystem& ws = WS();
+    for (HWND c : ws.Checked(parent).Children) {
+        Window& cw = ws.Checked(c);
+        if (cw.Visible() && cw.Bounds.Contains(client)) return c;
+    }
+    return GetClientRect(parent).Contains(client) ? parent : NullWnd;
+}
+
+HWND GetFocus() {
+    WindowSystem& ws = WS();
+    return ws.Find(ws.FFocus) ? ws.FFocus : NullWnd;
+}
+
+HWND SetFocus(HWND h) {
+    WindowSystem& ws = WS();
+    HWND old = GetFocus();
+    if (h == old) return old;
+    if (h) {
+        Window* w = ws.Find(h);
+        if (!w || !AncestorsEnabled(h)) return old;
+        HWND top = Internal::TopLevelOf(h);
+        if (top != ws.FActive) {
+            SetActiveWindow(top);
+            if (GetFocus() == h) return old;
+            old = GetFocus();
+        }
+    }
+    if (old) {
+        ws.FFocus = NullWnd;
+        SendMessage(old, WM_KILLFOCUS, WPARAM(h.Value), 0);
+    }
+    if (h && ws.Find(h)) {
+        ws.FFocus = h;
+        SendMessage(h, WM_SETFOCUS, WPARAM(old.Value), 0);
+    }
+    return old;
+}
+
+HWND GetActiveWindow() {
+    WindowSystem& ws = WS();
+    return ws.Find(ws.FActive) ? ws.FActive : NullWnd;
+}
+
+HWND SetActiveWindow(HWND h) {
+    WindowSystem& ws = WS();
+    HWND old = GetActiveWindow();
+    if (h) h = Internal::TopLevelOf(h);
+    if (h == old) return old;
+    if (h) {
+        Window& w = ws.Checked(h);
+        if (!w.Visible() || !w.Enabled()) return old;
+    }
+    Internal::CloseSystemMenu();
+    ws.FActive = h;
+    if (h) {
+        // The window and the windows it owns come to the top, owned ones above it.
+        std::vector<HWND> owned;
+        for (HWND t : ws.FTopLevel)
+            if (t != h && ws.Checked(t).Owner == h) owned.push_back(t);
+        BringWindowToTop(h);
+        for (auto it = owned.rbegin(); it != owned.rend(); ++it) BringWindowToTop(*it);
+    }
+    if (old && ws.Find(old)) {
+        HWND focus = GetFocus();
+        if (focus && (focus == old || IsChild(old, focus))) {
+            ws.FFocus = NullWnd;
+            SendMessage(focus, WM_KILLFOCUS, 0, 0);
+        }
+        SendMessage(old, WM_NCACTIVATE, 0, 0);
+        SendMessage(old, WM_ACTIVATE, WA_INACTIVE, LPARAM(h.Value));
+    }
+    if (h && ws.Find(h) && ws.FActive == h) {
+        SendMessage(h, WM_NCACTIVATE, 1, 0);
+        SendMessage(h, WM_ACTIVATE, WA_ACTIVE, LPARAM(old.Value));
+    }
+    return old;
+}
+
+UINT SetTimer(HWND h, UINT id, std::uint16_t elapse, TIMERPROC proc) {
+    WindowSystem& ws = WS();
+    if (h && !ws.Find(h)) return 0;
+    std::uint64_t due = ws.Now() + std::max<std::uint16_t>(elapse, 1);
+    if (h) {
+        for (auto& t : ws.FTimers)
+            if (t.Hwnd == h && t.Id == id) {
+                t.Elapse = elapse;
+                t.Proc = std::move(proc);
+                t.Due = due;
+                return id ? id : 1;
+            }
+    }
+    if (int(ws.FTimers.size()) >= ws.FTimerLimit) return 0;
+    if (!h) {
+        // Callback timers get an id of their own.
+        do id = ws.FNextTimerId++;
+        while (id == 0 || std::any_of(ws.FTimers.begin(), ws.FTimers.end(),
+                                       [&](auto& t) { return !t.Hwnd && t.Id == id; }));
+    }
+    ws.FTimers.push_back({h, id, elapse, std::move(proc), due, false});
+    return id ? id : 1;
+}
+
+bool KillTimer(HWND h, UINT id) {
+    auto& timers = WS().FTimers;
+    auto it = std::find_if(timers.begin(), timers.end(), [&](auto& t) { return t.Hwnd == h && t.Id == id; });
+    if (it == timers.end()) return false;
+    timers.erase(it);
+    return true;
+}
+
+namespace Internal {
+
+void ForgetWindow(HWND h) {
+    WindowSystem& ws = WS();
+    auto& timers = ws.FTimers;
+    timers.erase(std::remove_if(timers.begin(), timers.end(), [&](auto& t) { return t.Hwnd == h; }),
+                 timers.end());
+    auto drop = [&](std::deque<MSG>& q) {
+        q.erase(std::remove_if(q.begin(), q.end(), [&](const MSG& m) { return m.Hwnd == h; }), q.end());
+    };
+    drop(ws.FPosted);
+    drop(InputMessages());
+    for (auto& [dc, owner] : ws.FDCs)
+        if (owner == h) {
+            dc->Detach();
+            owner = NullWnd;
+        }
+    if (ws.FFocus == h) ws.FFocus = NullWnd;
+    if (ws.FCapture == h) ws.FCapture = NullWnd;
+    if (ws.FMouseWnd == h) ws.FMouseWnd = NullWnd;
+    if (ws.FLastClickWnd == h) ws.FLastClickWnd = NullWnd;
+    if (ws.FTrack && ws.FTrack->Hwnd == h) ws.FTrack.reset();
+    if (ws.FActive == h) {
+        ws.FActive = NullWnd;
+        Window& w = ws.Checked(h);
+        HWND next = NullWnd;
+        if (w.Owner && ws.Find(w.Owner) && ws.Checked(w.Owner).Visible() && ws.Checked(w.Owner).Enabled())
+            next = w.Owner;
+        for (HWND t : ws.FTopLevel)
+            if (!next && t != h && ws.Checked(t).Visible() && ws.Checked(t).Enabled() && !ws.Checked(t).Minimized)
+                next = t;
+        if (next) SetActiveWindow(next);
+    }
+}
+
+} // namespace Internal
+
+} // namespace qx

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "win/WinApi.h"
+
+#include <memory>
+#include <vector>
+
+namespace qx {
+
+// One window, as the window system keeps it. Internal to win/.
+struct Window {
+    HWND Self;
+    HWND Parent;             // null for a top-level window
+    HWND Owner;              // top-level windows: the window it stays above
+    std::vector<HWND> Children; // z-order, topmost first
+    const WNDCLASS* Class = nullptr;
+    WNDPROC Proc;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    String Text;
+    void* UserData = nullptr;
+    std::shared_ptr<const IconImage> Icon;
+
+    TRect Bounds;            // relative to the parent's client area (screen for top-level)
+    TRect RestoreBounds;     // before minimize or maximize
+    bool Minimized = false;
+    bool Maximized = false;
+
+    Region Update;           // client coordinates
+    bool ErasePending = false;
+    bool FramePending = false; // the non-client area needs painting
+    bool Destroying = false;
+
+    Surface Backing;         // top-level windows only: the whole window, frame included
+
+    bool IsChild() const { return (Style & WS_CHILD) != 0; }
+    bool Visible() const { return (Style & WS_VISIBLE) != 0; }
+    bool Enabled() const { return (Style & WS_DISABLED) == 0; }
+    int Width() const { return Bounds.Width(); }
+    int Height() const { return Bounds.Height(); }
+};
+
+// Frame insets of a window with these styles: left, top, right, bottom (in the TRect fields).
+TRect NonClientInsets(DWORD style, DWORD exStyle);
+// The client area in the window's own coordinates (0, 0 = the window's top-left corner).
+TRect ClientAreaInWindow(const Window& w);
+
+} // namespace qx

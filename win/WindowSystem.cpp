@@ -1,0 +1,204 @@
+#include "win/WindowSystem.h"
+
+#include "rtl/Exceptions.h"
+#include "win/NonClient.h"
+#include "win/Window.h"
+
+#include <algorithm>
+
+namespace qx {
+
+namespace {
+WindowSystem* Instance = nullptr;
+}
+
+WindowSystem::WindowSystem(std::unique_ptr<Backend> backend, const Options& options)
+    : FTimerLimit(options.TimerLimit), FBackend(std::move(backend)) {
+    FScreen.Resize(options.ScreenWidth, options.ScreenHeight, ColorToPixel(clBackground));
+    FSlots.emplace_back();      // slot 0: the null handle
+    FGenerations.push_back(0);
+    FCursorPos = {options.ScreenWidth / 2, options.ScreenHeight / 2};
+    FScreenDirty.Set(FScreen.BoundsRect());
+}
+
+WindowSystem::~WindowSystem() = default;
+
+WindowSystem& WindowSystem::Start(std::unique_ptr<Backend> backend, const Options& options) {
+    if (Instance) throw EInvalidOperation("window system already running");
+    Instance = new WindowSystem(std::move(backend), options);
+    return *Instance;
+}
+
+void WindowSystem::Shutdown() {
+    if (!Instance) return;
+    // Destroy top-level windows (each takes its children and owned windows with it).
+    while (!Instance->FTopLevel.empty()) DestroyWindow(Instance->FTopLevel.back());
+    delete Instance;
+    Instance = nullptr;
+}
+
+bool WindowSystem::Running() { return Instance != nullptr; }
+
+WindowSystem& WindowSystem::Get() {
+    if (!Instance) throw EInvalidOperation("window system not running");
+    return *Instance;
+}
+
+Window* WindowSystem::Find(HWND h) const {
+    std::uint32_t index = h.Value & 0xFFFFF, gen = h.Value >> 20;
+    if (index == 0 || index >= FSlots.size() || !FSlots[index]) return nullptr;
+    if ((FGenerations[index] & 0xFFF) != gen) return nullptr;
+    return FSlots[index].get();
+}
+
+Window& WindowSystem::Checked(HWND h) const {
+    Window* w = Find(h);
+    if (!w) throw EInvalidOperation("invalid window handle");
+    return *w;
+}
+
+HWND WindowSystem::NewWindow(std::unique_ptr<Window> w) {
+    std::uint32_t index = 0;
+    for (std::uint32_t i = 1; i < FSlots.size(); ++i)
+        if (!FSlots[i]) {
+            index = i;
+            break;
+        }
+    if (index == 0) {
+        if (FSlots.size() >= 0xFFFFF) throw EOutOfResources("too many windows");
+        index = std::uint32_t(FSlots.size());
+        FSlots.emplace_back();
+        FGenerations.push_back(0);
+    }
+    // Generation 0 is never handed out, so that no handle's value is a small integer.
+    std::uint32_t gen = (FGenerations[index] & 0xFFF);
+    if (gen == 0) gen = FGenerations[index] = 1;
+    HWND h{index | (gen << 20)};
+    w->Self = h;
+    FSlots[index] = std::move(w);
+    return h;
+}
+
+void WindowSystem::FreeWindow(HWND h) {
+    std::uint32_t index = h.Value & 0xFFFFF;
+    if (index == 0 || index >= FSlots.size()) return;
+    FSlots[index].reset();
+    FGenerations[index] = (FGenerations[index] + 1) & 0xFFF;
+    if (FGenerations[index] == 0) FGenerations[index] = 1;
+}
+
+int WindowSystem::LiveWindows() const {
+    return int(std::count_if(FSlots.begin(), FSlots.end(), [](auto& s) { return bool(s); }));
+}
+
+void WindowSystem::InvalidateScreen(const TRect& r) { FScreenDirty.Unite(Intersect(r, FScreen.BoundsRect())); }
+
+void WindowSystem::Compose() {
+    if (FScreenDirty.IsEmpty()) return;
+    DeviceContext screen(&FScreen);
+    Region dirty = FScreenDirty;
+    screen.SetClipRegion(dirty);
+    TRect box = dirty.BoundingBox();
+    screen.FillRect(box, clBackground);
+
+    // Minimized windows sit as icons along the bottom of the desktop, oldest first.
+    int cell = 0;
+    for (auto it = FTopLevel.rbegin(); it != FTopLevel.rend(); ++it) {
+        Window& w = Checked(*it);
+        if (!w.Visible() || !w.Minimized) continue;
+        TRect r = Bounds(cell * 76 + 4, FScreen.Height() - 72, 76, 72);
+        w.Bounds = Bounds(r.Left + 22, r.Top + 4, NonClient::IconSize, NonClient::IconSize);
+        NonClient::PaintIconic(w, screen, r, *it == FActive);
+        ++cell;
+    }
+    for (auto it = FTopLevel.rbegin(); it != FTopLevel.rend(); ++it) {
+        Window& w = Checked(*it);
+        if (!w.Visible() || w.Minimized || w.Backing.IsEmpty()) continue;
+        DeviceContext src(&w.Backing);
+        screen.BitBlt(w.Bounds.Left, w.Bounds.Top, w.Width(), w.Height(), src, 0, 0, SRCCOPY);
+    }
+    FScreenDirty.Clear();
+    FBackend->Present(FScreen, dirty);
+}
+
+void WindowSystem::InjectMouseMove(TPoint p) { FInput.push_back({InputEvent::Move, p}); }
+
+void WindowSystem::InjectMouseButton(MouseButton b, bool down, TPoint p) {
+    InputEvent e{InputEvent::Button, p};
+    e.Btn = b;
+    e.Down = down;
+    FInput.push_back(e);
+}
+
+void WindowSystem::InjectKey(WPARAM vk, bool down) {
+    InputEvent e{InputEvent::Key, FCursorPos};
+    e.Vk = vk;
+    e.Down = down;
+    FInput.push_back(e);
+}
+
+void WindowSystem::InjectChar(unsigned char ch) {
+    InputEvent e{InputEvent::Char, FCursorPos};
+    e.Ch = ch;
+    FInput.push_back(e);
+}
+
+std::optional<std::uint64_t> WindowSystem::NextTimerDue() const {
+    std::optional<std::uint64_t> due;
+    for (const Timer& t : FTimers)
+        if (!due || t.Due < *due) due = t.Due;
+    return due;
+}
+
+int GetSystemMetrics(int index) {
+    WindowSystem& ws = WindowSystem::Get();
+    switch (index) {
+    case SM_CXSCREEN: return ws.Screen().Width();
+    case SM_CYSCREEN: return ws.Screen().Height();
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return NonClient::ScrollBarSize;
+    case SM_CYCAPTION: return NonClient::CaptionHeight;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return NonClient::BorderWidth;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+    case SM_CXFRAME:
+    case SM_CYFRAME: return NonClient::FrameWidth;
+    case SM_CXICON:
+    case SM_CYICON: return NonClient::IconSize;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    default: return 0;
+    }
+}
+
+unsigned GetDoubleClickTime() { return 500; }
+
+std::uint16_t GetFreeSystemResources(int which) {
+    WindowSystem& ws = WindowSystem::Get();
+    auto freeShare = [](int used, int budget) {
+        int pct = 100 - (used * 100 + budget - 1) / budget;
+        return std::uint16_t(std::clamp(pct, 0, 100));
+    };
+    std::uint16_t gdi = freeShare(ws.LiveGdiObjects(), WindowSystem::GdiBudget);
+    std::uint16_t user =
+        freeShare(ws.LiveWindows() + ws.LiveTimers() + ws.LiveHooks(), WindowSystem::UserBudget);
+    switch (which) {
+    case GFSR_GDIRESOURCES: return gdi;
+    case GFSR_USERRESOURCES: return user;
+    default: return std::min(gdi, user);
+    }
+}
+
+void GdiObjectCreated() {
+    if (WindowSystem::Running()) ++WindowSystem::Get().FGdiObjects;
+}
+
+void GdiObjectDeleted() {
+    if (WindowSystem::Running() && WindowSystem::Get().FGdiObjects > 0) --WindowSystem::Get().FGdiObjects;
+}
+
+std::uint64_t GetTickCount() { return WindowSystem::Get().Now(); }
+TimeOfDay GetLocalTime() { return WindowSystem::Get().GetBackend().LocalTime(); }
+
+} // namespace qx

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "win/Backend.h"
+#include "win/WinApi.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace qx {
+
+struct Window;
+
+enum class MouseButton { Left, Right, Middle };
+
+// The state of the window system: every window, the queues, capture, focus, timers and the
+// screen. One instance runs at a time; the free functions of WinApi.h work on it. Tests and the
+// headless driver also use it directly to inject input and look at the screen.
+class WindowSystem {
+public:
+    struct Options {
+        int ScreenWidth = 1024;
+        int ScreenHeight = 768;
+        int TimerLimit = 32;
+    };
+
+    static WindowSystem& Start(std::unique_ptr<Backend> backend, const Options& options);
+    static WindowSystem& Start(std::unique_ptr<Backend> backend) { return Start(std::move(backend), Options{}); }
+    // Destroys every window and stops the system.
+    static void Shutdown();
+    static bool Running();
+    static WindowSystem& Get();
+
+    ~WindowSystem();
+
+    Backend& GetBackend() { return *FBackend; }
+    std::uint64_t Now() { return FBackend->NowMs(); }
+
+    // The screen as last composed; Compose brings it up to date and presents what changed.
+    const Surface& Screen() const { return FScreen; }
+    void Compose();
+    void InvalidateScreen(const TRect& screenRect);
+    // Outstanding screen changes, not yet presented.
+    const Region& ScreenDirty() const { return FScreenDirty; }
+
+    // Input, in screen coordinates; turned into messages when the queue is read.
+    void InjectMouseMove(TPoint p);
+    void InjectMouseButton(MouseButton b, bool down, TPoint p);
+    void InjectKey(WPARAM vk, bool down);
+    void InjectChar(unsigned char ch);
+    bool HasPendingInput() const { return !FInput.empty(); }
+    // True when a message, input, paint or due timer waits.
+    bool HasWork();
+    std::optional<std::uint64_t> NextTimerDue() const;
+
+    void SetTimerLimit(int limit) { FTimerLimit = limit; }
+    int TimerLimit() const { return FTimerLimit; }
+    int LiveTimers() const { return int(FTimers.size()); }
+    int LiveWindows() const;
+    int LiveHooks() const { return FHooks; }
+    int LiveGdiObjects() const { return FGdiObjects; }
+    // Budgets behind the resource figures: the graphics figure is the free share of
+    // GdiBudget live graphics objects, the user figure the free share of UserBudget windows,
+    // timers and window-procedure hooks, the system figure the lower of the two.
+    static constexpr int GdiBudget = 2000;
+    static constexpr int UserBudget = 600;
+
+    // Everything below is the implementation's, used by the WinApi.h functions.
+    struct Timer {
+        HWND Hwnd;
+        UINT Id;
+        std::uint16_t Elapse;
+        TIMERPROC Proc;
+        std::uint64_t Due;
+        bool Pending; // a WM_TIMER for it is in the making (at most one)
+    };
+    struct InputEvent {
+        enum Kind { Move, Button, Key, Char } Type;
+        TPoint Pt;
+        MouseButton Btn = MouseButton::Left;
+        bool Down = false;
+        WPARAM Vk = 0;
+        unsigned char Ch = 0;
+    };
+
+    Window* Find(HWND h) const;
+    Window& Checked(HWND h) const; // throws EInvalidOperation for a stale handle
+    HWND NewWindow(std::unique_ptr<Window> w);
+    void FreeWindow(HWND h);
+
+    std::map<String, WNDCLASS> FClasses;
+    std::vector<std::unique_ptr<Window>> FSlots;
+    std::vector<std::uint32_t> FGenerations;
+    std::vector<HWND> FTopLevel; // z-order, topmost first
+    std::deque<MSG> FPosted;
+    std::deque<InputEvent> FInput;
+    bool FQuitPosted = false;
+    int FQuitCode = 0;
+    std::vector<Timer> FTimers;
+    UINT FNextTimerId = 1;
+    int FTimerLimit = 32;
+    int FHooks = 0;
+    int FGdiObjects = 0;
+    HWND FCapture;
+    HWND FFocus;
+    HWND FActive;
+    TPoint FCursorPos;
+    std::optional<TRect> FCursorClip;
+    CursorShape FCursor = CursorShape::Arrow;
+    unsigned FButtons = 0; // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
+    std::unordered_set<WPARAM> FKeysDown;
+    // Double clicks: the last press, to pair it with the next one.
+    HWND FLastClickWnd;
+    UINT FLastClickMsg = 0;
+    std::uint64_t FLastClickTime = 0;
+    TPoint FLastClickPos;
+    HWND FMouseWnd; // window under the mouse at the last move
+    std::unordered_map<HDC, HWND> FDCs;
+    // The system's own tracking of a window being moved or sized by its frame.
+    struct FrameTrack {
+        HWND Hwnd;
+        LRESULT Hit = 0;
+        TPoint Start;
+        TRect StartRect;
+    };
+    std::optional<FrameTrack> FTrack;
+
+    Surface FScreen;
+    Region FScreenDirty;
+
+private:
+    explicit WindowSystem(std::unique_ptr<Backend> backend, const Options& options);
+    std::unique_ptr<Backend> FBackend;
+};
+
+} // namespace qx
