@@ -1,6 +1,341 @@
 #include "gfx/DeviceContext.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 namespace qx {
+
+namespace {
+
+// The 24 colour bits of a pixel; the top byte of a surface stays 0.
+constexpr Pixel ColorBits = 0x00FFFFFF;
+// Offsets are added to coordinates clamped to this, far outside any surface, so no sum overflows.
+constexpr std::int64_t CoordLimit = std::int64_t(1) << 30;
+// Shapes are computed on pixel centres; this keeps ties (a centre exactly on the edge) inside.
+constexpr double EdgeTolerance = 1e-9;
+// Radii of ellipses lie this far inside the bounding box, so that the corners of small ellipses
+// stay out while every side of the box is still touched.
+constexpr double EllipseInset = 0.25;
+
+// Dash patterns of one-pixel pens, in pixels on, off, on, off...
+constexpr int DashPattern[] = {18, 6};
+constexpr int DotPattern[] = {3, 3};
+constexpr int DashDotPattern[] = {9, 6, 3, 6};
+
+// Four pixels at a time. GCC at -O2 does not vectorise loops on its own, and a plain loop was
+// measured 2-4 times slower than pixman's fills.
+using PixelVec = Pixel __attribute__((vector_size(16)));
+constexpr std::size_t Lanes = sizeof(PixelVec) / sizeof(Pixel);
+constexpr std::size_t Unroll = 4 * Lanes;
+
+int ClampCoord(std::int64_t v) {
+    return int(std::clamp(v, -CoordLimit, CoordLimit));
+}
+
+void FillPixels(Pixel* p, std::size_t n, Pixel value) {
+    const PixelVec v = PixelVec{} + value;
+    std::size_t i = 0;
+    for (; i + Unroll <= n; i += Unroll) {
+        std::memcpy(p + i, &v, sizeof v);
+        std::memcpy(p + i + Lanes, &v, sizeof v);
+        std::memcpy(p + i + 2 * Lanes, &v, sizeof v);
+        std::memcpy(p + i + 3 * Lanes, &v, sizeof v);
+    }
+    for (; i + Lanes <= n; i += Lanes)
+        std::memcpy(p + i, &v, sizeof v);
+    for (; i < n; ++i)
+        p[i] = value;
+}
+
+void XorPixels(Pixel* p, std::size_t n, Pixel value) {
+    std::size_t i = 0;
+    for (; i + Unroll <= n; i += Unroll) {
+        PixelVec a, b, c, d;
+        std::memcpy(&a, p + i, sizeof a);
+        std::memcpy(&b, p + i + Lanes, sizeof b);
+        std::memcpy(&c, p + i + 2 * Lanes, sizeof c);
+        std::memcpy(&d, p + i + 3 * Lanes, sizeof d);
+        a ^= value;
+        b ^= value;
+        c ^= value;
+        d ^= value;
+        std::memcpy(p + i, &a, sizeof a);
+        std::memcpy(p + i + Lanes, &b, sizeof b);
+        std::memcpy(p + i + 2 * Lanes, &c, sizeof c);
+        std::memcpy(p + i + 3 * Lanes, &d, sizeof d);
+    }
+    for (; i + Lanes <= n; i += Lanes) {
+        PixelVec a;
+        std::memcpy(&a, p + i, sizeof a);
+        a ^= value;
+        std::memcpy(p + i, &a, sizeof a);
+    }
+    for (; i < n; ++i)
+        p[i] ^= value;
+}
+
+// Every binary raster operation of a pen comes down to storing or XOR-ing one value.
+struct Mix {
+    enum Kind { Store, Xor, Keep } Op = Keep;
+    Pixel Value = 0;
+};
+
+Mix MixOf(PenMode mode, TColor color) {
+    const Pixel pen = ColorToPixel(color);
+    switch (mode) {
+    case PenMode::Copy: return {Mix::Store, pen};
+    case PenMode::Not: return {Mix::Xor, ColorBits};
+    case PenMode::Xor: return {Mix::Xor, pen};
+    case PenMode::NotXor: return {Mix::Xor, pen ^ ColorBits};
+    case PenMode::Black: return {Mix::Store, 0};
+    case PenMode::White: return {Mix::Store, ColorBits};
+    case PenMode::Nop: return {};
+    }
+    return {};
+}
+
+void ApplySpan(Pixel* p, std::size_t n, const Mix& m) {
+    if (m.Op == Mix::Store)
+        FillPixels(p, n, m.Value);
+    else if (m.Op == Mix::Xor)
+        XorPixels(p, n, m.Value);
+}
+
+void ApplyPixel(Pixel& p, const Mix& m) {
+    if (m.Op == Mix::Store)
+        p = m.Value;
+    else if (m.Op == Mix::Xor)
+        p ^= m.Value;
+}
+
+// The surface and its clip rectangles (disjoint, device coordinates, inside the surface), so
+// that every pixel of a shape is touched once even in XOR modes.
+class Painter {
+public:
+    Painter(Surface& s, const Region& clip)
+        : FSurface(s), FRects(clip.Rects()), FBox(clip.BoundingBox()) {}
+
+    const TRect& Box() const { return FBox; }
+    bool Visible(int x, int y) const {
+        if (!FBox.Contains({x, y})) return false;
+        return FRects.size() == 1 || std::any_of(FRects.begin(), FRects.end(), [&](const TRect& r) {
+                   return r.Contains({x, y});
+               });
+    }
+    void Plot(int x, int y, const Mix& m) {
+        if (Visible(x, y)) ApplyPixel(FSurface.Row(y)[x], m);
+    }
+    // Columns [x0, x1) of row y.
+    void Span(int y, int x0, int x1, const Mix& m) {
+        if (y < FBox.Top || y >= FBox.Bottom) return;
+        for (const TRect& c : FRects) {
+            if (y < c.Top || y >= c.Bottom) continue;
+            const int l = std::max(x0, c.Left), r = std::min(x1, c.Right);
+            if (l < r) ApplySpan(FSurface.Row(y) + l, std::size_t(r - l), m);
+        }
+    }
+    void Fill(const TRect& area, const Mix& m) {
+        TRect part;
+        for (const TRect& c : FRects) {
+            if (!IntersectRect(part, area, c)) continue;
+            for (int y = part.Top; y < part.Bottom; ++y)
+                ApplySpan(FSurface.Row(y) + part.Left, std::size_t(part.Width()), m);
+        }
+    }
+    // Pixels of `area` whose device coordinates have an even sum.
+    void InvertChecked(const TRect& area) {
+        TRect part;
+        for (const TRect& c : FRects) {
+            if (!IntersectRect(part, area, c)) continue;
+            for (int y = part.Top; y < part.Bottom; ++y) {
+                Pixel* row = FSurface.Row(y);
+                for (int x = part.Left + ((part.Left + y) & 1); x < part.Right; x += 2)
+                    row[x] ^= ColorBits;
+            }
+        }
+    }
+
+private:
+    Surface& FSurface;
+    const std::vector<TRect>& FRects;
+    TRect FBox;
+};
+
+TRect Normalized(TRect r) {
+    if (r.Left > r.Right) std::swap(r.Left, r.Right);
+    if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+    return r;
+}
+
+// Visits the points of the line from (x0, y0) to (x1, y1) that lie in `box`, with their step
+// number from the start. Step i is i pixels along the major axis; the minor axis is i times the
+// slope rounded, halves towards the start. Only the steps inside the box are walked, so a line
+// with far-away ends costs no more than one across the box.
+template <class Visit>
+void WalkLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, bool withEnd,
+              const TRect& box, Visit&& visit) {
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    const std::int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const bool xMajor = ax >= ay;
+    const std::int64_t major = xMajor ? ax : ay, minor = xMajor ? ay : ax;
+    const std::int64_t count = major + (withEnd ? 1 : 0);
+    if (count <= 0) return;
+    if (major == 0) {
+        if (box.Contains({int(x0), int(y0)})) visit(int(x0), int(y0), std::int64_t(0));
+        return;
+    }
+    const std::int64_t start = xMajor ? x0 : y0;
+    const int dir = xMajor ? sx : sy;
+    const std::int64_t lo = xMajor ? box.Left : box.Top;
+    const std::int64_t hi = (xMajor ? box.Right : box.Bottom) - 1;
+    std::int64_t first = dir > 0 ? lo - start : start - hi;
+    std::int64_t last = dir > 0 ? hi - start : start - lo;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, count - 1);
+    if (first > last) return;
+
+    const std::int64_t den = 2 * major, step = 2 * minor;
+    // Products of far-apart coordinates need more than 64 bits.
+    const unsigned __int128 num = (unsigned __int128)first * std::uint64_t(step) + (major - 1);
+    std::int64_t off = std::int64_t(num / std::uint64_t(den));
+    std::int64_t rem = std::int64_t(num % std::uint64_t(den));
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t x = xMajor ? x0 + sx * i : x0 + sx * off;
+        const std::int64_t y = xMajor ? y0 + sy * off : y0 + sy * i;
+        if (x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom)
+            visit(int(x), int(y), i);
+        rem += step;
+        if (rem >= den) {
+            rem -= den;
+            ++off;
+        }
+    }
+}
+
+std::span<const int> PatternOf(PenStyle style) {
+    switch (style) {
+    case PenStyle::Dash: return DashPattern;
+    case PenStyle::Dot: return DotPattern;
+    case PenStyle::DashDot: return DashDotPattern;
+    default: return {};
+    }
+}
+
+bool PatternOn(std::span<const int> pattern, std::int64_t step) {
+    int period = 0;
+    for (int n : pattern)
+        period += n;
+    int pos = int(step % period);
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+        if (pos < pattern[k]) return k % 2 == 0;
+        pos -= pattern[k];
+    }
+    return false;
+}
+
+// [lo, hi] of the x values where the horizontal line at yc meets the capsule of radius r around
+// the segment (x0, y0)-(x1, y1); false if it misses.
+bool CapsuleRow(double x0, double y0, double x1, double y1, double r, double yc, double& lo,
+                double& hi) {
+    lo = HUGE_VAL;
+    hi = -HUGE_VAL;
+    auto disc = [&](double cx, double cy) {
+        const double d = yc - cy;
+        if (std::abs(d) > r + EdgeTolerance) return;
+        const double h = std::sqrt(std::max(0.0, r * r - d * d));
+        lo = std::min(lo, cx - h);
+        hi = std::max(hi, cx + h);
+    };
+    disc(x0, y0);
+    disc(x1, y1);
+    const double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
+    if (len > 0) {
+        const double ux = dx / len, uy = dy / len, ry = yc - y0;
+        // Along the segment: 0 <= (x - x0) * ux + ry * uy <= len; across: |ry * ux - (x - x0) *
+        // uy| <= r. Each bounds x - x0 to an interval, or the whole line when its factor is 0.
+        double a = -HUGE_VAL, b = HUGE_VAL;
+        auto bound = [&](double k, double c, double min, double max) {
+            // min <= k * t + c <= max
+            if (std::abs(k) < 1e-12) {
+                if (c < min - EdgeTolerance || c > max + EdgeTolerance) a = HUGE_VAL;
+                return;
+            }
+            double t0 = (min - c) / k, t1 = (max - c) / k;
+            if (t0 > t1) std::swap(t0, t1);
+            a = std::max(a, t0);
+            b = std::min(b, t1);
+        };
+        bound(ux, ry * uy, 0, len);
+        bound(-uy, ry * ux, -r, r);
+        if (a <= b) {
+            lo = std::min(lo, x0 + a);
+            hi = std::max(hi, x0 + b);
+        }
+    }
+    return lo <= hi;
+}
+
+// A pen wider than one pixel covers the pixels whose centres lie within half its width of the
+// ideal line between the two points, as a geometric pen with round ends: both end points are
+// drawn. For an even width the ideal line runs through the top-left corners of the points'
+// pixels, so that the line is exactly that many pixels thick.
+void WideLine(Painter& p, TPoint a, TPoint b, int width, const Mix& m) {
+    const double r = width / 2.0;
+    const double shift = width % 2 == 0 ? 0.0 : 0.5;
+    const double x0 = a.X + shift, y0 = a.Y + shift, x1 = b.X + shift, y1 = b.Y + shift;
+    const double top = std::max<double>(std::floor(std::min(y0, y1) - r), p.Box().Top);
+    const double bottom = std::min<double>(std::ceil(std::max(y0, y1) + r), p.Box().Bottom);
+    for (int y = int(top); y < int(bottom); ++y) {
+        double lo, hi;
+        if (!CapsuleRow(x0, y0, x1, y1, r, y + 0.5, lo, hi)) continue;
+        const double l = std::ceil(lo - 0.5 - EdgeTolerance);
+        const double h = std::floor(hi - 0.5 + EdgeTolerance) + 1;
+        const double left = std::max<double>(l, p.Box().Left);
+        const double right = std::min<double>(h, p.Box().Right);
+        if (left < right) p.Span(y, int(left), int(right), m);
+    }
+}
+
+// One pen line between two device points, the end point left out (one-pixel pens).
+void PenLine(Painter& p, const PenDesc& pen, TColor bkColor, int bkMode, TPoint a, TPoint b) {
+    if (pen.Style == PenStyle::Clear) return;
+    const Mix ink = MixOf(pen.Mode, pen.Color);
+    if (pen.Width > 1) {
+        WideLine(p, a, b, pen.Width, ink);
+        return;
+    }
+    const std::span<const int> pattern = PatternOf(pen.Style);
+    if (pattern.empty()) {
+        WalkLine(a.X, a.Y, b.X, b.Y, false, p.Box(),
+                 [&](int x, int y, std::int64_t) { p.Plot(x, y, ink); });
+        return;
+    }
+    // The gaps of a styled line show the background colour unless the mode is transparent.
+    const Mix gap = bkMode == TRANSPARENT ? Mix{} : MixOf(pen.Mode, bkColor);
+    WalkLine(a.X, a.Y, b.X, b.Y, false, p.Box(), [&](int x, int y, std::int64_t i) {
+        p.Plot(x, y, PatternOn(pattern, i) ? ink : gap);
+    });
+}
+
+// Columns [x0, x1) of row y inside the ellipse inscribed in `e`.
+bool EllipseSpan(const TRect& e, int y, int& x0, int& x1) {
+    if (e.IsEmpty() || y < e.Top || y >= e.Bottom) return false;
+    const double xc = e.Left + (e.Width() - 1) / 2.0, yc = e.Top + (e.Height() - 1) / 2.0;
+    const double a = e.Width() / 2.0 - EllipseInset, b = e.Height() / 2.0 - EllipseInset;
+    const double t = (y - yc) / b;
+    if (std::abs(t) > 1) return false;
+    const double h = a * std::sqrt(1 - t * t);
+    x0 = int(std::ceil(xc - h - EdgeTolerance));
+    x1 = int(std::floor(xc + h + EdgeTolerance)) + 1;
+    return x0 < x1;
+}
+
+} // namespace
 
 DeviceContext::DeviceContext(Surface* target) {
     if (target) Attach(target, {}, Region(target->BoundsRect()));
@@ -32,28 +367,215 @@ void DeviceContext::ResetState() {
     FPos = {};
 }
 
-void DeviceContext::SetClipRegion(const Region& deviceClip) {
-    FClip = deviceClip;
-    if (FTarget) FClip.Intersect(FTarget->BoundsRect());
-    else FClip.Clear();
+TRect DeviceContext::ToDevice(const TRect& r) const {
+    auto x = [&](int v) { return ClampCoord(std::int64_t(ClampCoord(v)) + FOrigin.X); };
+    auto y = [&](int v) { return ClampCoord(std::int64_t(ClampCoord(v)) + FOrigin.Y); };
+    return {x(r.Left), y(r.Top), x(r.Right), y(r.Bottom)};
 }
 
-void DeviceContext::IntersectClipRect(const TRect&) {}
-void DeviceContext::ExcludeClipRect(const TRect&) {}
-TRect DeviceContext::ClipBox() const { return {}; }
-bool DeviceContext::PtVisible(int, int) const { return false; }
-void DeviceContext::SetFont(FontRef font) { FFont = std::move(font); }
-void DeviceContext::LineTo(int x, int y) { FPos = {x, y}; }
-void DeviceContext::Polyline(std::span<const TPoint>) {}
-void DeviceContext::Rectangle(const TRect&) {}
-void DeviceContext::Ellipse(const TRect&) {}
-void DeviceContext::Polygon(std::span<const TPoint>) {}
-void DeviceContext::FillRect(const TRect&, TColor) {}
-void DeviceContext::FillRect(const TRect&) {}
-void DeviceContext::FrameRect(const TRect&, TColor) {}
-void DeviceContext::InvertRect(const TRect&) {}
-void DeviceContext::DrawFocusRect(const TRect&) {}
-void DeviceContext::SetPixel(int, int, TColor) {}
-TColor DeviceContext::GetPixel(int, int) const { return -1; }
+void DeviceContext::SetClipRegion(const Region& deviceClip) {
+    FClip = deviceClip;
+    if (FTarget)
+        FClip.Intersect(FTarget->BoundsRect());
+    else
+        FClip.Clear();
+}
+
+void DeviceContext::IntersectClipRect(const TRect& logical) {
+    FClip.Intersect(ToDevice(logical));
+}
+
+void DeviceContext::ExcludeClipRect(const TRect& logical) {
+    FClip.Subtract(ToDevice(logical));
+}
+
+TRect DeviceContext::ClipBox() const {
+    if (FClip.IsEmpty()) return {};
+    return Offset(FClip.BoundingBox(), -FOrigin.X, -FOrigin.Y);
+}
+
+bool DeviceContext::PtVisible(int x, int y) const {
+    const TRect d = ToDevice({x, y, x, y});
+    return FClip.Contains(d.TopLeft());
+}
+
+void DeviceContext::SetFont(FontRef font) {
+    FFont = std::move(font);
+}
+
+void DeviceContext::LineTo(int x, int y) {
+    if (FTarget) {
+        Painter p(*FTarget, FClip);
+        const TRect d = ToDevice({FPos.X, FPos.Y, x, y});
+        PenLine(p, FPen, FBkColor, FBkMode, d.TopLeft(), {d.Right, d.Bottom});
+    }
+    FPos = {x, y};
+}
+
+void DeviceContext::Polyline(std::span<const TPoint> points) {
+    if (!FTarget) return;
+    Painter p(*FTarget, FClip);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const TRect d = ToDevice({points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y});
+        PenLine(p, FPen, FBkColor, FBkMode, d.TopLeft(), {d.Right, d.Bottom});
+    }
+}
+
+void DeviceContext::Rectangle(const TRect& r) {
+    if (!FTarget || FClip.IsEmpty()) return;
+    Painter p(*FTarget, FClip);
+    const TRect d = Normalized(ToDevice(r));
+    // Filled shapes mix their inside with the pen's mode too, as the original does.
+    const Mix brush = FBrush.Style == BrushStyle::Clear ? Mix{} : MixOf(FPen.Mode, FBrush.Color);
+    if (FPen.Style == PenStyle::Clear) {
+        // Without an outline the shape is one pixel smaller on the right and at the bottom.
+        p.Fill({d.Left, d.Top, d.Right - 1, d.Bottom - 1}, brush);
+        return;
+    }
+    // A wide outline grows inwards, so the shape never leaves its rectangle.
+    const int w = std::max(1, FPen.Width);
+    TRect inner = d;
+    InflateRect(inner, -w, -w);
+    if (!inner.IsEmpty()) p.Fill(inner, brush);
+    if (w == 1 && !PatternOf(FPen.Style).empty() && d.Width() >= 2 && d.Height() >= 2) {
+        const TPoint corners[] = {{d.Left, d.Top},
+                                  {d.Right - 1, d.Top},
+                                  {d.Right - 1, d.Bottom - 1},
+                                  {d.Left, d.Bottom - 1},
+                                  {d.Left, d.Top}};
+        for (int i = 1; i < 5; ++i)
+            PenLine(p, FPen, FBkColor, FBkMode, corners[i - 1], corners[i]);
+        return;
+    }
+    const Mix pen = MixOf(FPen.Mode, FPen.Color);
+    const int innerTop = std::min(d.Top + w, d.Bottom),
+              innerBottom = std::max(d.Bottom - w, innerTop);
+    p.Fill({d.Left, d.Top, d.Right, innerTop}, pen);
+    p.Fill({d.Left, innerBottom, d.Right, d.Bottom}, pen);
+    const int innerLeft = std::min(d.Left + w, d.Right),
+              innerRight = std::max(d.Right - w, innerLeft);
+    p.Fill({d.Left, innerTop, innerLeft, innerBottom}, pen);
+    p.Fill({innerRight, innerTop, d.Right, innerBottom}, pen);
+}
+
+void DeviceContext::Ellipse(const TRect& r) {
+    if (!FTarget || FClip.IsEmpty()) return;
+    Painter p(*FTarget, FClip);
+    TRect outer = Normalized(ToDevice(r));
+    const Mix brush = FBrush.Style == BrushStyle::Clear ? Mix{} : MixOf(FPen.Mode, FBrush.Color);
+    const bool outlined = FPen.Style != PenStyle::Clear;
+    if (!outlined) {
+        --outer.Right;
+        --outer.Bottom;
+    }
+    TRect inner = outer;
+    const int w = outlined ? std::max(1, FPen.Width) : 0;
+    InflateRect(inner, -w, -w);
+    const Mix pen = MixOf(FPen.Mode, FPen.Color);
+    const int top = std::max(outer.Top, p.Box().Top),
+              bottom = std::min(outer.Bottom, p.Box().Bottom);
+    for (int y = top; y < bottom; ++y) {
+        int ol, orr;
+        if (!EllipseSpan(outer, y, ol, orr)) continue;
+        int il, ir;
+        if (!EllipseSpan(inner, y, il, ir)) {
+            p.Span(y, ol, orr, outlined ? pen : brush);
+            continue;
+        }
+        p.Span(y, il, ir, brush);
+        p.Span(y, ol, il, pen);
+        p.Span(y, ir, orr, pen);
+    }
+}
+
+void DeviceContext::Polygon(std::span<const TPoint> points) {
+    if (!FTarget || FClip.IsEmpty() || points.size() < 2) return;
+    Painter p(*FTarget, FClip);
+    std::vector<TPoint> dev;
+    dev.reserve(points.size());
+    for (const TPoint& pt : points)
+        dev.push_back(ToDevice({pt.X, pt.Y, pt.X, pt.Y}).TopLeft());
+
+    if (FBrush.Style != BrushStyle::Clear && points.size() >= 3) {
+        // Alternate filling (the original's default): a pixel is inside when a ray from its
+        // centre crosses the outline an odd number of times.
+        const Mix brush = MixOf(FPen.Mode, FBrush.Color);
+        int minY = dev[0].Y, maxY = dev[0].Y;
+        for (const TPoint& pt : dev) {
+            minY = std::min(minY, pt.Y);
+            maxY = std::max(maxY, pt.Y);
+        }
+        const int top = std::max(minY, p.Box().Top), bottom = std::min(maxY, p.Box().Bottom);
+        std::vector<double> xs;
+        for (int y = top; y < bottom; ++y) {
+            const double yc = y + 0.5;
+            xs.clear();
+            for (std::size_t i = 0; i < dev.size(); ++i) {
+                const TPoint a = dev[i], b = dev[(i + 1) % dev.size()];
+                if ((a.Y <= yc) == (b.Y <= yc)) continue;
+                xs.push_back(a.X + (yc - a.Y) * double(b.X - a.X) / double(b.Y - a.Y));
+            }
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+                const double l = std::max<double>(std::ceil(xs[i] - 0.5), p.Box().Left);
+                const double r = std::min<double>(std::ceil(xs[i + 1] - 0.5), p.Box().Right);
+                if (l < r) p.Span(y, int(l), int(r), brush);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < dev.size(); ++i)
+        PenLine(p, FPen, FBkColor, FBkMode, dev[i], dev[(i + 1) % dev.size()]);
+}
+
+void DeviceContext::FillRect(const TRect& r, TColor color) {
+    if (!FTarget) return;
+    Painter(*FTarget, FClip).Fill(ToDevice(r), {Mix::Store, ColorToPixel(color)});
+}
+
+void DeviceContext::FillRect(const TRect& r) {
+    if (FBrush.Style != BrushStyle::Clear) FillRect(r, FBrush.Color);
+}
+
+void DeviceContext::FrameRect(const TRect& r, TColor color) {
+    if (!FTarget) return;
+    const TRect d = ToDevice(r);
+    if (d.IsEmpty()) return;
+    Painter p(*FTarget, FClip);
+    const Mix m{Mix::Store, ColorToPixel(color)};
+    p.Fill({d.Left, d.Top, d.Right, d.Top + 1}, m);
+    p.Fill({d.Left, std::max(d.Bottom - 1, d.Top + 1), d.Right, d.Bottom}, m);
+    p.Fill({d.Left, d.Top + 1, d.Left + 1, d.Bottom - 1}, m);
+    p.Fill({std::max(d.Right - 1, d.Left + 1), d.Top + 1, d.Right, d.Bottom - 1}, m);
+}
+
+void DeviceContext::InvertRect(const TRect& r) {
+    if (!FTarget) return;
+    Painter(*FTarget, FClip).Fill(ToDevice(r), {Mix::Xor, ColorBits});
+}
+
+void DeviceContext::DrawFocusRect(const TRect& r) {
+    if (!FTarget) return;
+    const TRect d = ToDevice(r);
+    if (d.IsEmpty()) return;
+    // Every other pixel, in a checker aligned to the surface: the dots of neighbouring sides
+    // meet at the corners, and each pixel of the frame is inverted exactly once.
+    Painter p(*FTarget, FClip);
+    p.InvertChecked({d.Left, d.Top, d.Right, d.Top + 1});
+    p.InvertChecked({d.Left, std::max(d.Bottom - 1, d.Top + 1), d.Right, d.Bottom});
+    p.InvertChecked({d.Left, d.Top + 1, d.Left + 1, d.Bottom - 1});
+    p.InvertChecked({std::max(d.Right - 1, d.Left + 1), d.Top + 1, d.Right, d.Bottom - 1});
+}
+
+void DeviceContext::SetPixel(int x, int y, TColor color) {
+    if (!FTarget) return;
+    const TPoint d = ToDevice({x, y, x, y}).TopLeft();
+    if (FClip.Contains(d)) FTarget->SetPixel(d.X, d.Y, ColorToPixel(color));
+}
+
+TColor DeviceContext::GetPixel(int x, int y) const {
+    const TPoint d = ToDevice({x, y, x, y}).TopLeft();
+    if (!FTarget || !FClip.Contains(d)) return -1;
+    return PixelToColor(FTarget->GetPixel(d.X, d.Y));
+}
 
 } // namespace qx

@@ -158,6 +158,9 @@ private:
     int FBkMode = OPAQUE;
     int FCharExtra = 0;
     TPoint FPos;
+
+    // Logical rectangle to device coordinates, clamped so that no sum overflows.
+    TRect ToDevice(const TRect& logical) const;
 };
 
 } // namespace qx

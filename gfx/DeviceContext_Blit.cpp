@@ -1,9 +1,282 @@
 #include "gfx/DeviceContext.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 namespace qx {
 
-void DeviceContext::BitBlt(int, int, int, int, const DeviceContext&, int, int, std::uint32_t) {}
-void DeviceContext::StretchBlt(int, int, int, int, const DeviceContext&, int, int, int, int,
-                               std::uint32_t) {}
+namespace {
+
+constexpr Pixel ColorBits = 0x00FFFFFF;
+
+// See DeviceContext.cpp: GCC at -O2 leaves plain pixel loops scalar.
+using PixelVec = Pixel __attribute__((vector_size(16)));
+constexpr std::size_t Lanes = sizeof(PixelVec) / sizeof(Pixel);
+
+// The index byte of a ternary raster operation is its truth table: bit (p << 2 | s << 1 | d)
+// is the result for pattern bit p, source bit s and destination bit d.
+constexpr unsigned RopIndex(std::uint32_t rop) {
+    return (rop >> 16) & 0xFF;
+}
+constexpr bool UsesSource(unsigned index) {
+    return ((index >> 2) ^ index) & 0x33;
+}
+
+// Applies op(d, s, p) to n destination pixels; s may be null for operations without a source.
+template <class Op> void RowOp(Pixel* d, const Pixel* s, std::size_t n, Pixel p, Op op) {
+    std::size_t i = 0;
+    PixelVec zero{};
+    for (; i + Lanes <= n; i += Lanes) {
+        PixelVec vd, vs = zero;
+        std::memcpy(&vd, d + i, sizeof vd);
+        if (s) std::memcpy(&vs, s + i, sizeof vs);
+        vd = op(vd, vs, zero + p) & ColorBits;
+        std::memcpy(d + i, &vd, sizeof vd);
+    }
+    for (; i < n; ++i)
+        d[i] = op(d[i], s ? s[i] : 0, p) & ColorBits;
+}
+
+// Any of the 256 operations, from its truth table: the OR of the minterms it holds.
+Pixel AnyRop(unsigned index, Pixel d, Pixel s, Pixel p) {
+    Pixel r = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        if (!((index >> k) & 1)) continue;
+        r |= ((k & 4) ? p : ~p) & ((k & 2) ? s : ~s) & ((k & 1) ? d : ~d);
+    }
+    return r;
+}
+
+// One row of the operation; the common codes get a loop of their own.
+void ApplyRop(unsigned index, Pixel* d, const Pixel* s, std::size_t n, Pixel p) {
+    switch (index) {
+    case RopIndex(SRCCOPY): std::memcpy(d, s, n * sizeof(Pixel)); return;
+    case RopIndex(SRCPAINT): RowOp(d, s, n, p, [](auto d, auto s, auto) { return d | s; }); return;
+    case RopIndex(SRCAND): RowOp(d, s, n, p, [](auto d, auto s, auto) { return d & s; }); return;
+    case RopIndex(SRCINVERT): RowOp(d, s, n, p, [](auto d, auto s, auto) { return d ^ s; }); return;
+    case RopIndex(SRCERASE): RowOp(d, s, n, p, [](auto d, auto s, auto) { return s & ~d; }); return;
+    case RopIndex(NOTSRCCOPY): RowOp(d, s, n, p, [](auto, auto s, auto) { return ~s; }); return;
+    case RopIndex(NOTSRCERASE):
+        RowOp(d, s, n, p, [](auto d, auto s, auto) { return ~(d | s); });
+        return;
+    case RopIndex(MERGEPAINT):
+        RowOp(d, s, n, p, [](auto d, auto s, auto) { return d | ~s; });
+        return;
+    case RopIndex(MERGECOPY): RowOp(d, s, n, p, [](auto, auto s, auto p) { return s & p; }); return;
+    case RopIndex(DSTINVERT): RowOp(d, s, n, p, [](auto d, auto, auto) { return ~d; }); return;
+    case RopIndex(BLACKNESS): std::fill_n(d, n, Pixel(0)); return;
+    case RopIndex(WHITENESS): std::fill_n(d, n, ColorBits); return;
+    case RopIndex(PATCOPY): std::fill_n(d, n, p); return;
+    case RopIndex(PATINVERT): RowOp(d, s, n, p, [](auto d, auto, auto p) { return d ^ p; }); return;
+    case RopIndex(PATPAINT):
+        RowOp(d, s, n, p, [](auto d, auto s, auto p) { return d | p | ~s; });
+        return;
+    case 0xAA: return; // D: leaves the destination as it is
+    default:
+        for (std::size_t i = 0; i < n; ++i)
+            d[i] = AnyRop(index, d[i], s ? s[i] : 0, p) & ColorBits;
+    }
+}
+
+std::int64_t Abs64(std::int64_t v) {
+    return v < 0 ? -v : v;
+}
+
+// Far outside any surface, so that rectangles built from 64-bit sums fit an int.
+constexpr std::int64_t CoordLimit = std::int64_t(1) << 30;
+
+TRect DeviceRect(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+    auto c = [](std::int64_t v) { return int(std::clamp(v, -CoordLimit, CoordLimit)); };
+    return {c(l), c(t), c(r), c(b)};
+}
+
+void PatternOnly(Surface& target, const Region& clip, const TRect& area, unsigned index,
+                 Pixel pattern);
+
+// Copy of `area` of a surface, for a transfer whose source and destination overlap.
+struct Snapshot {
+    std::vector<Pixel> Pixels;
+    TRect Area;
+    int Stride = 0;
+    const Pixel* Row(int y) const {
+        return Pixels.data() + std::size_t(y - Area.Top) * std::size_t(Stride) - Area.Left;
+    }
+};
+
+Snapshot TakeSnapshot(const Surface& s, const TRect& area) {
+    Snapshot snap;
+    snap.Area = area;
+    snap.Stride = area.Width();
+    snap.Pixels.resize(std::size_t(area.Width()) * std::size_t(area.Height()));
+    for (int y = area.Top; y < area.Bottom; ++y)
+        std::memcpy(snap.Pixels.data() + std::size_t(y - area.Top) * std::size_t(snap.Stride),
+                    s.Row(y) + area.Left, std::size_t(area.Width()) * sizeof(Pixel));
+    return snap;
+}
+
+void PatternOnly(Surface& target, const Region& clip, const TRect& area, unsigned index,
+                 Pixel pattern) {
+    TRect part;
+    for (const TRect& c : clip.Rects())
+        if (IntersectRect(part, area, c))
+            for (int row = part.Top; row < part.Bottom; ++row)
+                ApplyRop(index, target.Row(row) + part.Left, nullptr, std::size_t(part.Width()),
+                         pattern);
+}
+
+} // namespace
+
+void DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
+                           std::uint32_t rop) {
+    if (!FTarget || w <= 0 || h <= 0 || FClip.IsEmpty()) return;
+    const unsigned index = RopIndex(rop);
+    const Pixel pattern = ColorToPixel(FBrush.Color);
+    TRect area = ToDevice(Bounds(x, y, w, h));
+    if (!UsesSource(index)) {
+        PatternOnly(*FTarget, FClip, area, index, pattern);
+        return;
+    }
+    if (!src.FTarget) return;
+    const Surface& source = *src.FTarget;
+    // Device source position of a device destination pixel: minus (dx, dy).
+    const std::int64_t dx = std::int64_t(area.Left) - (std::int64_t(sx) + src.FOrigin.X);
+    const std::int64_t dy = std::int64_t(area.Top) - (std::int64_t(sy) + src.FOrigin.Y);
+    // Destination pixels whose source lies outside the source surface stay as they are.
+    const TRect readable = DeviceRect(dx, dy, dx + source.Width(), dy + source.Height());
+    if (!IntersectRect(area, area, readable)) return;
+    const TRect bounds = FClip.BoundingBox();
+    if (!IntersectRect(area, area, bounds)) return;
+
+    // Inside the readable part, so the offsets are small now.
+    const TRect from = Offset(area, int(-dx), int(-dy));
+    Snapshot snap;
+    const bool overlap = &source == FTarget && !Intersect(area, from).IsEmpty();
+    if (overlap) snap = TakeSnapshot(source, from);
+
+    TRect part;
+    for (const TRect& c : FClip.Rects()) {
+        if (!IntersectRect(part, area, c)) continue;
+        const int sl = int(part.Left - dx);
+        for (int row = part.Top; row < part.Bottom; ++row) {
+            const int srow = int(row - dy);
+            const Pixel* s = overlap ? snap.Row(srow) + sl : source.Row(srow) + sl;
+            ApplyRop(index, FTarget->Row(row) + part.Left, s, std::size_t(part.Width()), pattern);
+        }
+    }
+}
+
+void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
+                               int sw, int sh, std::uint32_t rop) {
+    if (!FTarget || w == 0 || h == 0 || FClip.IsEmpty()) return;
+    const unsigned index = RopIndex(rop);
+    if (w == sw && h == sh) {
+        // Same extents, also both mirrored (which cancels): a plain transfer.
+        if (w > 0 && h > 0)
+            BitBlt(x, y, w, h, src, sx, sy, rop);
+        else if (w < 0 && h < 0)
+            BitBlt(x + w, y + h, -w, -h, src, sx + sw, sy + sh, rop);
+        else if (w < 0)
+            BitBlt(x + w, y, -w, h, src, sx + sw, sy, rop);
+        else
+            BitBlt(x, y + h, w, -h, src, sx, sy + sh, rop);
+        return;
+    }
+    // A negative extent runs left (up) from the origin, and mirrors.
+    const std::int64_t ox = std::int64_t(x) + FOrigin.X, oy = std::int64_t(y) + FOrigin.Y;
+    TRect area = DeviceRect(ox + std::min(w, 0), oy + std::min(h, 0), ox + std::max(w, 0),
+                            oy + std::max(h, 0));
+    if (!IntersectRect(area, area, FClip.BoundingBox())) return;
+    const Pixel pattern = ColorToPixel(FBrush.Color);
+    if (!UsesSource(index)) {
+        PatternOnly(*FTarget, FClip, area, index, pattern);
+        return;
+    }
+    if (!src.FTarget || sw == 0 || sh == 0) return;
+    const Surface& source = *src.FTarget;
+
+    // Source device column (row) of each destination column (row) of the area: step i from
+    // the origin takes source step floor(i * |sw| / |w|), both counted in their directions.
+    auto table = [](int from, int to, std::int64_t origin, std::int64_t extent,
+                    std::int64_t srcStart, std::int64_t srcExtent, int limit, std::vector<int>& out,
+                    int& first, int& last) {
+        out.resize(std::size_t(to - from));
+        first = to;
+        last = from;
+        const bool mirror = extent < 0, srcMirror = srcExtent < 0;
+        for (int v = from; v < to; ++v) {
+            const std::int64_t i = mirror ? origin - 1 - v : v - origin;
+            const std::int64_t k = i * Abs64(srcExtent) / Abs64(extent);
+            const std::int64_t s = srcMirror ? srcStart - 1 - k : srcStart + k;
+            const bool ok = s >= 0 && s < limit;
+            out[std::size_t(v - from)] = ok ? int(s) : -1;
+            if (ok) {
+                first = std::min(first, v);
+                last = std::max(last, v + 1);
+            }
+        }
+    };
+    std::vector<int> cols, rows;
+    int c0, c1, r0, r1;
+    table(area.Left, area.Right, ox, w, std::int64_t(sx) + src.FOrigin.X, sw, source.Width(), cols,
+          c0, c1);
+    table(area.Top, area.Bottom, oy, h, std::int64_t(sy) + src.FOrigin.Y, sh, source.Height(), rows,
+          r0, r1);
+    // The mapping is monotonic, so the readable columns (rows) are one run.
+    const TRect readable{c0, r0, c1, r1};
+    const int baseX = area.Left, baseY = area.Top;
+    if (!IntersectRect(area, area, readable)) return;
+
+    // Source and destination on one surface: read from a copy of the source part.
+    const Pixel* srcBase = source.Data();
+    std::size_t srcStride = std::size_t(source.Width());
+    std::vector<Pixel> copy;
+    if (&source == FTarget) {
+        auto [minC, maxC] = std::minmax(
+            {cols[std::size_t(area.Left - baseX)], cols[std::size_t(area.Right - 1 - baseX)]});
+        auto [minR, maxR] = std::minmax(
+            {rows[std::size_t(area.Top - baseY)], rows[std::size_t(area.Bottom - 1 - baseY)]});
+        const TRect used{minC, minR, maxC + 1, maxR + 1};
+        copy.resize(std::size_t(used.Width()) * std::size_t(used.Height()));
+        for (int r = used.Top; r < used.Bottom; ++r)
+            std::memcpy(copy.data() + std::size_t(r - used.Top) * std::size_t(used.Width()),
+                        source.Row(r) + used.Left, std::size_t(used.Width()) * sizeof(Pixel));
+        for (int& c : cols)
+            c -= used.Left;
+        for (int& r : rows)
+            r -= used.Top;
+        srcBase = copy.data();
+        srcStride = std::size_t(used.Width());
+    }
+
+    std::vector<Pixel> gathered;
+    TRect part;
+    for (const TRect& c : FClip.Rects()) {
+        if (!IntersectRect(part, area, c)) continue;
+        const std::size_t n = std::size_t(part.Width());
+        const int* col = cols.data() + (part.Left - baseX);
+        gathered.resize(n);
+        int previous = -1;
+        for (int row = part.Top; row < part.Bottom; ++row) {
+            const int srow = rows[std::size_t(row - baseY)];
+            Pixel* d = FTarget->Row(row) + part.Left;
+            if (srow == previous && index == RopIndex(SRCCOPY)) {
+                // Rows that repeat a source row repeat the previous destination row.
+                std::memcpy(d, d - FTarget->Width(), n * sizeof(Pixel));
+                continue;
+            }
+            if (srow != previous) {
+                const Pixel* s = srcBase + std::size_t(srow) * srcStride;
+                Pixel* g = index == RopIndex(SRCCOPY) ? d : gathered.data();
+                for (std::size_t i = 0; i < n; ++i)
+                    g[i] = s[col[i]];
+                previous = srow;
+                if (index == RopIndex(SRCCOPY)) continue;
+            }
+            ApplyRop(index, d, gathered.data(), n, pattern);
+        }
+    }
+}
 
 } // namespace qx
