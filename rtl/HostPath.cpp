@@ -52,6 +52,16 @@ std::optional<std::string> FindEntry(const std::string& dir, const String& name)
 
 THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
     THostPath r;
+    // A search for "." or ".." looks for those entries, as on DOS, instead of moving up.
+    std::string_view dots;
+    if (mode == TResolveMode::Search) {
+        std::size_t cut = dosName.find_last_of("\\/:");
+        std::string_view tail = dosName.substr(cut == std::string_view::npos ? 0 : cut + 1);
+        if (tail == "." || tail == "..") {
+            dots = tail;
+            dosName.remove_suffix(tail.size());
+        }
+    }
     TDosName n = SplitDosName(dosName);
     r.Drive = n.Drive;
     if (n.Error) {
@@ -64,8 +74,9 @@ THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
         return r;
     }
     bool hasName = n.EndsWithName && !(mode == TResolveMode::Search && n.TrailingSep);
+    if (!dots.empty()) hasName = false;
     std::size_t folderParts = n.Parts.size() - (hasName ? 1 : 0);
-    String name = hasName ? n.Parts.back() : String();
+    String name = hasName ? n.Parts.back() : String(dots);
     for (std::size_t i = 0; i < folderParts; ++i)
         if (HasWildcard(n.Parts[i])) {
             r.Error = DosErrInvalidName;

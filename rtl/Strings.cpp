@@ -61,7 +61,11 @@ String Utf8ToAnsi(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         unsigned char c = s[i];
-        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        int len = c < 0x80           ? 1
+                  : (c >> 5) == 0x6  ? 2
+                  : (c >> 4) == 0xE  ? 3
+                  : (c >> 3) == 0x1E ? 4
+                                     : 0;
         char32_t cp = 0;
         bool ok = len > 0 && i + len <= s.size();
         if (ok) {
@@ -75,6 +79,10 @@ String Utf8ToAnsi(std::string_view s) {
                 cp = (cp << 6) | (cc & 0x3F);
             }
         }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
+        static constexpr char32_t MinOfLength[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < MinOfLength[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+            ok = false;
         if (!ok) {
             out += '?';
             ++i;
@@ -87,9 +95,13 @@ String Utf8ToAnsi(std::string_view s) {
     return out;
 }
 
-String ShortStr(std::string_view s) { return String(s.substr(0, ShortStringMax)); }
+String ShortStr(std::string_view s) {
+    return String(s.substr(0, ShortStringMax));
+}
 
-String IntToStr(long long value) { return std::to_string(value); }
+String IntToStr(long long value) {
+    return std::to_string(value);
+}
 
 String TimeToStr(int hours, int minutes, int seconds) {
     char buf[32];
@@ -119,20 +131,23 @@ unsigned char Lower1252(unsigned char c) {
 
 String AnsiUpperCase(std::string_view s) {
     String out(s);
-    for (char& c : out) c = char(Upper1252(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = char(Upper1252(static_cast<unsigned char>(c)));
     return out;
 }
 
 String AnsiLowerCase(std::string_view s) {
     String out(s);
-    for (char& c : out) c = char(Lower1252(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = char(Lower1252(static_cast<unsigned char>(c)));
     return out;
 }
 
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper1252(static_cast<unsigned char>(a[i])) != Upper1252(static_cast<unsigned char>(b[i])))
+        if (Upper1252(static_cast<unsigned char>(a[i])) !=
+            Upper1252(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }

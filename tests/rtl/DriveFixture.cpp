@@ -1,0 +1,52 @@
+#include "DriveFixture.h"
+
+#include "rtl/Drives.h"
+#include "rtl/UntypedFile.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace qx::test {
+
+void DriveFixture::WriteHostFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+void DriveFixture::SetUp() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qxrtl-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    FTemp = tmpl;
+    FRoot = FTemp + "/drive";
+    namespace fs = std::filesystem;
+    fs::create_directories(Host("DevKit/Images/Buttons"));
+    fs::create_directories(Host(".hid"));
+    fs::create_directories(Host("Empty"));
+    fs::create_directories(FTemp + "/outside");
+    WriteHostFile(FTemp + "/outside/SECRET.TXT", "secret");
+    // Not in alphabetical order, so that directory order is not sorted by chance.
+    for (const char* n : {"notes.txt", "Check.Bmp", "ABORT.BMP", "alarm.bmp"})
+        WriteHostFile(Host(std::string("DevKit/Images/Buttons/") + n), n);
+    WriteHostFile(Host("WALK.WAV"), "0123456789");
+    WriteHostFile(Host("Readme.TXT"), "readme");
+    WriteHostFile(Host("ro.txt"), "locked");
+    WriteHostFile(Host(".x"), "hidden");
+    WriteHostFile(Host("Grüße.txt"), "gruss");
+    ASSERT_EQ(::chmod(Host("ro.txt").c_str(), 0444), 0);
+    ASSERT_EQ(::mkfifo(Host("PIPE").c_str(), 0666), 0);
+    SetDriveRoot("C", FRoot);
+    ChDir("C:\\");
+    FileMode = fmOpenReadWrite;
+}
+
+void DriveFixture::TearDown() {
+    SetDriveRoot("C", "");
+    FileMode = fmOpenReadWrite;
+    std::error_code ec;
+    std::filesystem::remove_all(FTemp, ec);
+}
+
+} // namespace qx::test
