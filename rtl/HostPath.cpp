@@ -116,6 +116,10 @@ THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
             }
             host = Join(host, *e);
             r.Name = Utf8ToAnsi(*e);
+            if (n.TrailingSep && !IsDir(host)) {
+                r.Error = DosErrPathNotFound; // "WALK.WAV\" names a folder
+                return r;
+            }
         }
         r.Exists = true;
         break;

@@ -32,7 +32,8 @@ enum class TResolveMode {
 // A DOS name resolved onto the drive's host folder. Every component is matched against the host
 // folder without regard to case (code page 1252 rules, the exact spelling preferred), so no name
 // can reach outside the drive folder: ".." is resolved as text and stops at the root, and no
-// component is ever handed to the host unmatched except the new name in Create mode.
+// component is ever handed to the host unmatched except the new name in Create mode. Symbolic
+// links inside the drive folder are followed: they were put there by the folder's owner.
 struct THostPath {
     int Error = 0;       // DOS error code; the rest is valid only when 0
     char Drive = 0;      // 'C'

@@ -27,7 +27,7 @@ int CodeOf(const std::function<void()>& call) {
 }
 
 int NextFreeDescriptor() {
-    int fd = ::dup(0);
+    int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ::close(fd);
     return fd;
 }
@@ -48,6 +48,7 @@ TEST_F(UntypedFile, ResetInEachModeAndItsErrors) {
         {"\\MISSING.WAV", 0, 2, "no such file"},
         {"\\NODIR\\WALK.WAV", 0, 3, "no such folder"},
         {"\\WALK.WAV\\X", 0, 3, "a file used as a folder"},
+        {"\\WALK.WAV\\", 0, 3, "a file named as a folder"},
         {"Q:\\WALK.WAV", 0, 15, "no such drive"},
         {"\\A|B", 0, 123, "forbidden character"},
         {"\\DEVKIT", 0, 5, "a folder"},
