@@ -178,6 +178,9 @@ TEST_F(UntypedFile, DescriptorsAreReleased) {
 }
 
 TEST_F(UntypedFile, TooManyOpenFilesGives4) {
+    // Raise one exception while descriptors are left: under UBSan the first type check of an
+    // exception object fails when none is.
+    EXPECT_EQ(CodeOf([] { throw EInOutError(2); }), 2);
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
     rlimit low = old;
