@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <string>
-#include <vector>
 
 namespace qx {
 
@@ -21,7 +19,23 @@ struct TimeOfDay {
 };
 
 // Cursor shapes the window system can show.
-enum class CursorShape { Arrow, IBeam, Wait, Cross, UpArrow, SizeNS, SizeWE, SizeNWSE, SizeNESW, SizeAll, No, Hand, VSplit, HSplit, None };
+enum class CursorShape {
+    Arrow,
+    IBeam,
+    Wait,
+    Cross,
+    UpArrow,
+    SizeNS,
+    SizeWE,
+    SizeNWSE,
+    SizeNESW,
+    SizeAll,
+    No,
+    Hand,
+    VSplit,
+    HSplit,
+    None
+};
 
 // A picture with a transparency mask (1 = transparent), for window icons.
 struct IconImage {

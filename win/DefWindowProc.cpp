@@ -6,7 +6,9 @@ namespace qx {
 
 namespace {
 
-WindowSystem& WS() { return WindowSystem::Get(); }
+WindowSystem& WS() {
+    return WindowSystem::Get();
+}
 
 CursorShape CursorForHit(LRESULT hit) {
     switch (hit) {
@@ -22,7 +24,9 @@ CursorShape CursorForHit(LRESULT hit) {
     }
 }
 
-bool IsSizingHit(LRESULT hit) { return hit >= HTLEFT && hit <= HTBOTTOMRIGHT; }
+bool IsSizingHit(LRESULT hit) {
+    return hit >= HTLEFT && hit <= HTBOTTOMRIGHT;
+}
 
 void StartFrameTrack(HWND h, LRESULT hit) {
     WindowSystem& ws = WS();
@@ -77,8 +81,10 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETCURSOR: {
         int hit = std::int16_t(LOWORD(lp));
         if (w->Parent && SendMessage(w->Parent, WM_SETCURSOR, wp, lp)) return 1;
-        if (hit == HTCLIENT) SetCursor(w->Class->Cursor);
-        else SetCursor(CursorForHit(hit));
+        if (hit == HTCLIENT)
+            SetCursor(w->Class->Cursor);
+        else
+            SetCursor(CursorForHit(hit));
         return 1;
     }
     case WM_MOUSEACTIVATE:
@@ -99,19 +105,24 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             ShowWindow(h, SW_RESTORE);
             return 0;
         }
-        if (hit == HTCAPTION || IsSizingHit(hit)) StartFrameTrack(h, hit);
-        else if (hit == HTSYSMENU) Internal::ShowSystemMenu(h);
+        if (hit == HTCAPTION || IsSizingHit(hit))
+            StartFrameTrack(h, hit);
+        else if (hit == HTSYSMENU)
+            Internal::ShowSystemMenu(h);
         return 0;
     }
     case WM_NCLBUTTONUP: {
         LRESULT hit = LRESULT(wp);
-        if (hit == HTMINBUTTON) SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, lp);
-        else if (hit == HTMAXBUTTON) SendMessage(h, WM_SYSCOMMAND, w->Maximized ? SC_RESTORE : SC_MAXIMIZE, lp);
+        if (hit == HTMINBUTTON)
+            SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, lp);
+        else if (hit == HTMAXBUTTON)
+            SendMessage(h, WM_SYSCOMMAND, w->Maximized ? SC_RESTORE : SC_MAXIMIZE, lp);
         return 0;
     }
     case WM_NCLBUTTONDBLCLK: {
         LRESULT hit = LRESULT(wp);
-        if (w->Minimized) ShowWindow(h, SW_RESTORE);
+        if (w->Minimized)
+            ShowWindow(h, SW_RESTORE);
         else if (hit == HTSYSMENU) {
             Internal::CloseSystemMenu();
             SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);

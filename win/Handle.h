@@ -18,5 +18,7 @@ inline constexpr HWND NullWnd{};
 } // namespace qx
 
 template <> struct std::hash<qx::HWND> {
-    std::size_t operator()(qx::HWND h) const noexcept { return std::hash<std::uint32_t>()(h.Value); }
+    std::size_t operator()(qx::HWND h) const noexcept {
+        return std::hash<std::uint32_t>()(h.Value);
+    }
 };

@@ -11,7 +11,9 @@ namespace qx {
 
 namespace {
 
-WindowSystem& WS() { return WindowSystem::Get(); }
+WindowSystem& WS() {
+    return WindowSystem::Get();
+}
 
 // Input already routed to a window, waiting to be read.
 std::deque<MSG>& InputMessages() {
@@ -154,10 +156,16 @@ void RouteMove(TPoint p) {
 void RouteButton(MouseButton b, bool down, TPoint p) {
     WindowSystem& ws = WS();
     ws.FCursorPos = p;
-    unsigned bit = b == MouseButton::Left ? MK_LBUTTON : b == MouseButton::Right ? MK_RBUTTON : MK_MBUTTON;
-    UINT base = b == MouseButton::Left ? WM_LBUTTONDOWN : b == MouseButton::Right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
-    if (down) ws.FButtons |= bit;
-    else ws.FButtons &= ~bit;
+    unsigned bit = b == MouseButton::Left    ? MK_LBUTTON
+                   : b == MouseButton::Right ? MK_RBUTTON
+                                             : MK_MBUTTON;
+    UINT base = b == MouseButton::Left    ? WM_LBUTTONDOWN
+                : b == MouseButton::Right ? WM_RBUTTONDOWN
+                                          : WM_MBUTTONDOWN;
+    if (down)
+        ws.FButtons |= bit;
+    else
+        ws.FButtons &= ~bit;
     if (ws.FTrack) {
         if (!down && b == MouseButton::Left) ws.FTrack.reset();
         return;
@@ -183,7 +191,8 @@ void RouteButton(MouseButton b, bool down, TPoint p) {
             return;
         }
         if (top != ws.FActive) {
-            LRESULT ma = SendMessage(h, WM_MOUSEACTIVATE, WPARAM(top.Value), MAKELPARAM(int(hit), base));
+            LRESULT ma =
+                SendMessage(h, WM_MOUSEACTIVATE, WPARAM(top.Value), MAKELPARAM(int(hit), base));
             if (ws.Find(top) && ma != MA_NOACTIVATE) SetActiveWindow(top);
             if (ma == MA_ACTIVATEANDEAT || !ws.Find(h)) return;
         }
@@ -213,8 +222,10 @@ void RouteButton(MouseButton b, bool down, TPoint p) {
 
 void RouteKey(WPARAM vk, bool down) {
     WindowSystem& ws = WS();
-    if (down) ws.FKeysDown.insert(vk);
-    else ws.FKeysDown.erase(vk);
+    if (down)
+        ws.FKeysDown.insert(vk);
+    else
+        ws.FKeysDown.erase(vk);
     HWND target = ws.FFocus && ws.Find(ws.FFocus) ? ws.FFocus : ws.FActive;
     if (!target || !ws.Find(target)) return;
     bool alt = ws.FKeysDown.count(VK_MENU) || (!down && vk == VK_MENU);
@@ -229,7 +240,8 @@ void RouteChar(unsigned char ch) {
     HWND target = ws.FFocus && ws.Find(ws.FFocus) ? ws.FFocus : ws.FActive;
     if (!target || !ws.Find(target)) return;
     bool alt = ws.FKeysDown.count(VK_MENU) != 0;
-    InputMessages().push_back(MakeMsg(target, alt ? WM_SYSCHAR : WM_CHAR, ch, alt ? KF_ALTDOWN_LPARAM : 0));
+    InputMessages().push_back(
+        MakeMsg(target, alt ? WM_SYSCHAR : WM_CHAR, ch, alt ? KF_ALTDOWN_LPARAM : 0));
 }
 
 void RouteInput() {
@@ -313,7 +325,8 @@ bool PeekMessage(MSG& msg, UINT flags) {
 bool WindowSystem::HasWork() {
     if (!FPosted.empty() || !FInput.empty() || !InputMessages().empty() || FQuitPosted) return true;
     for (auto& s : FSlots)
-        if (s && s->Visible() && (!s->Update.IsEmpty() || s->FramePending) && IsWindowVisible(s->Self))
+        if (s && s->Visible() && (!s->Update.IsEmpty() || s->FramePending) &&
+            IsWindowVisible(s->Self))
             return true;
     return DueTimer() != nullptr;
 }
@@ -327,7 +340,8 @@ void WaitMessage() {
 }
 
 bool GetMessage(MSG& msg) {
-    while (!PeekMessage(msg, PM_REMOVE)) WaitMessage();
+    while (!PeekMessage(msg, PM_REMOVE))
+        WaitMessage();
     return msg.Message != WM_QUIT;
 }
 
@@ -356,13 +370,20 @@ void TranslateMessage(const MSG& msg) {
     WPARAM vk = msg.WParam;
     bool shift = ws.FKeysDown.count(VK_SHIFT), ctrl = ws.FKeysDown.count(VK_CONTROL);
     int ch = -1;
-    if (vk >= 'A' && vk <= 'Z') ch = ctrl ? int(vk - 'A' + 1) : shift ? int(vk) : int(vk + 32);
-    else if (vk >= '0' && vk <= '9' && !shift) ch = int(vk);
-    else if (vk == VK_RETURN) ch = 13;
-    else if (vk == VK_ESCAPE) ch = 27;
-    else if (vk == VK_BACK) ch = 8;
-    else if (vk == VK_TAB) ch = 9;
-    else if (vk == VK_SPACE) ch = 32;
+    if (vk >= 'A' && vk <= 'Z')
+        ch = ctrl ? int(vk - 'A' + 1) : shift ? int(vk) : int(vk + 32);
+    else if (vk >= '0' && vk <= '9' && !shift)
+        ch = int(vk);
+    else if (vk == VK_RETURN)
+        ch = 13;
+    else if (vk == VK_ESCAPE)
+        ch = 27;
+    else if (vk == VK_BACK)
+        ch = 8;
+    else if (vk == VK_TAB)
+        ch = 9;
+    else if (vk == VK_SPACE)
+        ch = 32;
     if (ch < 0) return;
     UINT m = msg.Message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     ws.FPosted.push_front(MakeMsg(msg.Hwnd, m, WPARAM(ch), msg.LParam));
@@ -401,8 +422,12 @@ void ClipCursor(const TRect* r) {
     ws.GetBackend().SetCursorClip(ws.FCursorClip);
 }
 
-std::optional<TRect> GetClipCursor() { return WS().FCursorClip; }
-TPoint GetCursorPos() { return WS().FCursorPos; }
+std::optional<TRect> GetClipCursor() {
+    return WS().FCursorClip;
+}
+TPoint GetCursorPos() {
+    return WS().FCursorPos;
+}
 
 void SetCursorPos(int x, int y) {
     WindowSystem& ws = WS();
@@ -417,7 +442,9 @@ void SetCursor(CursorShape shape) {
     ws.GetBackend().SetCursorShape(shape);
 }
 
-CursorShape GetCursor() { return WS().FCursor; }
+CursorShape GetCursor() {
+    return WS().FCursor;
+}
 
 bool GetKeyState(WPARAM vk) {
     WindowSystem& ws = WS();
@@ -499,7 +526,8 @@ HWND SetActiveWindow(HWND h) {
         for (HWND t : ws.FTopLevel)
             if (t != h && ws.Checked(t).Owner == h) owned.push_back(t);
         BringWindowToTop(h);
-        for (auto it = owned.rbegin(); it != owned.rend(); ++it) BringWindowToTop(*it);
+        for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+            BringWindowToTop(*it);
     }
     if (old && ws.Find(old)) {
         HWND focus = GetFocus();
@@ -533,9 +561,10 @@ UINT SetTimer(HWND h, UINT id, std::uint16_t elapse, TIMERPROC proc) {
     if (int(ws.FTimers.size()) >= ws.FTimerLimit) return 0;
     if (!h) {
         // Callback timers get an id of their own.
-        do id = ws.FNextTimerId++;
+        do
+            id = ws.FNextTimerId++;
         while (id == 0 || std::any_of(ws.FTimers.begin(), ws.FTimers.end(),
-                                       [&](auto& t) { return !t.Hwnd && t.Id == id; }));
+                                      [&](auto& t) { return !t.Hwnd && t.Id == id; }));
     }
     ws.FTimers.push_back({h, id, elapse, std::move(proc), due, false});
     return id ? id : 1;
@@ -543,7 +572,8 @@ UINT SetTimer(HWND h, UINT id, std::uint16_t elapse, TIMERPROC proc) {
 
 bool KillTimer(HWND h, UINT id) {
     auto& timers = WS().FTimers;
-    auto it = std::find_if(timers.begin(), timers.end(), [&](auto& t) { return t.Hwnd == h && t.Id == id; });
+    auto it = std::find_if(timers.begin(), timers.end(),
+                           [&](auto& t) { return t.Hwnd == h && t.Id == id; });
     if (it == timers.end()) return false;
     timers.erase(it);
     return true;
@@ -557,7 +587,8 @@ void ForgetWindow(HWND h) {
     timers.erase(std::remove_if(timers.begin(), timers.end(), [&](auto& t) { return t.Hwnd == h; }),
                  timers.end());
     auto drop = [&](std::deque<MSG>& q) {
-        q.erase(std::remove_if(q.begin(), q.end(), [&](const MSG& m) { return m.Hwnd == h; }), q.end());
+        q.erase(std::remove_if(q.begin(), q.end(), [&](const MSG& m) { return m.Hwnd == h; }),
+                q.end());
     };
     drop(ws.FPosted);
     drop(InputMessages());
@@ -575,10 +606,12 @@ void ForgetWindow(HWND h) {
         ws.FActive = NullWnd;
         Window& w = ws.Checked(h);
         HWND next = NullWnd;
-        if (w.Owner && ws.Find(w.Owner) && ws.Checked(w.Owner).Visible() && ws.Checked(w.Owner).Enabled())
+        if (w.Owner && ws.Find(w.Owner) && ws.Checked(w.Owner).Visible() &&
+            ws.Checked(w.Owner).Enabled())
             next = w.Owner;
         for (HWND t : ws.FTopLevel)
-            if (!next && t != h && ws.Checked(t).Visible() && ws.Checked(t).Enabled() && !ws.Checked(t).Minimized)
+            if (!next && t != h && ws.Checked(t).Visible() && ws.Checked(t).Enabled() &&
+                !ws.Checked(t).Minimized)
                 next = t;
         if (next) SetActiveWindow(next);
     }

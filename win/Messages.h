@@ -12,11 +12,19 @@ using LRESULT = std::intptr_t;
 constexpr LPARAM MAKELPARAM(int lo, int hi) {
     return LPARAM(std::uint32_t(std::uint16_t(lo)) | (std::uint32_t(std::uint16_t(hi)) << 16));
 }
-constexpr int LOWORD(LPARAM l) { return std::uint16_t(l); }
-constexpr int HIWORD(LPARAM l) { return std::uint16_t(std::uint32_t(l) >> 16); }
+constexpr int LOWORD(LPARAM l) {
+    return std::uint16_t(l);
+}
+constexpr int HIWORD(LPARAM l) {
+    return std::uint16_t(std::uint32_t(l) >> 16);
+}
 // Signed halves, for coordinates packed into a message.
-constexpr int GET_X_LPARAM(LPARAM l) { return std::int16_t(std::uint16_t(l)); }
-constexpr int GET_Y_LPARAM(LPARAM l) { return std::int16_t(std::uint16_t(std::uint32_t(l) >> 16)); }
+constexpr int GET_X_LPARAM(LPARAM l) {
+    return std::int16_t(std::uint16_t(l));
+}
+constexpr int GET_Y_LPARAM(LPARAM l) {
+    return std::int16_t(std::uint16_t(std::uint32_t(l) >> 16));
+}
 
 // Window messages, with the numbers of the original window system.
 enum WindowMessage : UINT {
@@ -120,7 +128,13 @@ enum HitTest : LRESULT {
 };
 
 // Key state flags in wParam of mouse messages.
-enum : WPARAM { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08, MK_MBUTTON = 0x10 };
+enum : WPARAM {
+    MK_LBUTTON = 0x01,
+    MK_RBUTTON = 0x02,
+    MK_SHIFT = 0x04,
+    MK_CONTROL = 0x08,
+    MK_MBUTTON = 0x10
+};
 
 // Scroll bar codes of WM_HSCROLL / WM_VSCROLL.
 enum : WPARAM {

@@ -14,9 +14,13 @@ void Paint(const Window& w, DeviceContext& dc, bool) {
     dc.FrameRect(Bounds(0, 0, w.Width(), w.Height()), clWindowFrame);
 }
 
-TRect PartRect(const Window&, LRESULT) { return {}; }
+TRect PartRect(const Window&, LRESULT) {
+    return {};
+}
 
-void PaintIconic(const Window&, DeviceContext& dc, const TRect& cell, bool) { dc.FrameRect(cell, clBlack); }
+void PaintIconic(const Window&, DeviceContext& dc, const TRect& cell, bool) {
+    dc.FrameRect(cell, clBlack);
+}
 
 } // namespace qx::NonClient
 

@@ -8,8 +8,8 @@ namespace qx {
 // (caption bar with system-menu box and buttons, sizing frame, dialog frame, borders).
 namespace NonClient {
 
-inline constexpr int FrameWidth = 4;     // sizing frame and dialog frame
-inline constexpr int BorderWidth = 1;    // WS_BORDER
+inline constexpr int FrameWidth = 4;  // sizing frame and dialog frame
+inline constexpr int BorderWidth = 1; // WS_BORDER
 inline constexpr int ClientEdgeWidth = 2;
 inline constexpr int CaptionHeight = 19; // caption bar (18) and the line below it
 inline constexpr int ScrollBarSize = 16;

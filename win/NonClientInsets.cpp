@@ -11,10 +11,14 @@ TRect NonClientInsets(DWORD style, DWORD exStyle) {
         in.Bottom += n;
     };
     bool child = style & WS_CHILD;
-    if (!child && (style & WS_THICKFRAME)) all(NonClient::FrameWidth);
-    else if (!child && (exStyle & WS_EX_DLGMODALFRAME)) all(NonClient::FrameWidth);
-    else if (!child && (style & WS_CAPTION) == WS_DLGFRAME) all(NonClient::FrameWidth);
-    else if (style & WS_BORDER) all(NonClient::BorderWidth);
+    if (!child && (style & WS_THICKFRAME))
+        all(NonClient::FrameWidth);
+    else if (!child && (exStyle & WS_EX_DLGMODALFRAME))
+        all(NonClient::FrameWidth);
+    else if (!child && (style & WS_CAPTION) == WS_DLGFRAME)
+        all(NonClient::FrameWidth);
+    else if (style & WS_BORDER)
+        all(NonClient::BorderWidth);
     if (child && (exStyle & WS_EX_CLIENTEDGE)) all(NonClient::ClientEdgeWidth);
     if ((style & WS_CAPTION) == WS_CAPTION) in.Top += NonClient::CaptionHeight;
     if (style & WS_VSCROLL) in.Right += NonClient::ScrollBarSize;

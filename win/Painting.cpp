@@ -9,10 +9,14 @@ namespace qx {
 
 namespace {
 
-WindowSystem& WS() { return WindowSystem::Get(); }
+WindowSystem& WS() {
+    return WindowSystem::Get();
+}
 
 // Bounds of window `h` in its parent's client coordinates, clipped nowhere.
-TRect BoundsIn(const Window& w) { return w.Bounds; }
+TRect BoundsIn(const Window& w) {
+    return w.Bounds;
+}
 
 } // namespace
 
@@ -21,7 +25,8 @@ namespace Internal {
 HWND TopLevelOf(HWND h) {
     WindowSystem& ws = WS();
     Window* w = &ws.Checked(h);
-    while (w->Parent) w = &ws.Checked(w->Parent);
+    while (w->Parent)
+        w = &ws.Checked(w->Parent);
     return w->Self;
 }
 
@@ -214,15 +219,18 @@ bool InvalidateRect(HWND h, const TRect* rect, bool erase) {
 
 bool InvalidateRgn(HWND h, const Region& rgn, bool erase) {
     if (!IsWindow(h)) return false;
-    for (const TRect& r : rgn.Rects()) InvalidateClient(h, &r, erase, false);
+    for (const TRect& r : rgn.Rects())
+        InvalidateClient(h, &r, erase, false);
     return true;
 }
 
 bool ValidateRect(HWND h, const TRect* rect) {
     Window* w = WS().Find(h);
     if (!w) return false;
-    if (rect) w->Update.Subtract(*rect);
-    else w->Update.Clear();
+    if (rect)
+        w->Update.Subtract(*rect);
+    else
+        w->Update.Clear();
     if (w->Update.IsEmpty()) w->ErasePending = false;
     return true;
 }
@@ -282,7 +290,9 @@ HDC BeginPaint(HWND h, PAINTSTRUCT& ps) {
     return dc;
 }
 
-void EndPaint(HWND h, const PAINTSTRUCT& ps) { ReleaseDC(h, ps.Hdc); }
+void EndPaint(HWND h, const PAINTSTRUCT& ps) {
+    ReleaseDC(h, ps.Hdc);
+}
 
 HDC GetDC(HWND h) {
     Window& w = WS().Checked(h);
@@ -308,7 +318,9 @@ HDC GetDCEx(HWND h, const Region* clip, DWORD flags) {
     return NewWindowDC(h, vis, origin);
 }
 
-HDC GetWindowDC(HWND h) { return GetDCEx(h, nullptr, DCX_WINDOW | DCX_CACHE); }
+HDC GetWindowDC(HWND h) {
+    return GetDCEx(h, nullptr, DCX_WINDOW | DCX_CACHE);
+}
 
 int ReleaseDC(HWND h, HDC dc) {
     WindowSystem& ws = WS();

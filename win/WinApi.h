@@ -48,8 +48,8 @@ enum : DWORD {
     WS_MINIMIZEBOX = 0x00020000,
     WS_MAXIMIZEBOX = 0x00010000,
     WS_TABSTOP = 0x00010000,
-    WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
-                          WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+    WS_OVERLAPPEDWINDOW =
+        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
 };
 // Extended styles.
 enum : DWORD {
@@ -60,7 +60,12 @@ enum : DWORD {
     WS_EX_CLIENTEDGE = 0x00000200, // 2-pixel sunken edge (the 3-D look of bordered controls)
 };
 // Class styles.
-enum : DWORD { CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002, CS_DBLCLKS = 0x0008, CS_SAVEBITS = 0x0800 };
+enum : DWORD {
+    CS_VREDRAW = 0x0001,
+    CS_HREDRAW = 0x0002,
+    CS_DBLCLKS = 0x0008,
+    CS_SAVEBITS = 0x0800
+};
 
 struct WNDCLASS {
     DWORD Style = 0;
@@ -97,9 +102,9 @@ struct PAINTSTRUCT {
 // Classes and windows.
 bool RegisterClass(const WNDCLASS& cls); // false when the name is taken
 bool IsClassRegistered(const String& className);
-HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName,
-                    DWORD style, int x, int y, int width, int height, HWND parent,
-                    void* createParams = nullptr, HWND owner = NullWnd);
+HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
+                    int x, int y, int width, int height, HWND parent, void* createParams = nullptr,
+                    HWND owner = NullWnd);
 bool DestroyWindow(HWND hwnd);
 bool IsWindow(HWND hwnd);
 WNDPROC GetWindowProc(HWND hwnd);
@@ -124,7 +129,14 @@ HWND GetParent(HWND hwnd);
 HWND SetParent(HWND hwnd, HWND newParent);
 HWND GetOwner(HWND hwnd);
 HWND GetWindow(HWND hwnd, int relation);
-enum : int { GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_OWNER = 4, GW_CHILD = 5 };
+enum : int {
+    GW_HWNDFIRST = 0,
+    GW_HWNDLAST = 1,
+    GW_HWNDNEXT = 2,
+    GW_HWNDPREV = 3,
+    GW_OWNER = 4,
+    GW_CHILD = 5
+};
 std::vector<HWND> GetChildren(HWND hwnd); // in z-order, topmost first
 std::vector<HWND> GetTopLevelWindows();   // in z-order, topmost first
 bool IsChild(HWND parent, HWND hwnd);     // any depth
@@ -152,7 +164,17 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint = true);
 bool BringWindowToTop(HWND hwnd);
 
-enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOWNOACTIVATE = 4, SW_SHOW = 5, SW_MINIMIZE = 6, SW_SHOWNA = 8, SW_RESTORE = 9 };
+enum : int {
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1,
+    SW_SHOWMINIMIZED = 2,
+    SW_SHOWMAXIMIZED = 3,
+    SW_SHOWNOACTIVATE = 4,
+    SW_SHOW = 5,
+    SW_MINIMIZE = 6,
+    SW_SHOWNA = 8,
+    SW_RESTORE = 9
+};
 bool ShowWindow(HWND hwnd, int cmd);
 bool IsWindowVisible(HWND hwnd); // this window and all its ancestors
 bool IsIconic(HWND hwnd);

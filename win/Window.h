@@ -10,8 +10,8 @@ namespace qx {
 // One window, as the window system keeps it. Internal to win/.
 struct Window {
     HWND Self;
-    HWND Parent;             // null for a top-level window
-    HWND Owner;              // top-level windows: the window it stays above
+    HWND Parent;                // null for a top-level window
+    HWND Owner;                 // top-level windows: the window it stays above
     std::vector<HWND> Children; // z-order, topmost first
     const WNDCLASS* Class = nullptr;
     WNDPROC Proc;
@@ -21,17 +21,17 @@ struct Window {
     void* UserData = nullptr;
     std::shared_ptr<const IconImage> Icon;
 
-    TRect Bounds;            // relative to the parent's client area (screen for top-level)
-    TRect RestoreBounds;     // before minimize or maximize
+    TRect Bounds;        // relative to the parent's client area (screen for top-level)
+    TRect RestoreBounds; // before minimize or maximize
     bool Minimized = false;
     bool Maximized = false;
 
-    Region Update;           // client coordinates
+    Region Update; // client coordinates
     bool ErasePending = false;
     bool FramePending = false; // the non-client area needs painting
     bool Destroying = false;
 
-    Surface Backing;         // top-level windows only: the whole window, frame included
+    Surface Backing; // top-level windows only: the whole window, frame included
 
     bool IsChild() const { return (Style & WS_CHILD) != 0; }
     bool Visible() const { return (Style & WS_VISIBLE) != 0; }

@@ -7,13 +7,16 @@ namespace qx::Internal {
 
 namespace {
 
-WindowSystem& WS() { return WindowSystem::Get(); }
+WindowSystem& WS() {
+    return WindowSystem::Get();
+}
 
 HWND TitleWindow() {
     // The desktop window shows the oldest top-level window with a caption.
     WindowSystem& ws = WS();
     for (auto it = ws.FTopLevel.rbegin(); it != ws.FTopLevel.rend(); ++it)
-        if ((ws.Checked(*it).Style & WS_CAPTION) == WS_CAPTION && !ws.Checked(*it).Owner) return *it;
+        if ((ws.Checked(*it).Style & WS_CAPTION) == WS_CAPTION && !ws.Checked(*it).Owner)
+            return *it;
     return NullWnd;
 }
 
@@ -31,7 +34,8 @@ void ActivateAnother(HWND h) {
         Window& o = ws.Checked(t);
         if (t != h && o.Visible() && o.Enabled() && !o.Minimized) next = t;
     }
-    if (next) SetActiveWindow(next);
+    if (next)
+        SetActiveWindow(next);
     else {
         SendMessage(h, WM_NCACTIVATE, 0, 0);
         SendMessage(h, WM_ACTIVATE, WA_INACTIVE, 0);
@@ -116,7 +120,8 @@ void MoveResize(HWND h, const TRect& nb, bool redraw) {
     if (sized)
         SendMessage(h, WM_SIZE, w.Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
                     MAKELPARAM(c.Width(), c.Height()));
-    if (moved && ws.Find(h)) SendMessage(h, WM_MOVE, 0, MAKELPARAM(nb.Left + c.Left, nb.Top + c.Top));
+    if (moved && ws.Find(h))
+        SendMessage(h, WM_MOVE, 0, MAKELPARAM(nb.Left + c.Left, nb.Top + c.Top));
 }
 
 void Minimize(HWND h) {
@@ -128,7 +133,10 @@ void Minimize(HWND h) {
     ws.InvalidateScreen(w.Bounds);
     w.Minimized = true;
     w.Style |= WS_VISIBLE | WS_MINIMIZE;
-    ws.InvalidateScreen(ws.Screen().BoundsRect().IsEmpty() ? TRect{} : TRect{0, ws.Screen().Height() - 76, ws.Screen().Width(), ws.Screen().Height()});
+    ws.InvalidateScreen(
+        ws.Screen().BoundsRect().IsEmpty()
+            ? TRect{}
+            : TRect{0, ws.Screen().Height() - 76, ws.Screen().Width(), ws.Screen().Height()});
     SendMessage(h, WM_SIZE, SIZE_MINIMIZED, 0);
     if (ws.Find(h)) ActivateAnother(h);
 }

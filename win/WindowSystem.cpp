@@ -15,7 +15,7 @@ WindowSystem* Instance = nullptr;
 WindowSystem::WindowSystem(std::unique_ptr<Backend> backend, const Options& options)
     : FTimerLimit(options.TimerLimit), FBackend(std::move(backend)) {
     FScreen.Resize(options.ScreenWidth, options.ScreenHeight, ColorToPixel(clBackground));
-    FSlots.emplace_back();      // slot 0: the null handle
+    FSlots.emplace_back(); // slot 0: the null handle
     FGenerations.push_back(0);
     FCursorPos = {options.ScreenWidth / 2, options.ScreenHeight / 2};
     FScreenDirty.Set(FScreen.BoundsRect());
@@ -32,12 +32,15 @@ WindowSystem& WindowSystem::Start(std::unique_ptr<Backend> backend, const Option
 void WindowSystem::Shutdown() {
     if (!Instance) return;
     // Destroy top-level windows (each takes its children and owned windows with it).
-    while (!Instance->FTopLevel.empty()) DestroyWindow(Instance->FTopLevel.back());
+    while (!Instance->FTopLevel.empty())
+        DestroyWindow(Instance->FTopLevel.back());
     delete Instance;
     Instance = nullptr;
 }
 
-bool WindowSystem::Running() { return Instance != nullptr; }
+bool WindowSystem::Running() {
+    return Instance != nullptr;
+}
 
 WindowSystem& WindowSystem::Get() {
     if (!Instance) throw EInvalidOperation("window system not running");
@@ -91,7 +94,9 @@ int WindowSystem::LiveWindows() const {
     return int(std::count_if(FSlots.begin(), FSlots.end(), [](auto& s) { return bool(s); }));
 }
 
-void WindowSystem::InvalidateScreen(const TRect& r) { FScreenDirty.Unite(Intersect(r, FScreen.BoundsRect())); }
+void WindowSystem::InvalidateScreen(const TRect& r) {
+    FScreenDirty.Unite(Intersect(r, FScreen.BoundsRect()));
+}
 
 void WindowSystem::Compose() {
     if (FScreenDirty.IsEmpty()) return;
@@ -121,7 +126,9 @@ void WindowSystem::Compose() {
     FBackend->Present(FScreen, dirty);
 }
 
-void WindowSystem::InjectMouseMove(TPoint p) { FInput.push_back({InputEvent::Move, p}); }
+void WindowSystem::InjectMouseMove(TPoint p) {
+    FInput.push_back({InputEvent::Move, p});
+}
 
 void WindowSystem::InjectMouseButton(MouseButton b, bool down, TPoint p) {
     InputEvent e{InputEvent::Button, p};
@@ -172,7 +179,9 @@ int GetSystemMetrics(int index) {
     }
 }
 
-unsigned GetDoubleClickTime() { return 500; }
+unsigned GetDoubleClickTime() {
+    return 500;
+}
 
 std::uint16_t GetFreeSystemResources(int which) {
     WindowSystem& ws = WindowSystem::Get();
@@ -195,10 +204,15 @@ void GdiObjectCreated() {
 }
 
 void GdiObjectDeleted() {
-    if (WindowSystem::Running() && WindowSystem::Get().FGdiObjects > 0) --WindowSystem::Get().FGdiObjects;
+    if (WindowSystem::Running() && WindowSystem::Get().FGdiObjects > 0)
+        --WindowSystem::Get().FGdiObjects;
 }
 
-std::uint64_t GetTickCount() { return WindowSystem::Get().Now(); }
-TimeOfDay GetLocalTime() { return WindowSystem::Get().GetBackend().LocalTime(); }
+std::uint64_t GetTickCount() {
+    return WindowSystem::Get().Now();
+}
+TimeOfDay GetLocalTime() {
+    return WindowSystem::Get().GetBackend().LocalTime();
+}
 
 } // namespace qx

@@ -28,7 +28,9 @@ public:
     };
 
     static WindowSystem& Start(std::unique_ptr<Backend> backend, const Options& options);
-    static WindowSystem& Start(std::unique_ptr<Backend> backend) { return Start(std::move(backend), Options{}); }
+    static WindowSystem& Start(std::unique_ptr<Backend> backend) {
+        return Start(std::move(backend), Options{});
+    }
     // Destroys every window and stops the system.
     static void Shutdown();
     static bool Running();

@@ -21,9 +21,9 @@ Region VisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSibli
 // Adds `rect` (client coordinates; null = all) to the update region. Child windows under it
 // are invalidated too when the window does not clip its children, or when `allChildren`.
 void InvalidateClient(HWND h, const TRect* rect, bool erase, bool allChildren);
-void InvalidateWhole(HWND h);     // client area and frame
+void InvalidateWhole(HWND h); // client area and frame
 void InvalidateFrame(HWND h);
-void InvalidateUnder(HWND h);     // what the window covers now, in its parent or on the screen
+void InvalidateUnder(HWND h); // what the window covers now, in its parent or on the screen
 void FrameChanged(HWND h);
 void MoveResize(HWND h, const TRect& bounds, bool redraw);
 void Show(HWND h);

@@ -12,7 +12,9 @@ namespace qx {
 
 namespace {
 
-WindowSystem& WS() { return WindowSystem::Get(); }
+WindowSystem& WS() {
+    return WindowSystem::Get();
+}
 
 void RemoveFrom(std::vector<HWND>& list, HWND h) {
     list.erase(std::remove(list.begin(), list.end(), h), list.end());
@@ -24,7 +26,9 @@ std::vector<HWND>& SiblingList(Window& w) {
 
 } // namespace
 
-WNDPROC MakeWndProc(WndProcFn fn) { return std::make_shared<const WndProcFn>(std::move(fn)); }
+WNDPROC MakeWndProc(WndProcFn fn) {
+    return std::make_shared<const WndProcFn>(std::move(fn));
+}
 
 bool RegisterClass(const WNDCLASS& cls) {
     auto& classes = WS().FClasses;
@@ -38,9 +42,9 @@ bool IsClassRegistered(const String& className) {
     return WS().FClasses.count(AnsiUpperCase(className)) != 0;
 }
 
-HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName,
-                    DWORD style, int x, int y, int width, int height, HWND parent,
-                    void* createParams, HWND owner) {
+HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
+                    int x, int y, int width, int height, HWND parent, void* createParams,
+                    HWND owner) {
     WindowSystem& ws = WS();
     auto it = ws.FClasses.find(AnsiUpperCase(className));
     if (it == ws.FClasses.end()) throw EInvalidOperation("unknown window class " + className);
@@ -62,7 +66,8 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
     w->RestoreBounds = w->Bounds;
     HWND h = ws.NewWindow(std::move(w));
     Window& win = ws.Checked(h);
-    if (parent) ws.Checked(parent).Children.insert(ws.Checked(parent).Children.begin(), h);
+    if (parent)
+        ws.Checked(parent).Children.insert(ws.Checked(parent).Children.begin(), h);
     else {
         // Above its owner's other windows: a new top-level window goes on top.
         ws.FTopLevel.insert(ws.FTopLevel.begin(), h);
@@ -108,7 +113,8 @@ bool DestroyWindow(HWND h) {
     std::vector<HWND> owned;
     for (HWND t : ws.FTopLevel)
         if (Window* o = ws.Find(t); o && o->Owner == h) owned.push_back(t);
-    for (HWND t : owned) DestroyWindow(t);
+    for (HWND t : owned)
+        DestroyWindow(t);
 
     if (w->Visible()) Internal::HideForDestroy(h);
     if (ws.FCapture == h || IsChild(h, ws.FCapture)) ReleaseCapture();
@@ -116,7 +122,8 @@ bool DestroyWindow(HWND h) {
     // Children after the parent's WM_DESTROY, as the original does.
     if ((w = ws.Find(h))) {
         std::vector<HWND> children = w->Children;
-        for (HWND c : children) DestroyWindow(c);
+        for (HWND c : children)
+            DestroyWindow(c);
     }
     if (!(w = ws.Find(h))) return true;
     SendMessage(h, WM_NCDESTROY);
@@ -130,9 +137,13 @@ bool DestroyWindow(HWND h) {
     return true;
 }
 
-bool IsWindow(HWND h) { return WindowSystem::Running() && WS().Find(h) != nullptr; }
+bool IsWindow(HWND h) {
+    return WindowSystem::Running() && WS().Find(h) != nullptr;
+}
 
-WNDPROC GetWindowProc(HWND h) { return WS().Checked(h).Proc; }
+WNDPROC GetWindowProc(HWND h) {
+    return WS().Checked(h).Proc;
+}
 
 WNDPROC SetWindowProc(HWND h, WNDPROC proc) {
     Window& w = WS().Checked(h);
@@ -149,29 +160,43 @@ LRESULT CallWindowProc(const WNDPROC& proc, HWND h, UINT msg, WPARAM wp, LPARAM 
     return (*proc)(h, msg, wp, lp);
 }
 
-DWORD GetWindowStyle(HWND h) { return WS().Checked(h).Style; }
+DWORD GetWindowStyle(HWND h) {
+    return WS().Checked(h).Style;
+}
 
 void SetWindowStyle(HWND h, DWORD style) {
     Window& w = WS().Checked(h);
     DWORD keep = w.Style & (WS_VISIBLE | WS_DISABLED | WS_CHILD);
     DWORD old = w.Style;
     w.Style = (style & ~(WS_VISIBLE | WS_DISABLED | WS_CHILD)) | keep;
-    if (NonClientInsets(old, w.ExStyle) != NonClientInsets(w.Style, w.ExStyle)) Internal::FrameChanged(h);
+    if (NonClientInsets(old, w.ExStyle) != NonClientInsets(w.Style, w.ExStyle))
+        Internal::FrameChanged(h);
 }
 
-DWORD GetWindowExStyle(HWND h) { return WS().Checked(h).ExStyle; }
+DWORD GetWindowExStyle(HWND h) {
+    return WS().Checked(h).ExStyle;
+}
 
 void SetWindowExStyle(HWND h, DWORD exStyle) {
     Window& w = WS().Checked(h);
     DWORD old = w.ExStyle;
     w.ExStyle = exStyle;
-    if (NonClientInsets(w.Style, old) != NonClientInsets(w.Style, w.ExStyle)) Internal::FrameChanged(h);
+    if (NonClientInsets(w.Style, old) != NonClientInsets(w.Style, w.ExStyle))
+        Internal::FrameChanged(h);
 }
 
-void* GetWindowUserData(HWND h) { return WS().Checked(h).UserData; }
-void SetWindowUserData(HWND h, void* data) { WS().Checked(h).UserData = data; }
-String GetClassName(HWND h) { return WS().Checked(h).Class->ClassName; }
-String GetWindowText(HWND h) { return WS().Checked(h).Text; }
+void* GetWindowUserData(HWND h) {
+    return WS().Checked(h).UserData;
+}
+void SetWindowUserData(HWND h, void* data) {
+    WS().Checked(h).UserData = data;
+}
+String GetClassName(HWND h) {
+    return WS().Checked(h).Class->ClassName;
+}
+String GetWindowText(HWND h) {
+    return WS().Checked(h).Text;
+}
 
 void SetWindowText(HWND h, const String& text) {
     Window& w = WS().Checked(h);
@@ -193,7 +218,9 @@ HWND GetParent(HWND h) {
     return w.IsChild() ? w.Parent : w.Owner;
 }
 
-HWND GetOwner(HWND h) { return WS().Checked(h).Owner; }
+HWND GetOwner(HWND h) {
+    return WS().Checked(h).Owner;
+}
 
 HWND SetParent(HWND h, HWND newParent) {
     WindowSystem& ws = WS();
@@ -237,8 +264,12 @@ HWND GetWindow(HWND h, int relation) {
     }
 }
 
-std::vector<HWND> GetChildren(HWND h) { return WS().Checked(h).Children; }
-std::vector<HWND> GetTopLevelWindows() { return WS().FTopLevel; }
+std::vector<HWND> GetChildren(HWND h) {
+    return WS().Checked(h).Children;
+}
+std::vector<HWND> GetTopLevelWindows() {
+    return WS().FTopLevel;
+}
 
 bool IsChild(HWND parent, HWND h) {
     WindowSystem& ws = WS();
@@ -247,7 +278,9 @@ bool IsChild(HWND parent, HWND h) {
     return false;
 }
 
-TRect GetWindowBounds(HWND h) { return WS().Checked(h).Bounds; }
+TRect GetWindowBounds(HWND h) {
+    return WS().Checked(h).Bounds;
+}
 
 TRect GetClientRect(HWND h) {
     TRect c = ClientAreaInWindow(WS().Checked(h));
@@ -285,17 +318,21 @@ TRect AdjustWindowRectEx(TRect client, DWORD style, DWORD exStyle) {
 bool SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     WindowSystem& ws = WS();
     Window& w = ws.Checked(h);
-    if (flags & SWP_SHOWWINDOW) return ShowWindow(h, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_SHOWWINDOW)
+        return ShowWindow(h, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (flags & SWP_HIDEWINDOW) return ShowWindow(h, SW_HIDE);
     TRect nb = w.Bounds;
     if (!(flags & SWP_NOMOVE)) nb = Bounds(x, y, nb.Width(), nb.Height());
-    if (!(flags & SWP_NOSIZE)) nb.Right = nb.Left + std::max(0, cx), nb.Bottom = nb.Top + std::max(0, cy);
+    if (!(flags & SWP_NOSIZE))
+        nb.Right = nb.Left + std::max(0, cx), nb.Bottom = nb.Top + std::max(0, cy);
     bool zorder = !(flags & SWP_NOZORDER);
     if (zorder) {
         std::vector<HWND>& list = SiblingList(w);
         RemoveFrom(list, h);
-        if (insertAfter == HWND_BOTTOM) list.push_back(h);
-        else if (insertAfter == HWND_TOP || !insertAfter) list.insert(list.begin(), h);
+        if (insertAfter == HWND_BOTTOM)
+            list.push_back(h);
+        else if (insertAfter == HWND_TOP || !insertAfter)
+            list.insert(list.begin(), h);
         else {
             auto it = std::find(list.begin(), list.end(), insertAfter);
             list.insert(it == list.end() ? list.begin() : it + 1, h);
@@ -312,7 +349,9 @@ bool MoveWindow(HWND h, int x, int y, int width, int height, bool repaint) {
                         UINT(SWP_NOZORDER | SWP_NOACTIVATE) | (repaint ? 0u : UINT(SWP_NOREDRAW)));
 }
 
-bool BringWindowToTop(HWND h) { return SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+bool BringWindowToTop(HWND h) {
+    return SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
 
 bool ShowWindow(HWND h, int cmd) {
     WindowSystem& ws = WS();
@@ -348,8 +387,12 @@ bool IsWindowVisible(HWND h) {
     return ws.Find(h) != nullptr;
 }
 
-bool IsIconic(HWND h) { return WS().Checked(h).Minimized; }
-bool IsZoomed(HWND h) { return WS().Checked(h).Maximized; }
+bool IsIconic(HWND h) {
+    return WS().Checked(h).Minimized;
+}
+bool IsZoomed(HWND h) {
+    return WS().Checked(h).Maximized;
+}
 
 bool EnableWindow(HWND h, bool enable) {
     WindowSystem& ws = WS();
@@ -368,6 +411,8 @@ bool EnableWindow(HWND h, bool enable) {
     return wasDisabled;
 }
 
-bool IsWindowEnabled(HWND h) { return WS().Checked(h).Enabled(); }
+bool IsWindowEnabled(HWND h) {
+    return WS().Checked(h).Enabled();
+}
 
 } // namespace qx
