@@ -44,6 +44,8 @@ constexpr std::array<const char*, SMsgCount> Texts = {
     "RLE-Bitmaps dürfen nicht von oben nach unten gespeichert sein",
     "Fehlerhafte PNG-Datei",
     "PNG-Datei konnte nicht erzeugt werden",
+    "Keine Anzeige gefunden",
+    "Das Anzeigefenster konnte nicht angelegt werden",
 };
 
 } // namespace

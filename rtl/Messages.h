@@ -41,6 +41,8 @@ enum MsgId : int {
     SBmpRleTopDown,        // BMP: RLE data stored top-down
     SPngBadFile,           // PNG: cannot be decoded
     SPngWriteFailed,       // PNG: libpng failed while encoding
+    SNoDisplay,            // no desktop to show the screen on (SDL's reason follows)
+    SNoDisplayWindow,      // the desktop refused the window (SDL's reason follows)
     SMsgCount
 };
 
