@@ -1,6 +1,7 @@
 #include "gfx/Bmp.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/HostPath.h"
 
 #include <algorithm>
 #include <bit>
@@ -252,16 +253,6 @@ void DecodeRle(std::span<const std::uint8_t> rle, bool fourBits, const Palette& 
     // Data that ends without an end-of-bitmap mark is accepted as it stands.
 }
 
-int DosErrorForRead(int err) {
-    switch (err) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    default: return 5;
-    }
-}
-
 } // namespace
 
 Surface DecodeBmp(std::span<const std::uint8_t> d, BmpInfo* info) {
@@ -349,21 +340,21 @@ Surface DecodeBmp(std::span<const std::uint8_t> d, BmpInfo* info) {
 
 Surface LoadBmpFile(const std::string& hostPath, BmpInfo* info) {
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw EInOutError(DosErrorForRead(errno));
+    if (fd < 0) throw EInOutError(DosErrorFromErrno(errno));
     struct FdCloser {
         int Fd;
         ~FdCloser() { ::close(Fd); }
     } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0) throw EInOutError(DosErrorForRead(errno));
-    if (!S_ISREG(st.st_mode)) throw EInOutError(DosErrorForRead(EISDIR));
+    if (::fstat(fd, &st) != 0) throw EInOutError(DosErrorFromErrno(errno));
+    if (!S_ISREG(st.st_mode)) throw EInOutError(DosErrAccessDenied);
     if (std::uint64_t(st.st_size) > MaxBmpFileBytes) Fail(SBitmapTooLarge);
     std::vector<std::uint8_t> bytes(std::size_t(st.st_size));
     std::size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EInOutError(DosErrorForRead(errno));
+        if (n < 0) throw EInOutError(DosErrorFromErrno(errno));
         if (n == 0) break; // shrank while we read: decode what is there
         got += std::size_t(n);
     }

@@ -1,6 +1,7 @@
 #include "gfx/Bmp.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/HostPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -89,17 +90,6 @@ private:
     std::unordered_map<Pixel, std::uint8_t> FCache;
 };
 
-int DosErrorForWrite(int err) {
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case ENOSPC: return 101;
-    default: return 5;
-    }
-}
-
 } // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const Surface& s, int bitsPerPixel,
@@ -169,7 +159,7 @@ void SaveBmpFile(const Surface& surface, const std::string& hostPath, int bitsPe
                  std::span<const Pixel> palette) {
     const std::vector<std::uint8_t> bytes = EncodeBmp(surface, bitsPerPixel, palette);
     const int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw EInOutError(DosErrorForWrite(errno));
+    if (fd < 0) throw EInOutError(DosErrorFromErrno(errno));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -177,11 +167,11 @@ void SaveBmpFile(const Surface& surface, const std::string& hostPath, int bitsPe
         if (n < 0) {
             const int err = errno;
             ::close(fd);
-            throw EInOutError(DosErrorForWrite(err));
+            throw EInOutError(DosErrorFromErrno(err));
         }
         done += std::size_t(n);
     }
-    if (::close(fd) != 0) throw EInOutError(DosErrorForWrite(errno));
+    if (::close(fd) != 0) throw EInOutError(DosErrorFromErrno(errno));
 }
 
 } // namespace qx

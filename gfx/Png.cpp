@@ -1,11 +1,13 @@
 #include "gfx/Png.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/HostPath.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <png.h>
+#include <sys/stat.h>
 
 namespace qx {
 
@@ -86,17 +88,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-int DosErrorFor(int err, bool writing) {
-    switch (err) {
-    case ENOENT: return writing ? 3 : 2;
-    case ENOTDIR: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case ENOSPC: return 101;
-    default: return 5;
-    }
-}
-
 } // namespace
 
 std::vector<std::uint8_t> EncodePng(const Surface& surface) {
@@ -121,15 +112,18 @@ std::vector<std::uint8_t> EncodePng(const Surface& surface) {
 void WritePng(const Surface& surface, const std::string& hostPath) {
     const std::vector<std::uint8_t> bytes = EncodePng(surface);
     FilePtr f(std::fopen(hostPath.c_str(), "wb"));
-    if (!f) throw EInOutError(DosErrorFor(errno, true));
+    if (!f) throw EInOutError(DosErrorFromErrno(errno));
     if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
-        throw EInOutError(DosErrorFor(errno, true));
-    if (std::fclose(f.release()) != 0) throw EInOutError(DosErrorFor(errno, true));
+        throw EInOutError(DosErrorFromErrno(errno));
+    if (std::fclose(f.release()) != 0) throw EInOutError(DosErrorFromErrno(errno));
 }
 
 Surface ReadPng(const std::string& hostPath) {
     FilePtr f(std::fopen(hostPath.c_str(), "rb"));
-    if (!f) throw EInOutError(DosErrorFor(errno, false));
+    if (!f) throw EInOutError(DosErrorFromErrno(errno));
+    struct stat st {};
+    if (::fstat(fileno(f.get()), &st) != 0) throw EInOutError(DosErrorFromErrno(errno));
+    if (!S_ISREG(st.st_mode)) throw EInOutError(DosErrAccessDenied);
     struct Reader {
         png_structp Png = nullptr;
         png_infop Info = nullptr;
