@@ -46,6 +46,7 @@ constexpr std::array<const char*, SMsgCount> Texts = {
     "PNG-Datei konnte nicht erzeugt werden",
     "Keine Anzeige gefunden",
     "Das Anzeigefenster konnte nicht angelegt werden",
+    "Keine Schriftart gefunden",
 };
 
 } // namespace

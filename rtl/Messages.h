@@ -43,6 +43,7 @@ enum MsgId : int {
     SPngWriteFailed,       // PNG: libpng failed while encoding
     SNoDisplay,            // no desktop to show the screen on (SDL's reason follows)
     SNoDisplayWindow,      // the desktop refused the window (SDL's reason follows)
+    SFontNotFound,         // no font file at all could be loaded
     SMsgCount
 };
 
