@@ -434,6 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"bad-offset-past-end.bmp", SBmpDataOutside},
                       HostileCase{"bad-absurd-size.bmp", SBitmapTooLarge},
                       HostileCase{"bad-size-overflow.bmp", SBitmapTooLarge},
+                      HostileCase{"bad-height-int-min.bmp", SBitmapTooLarge},
                       HostileCase{"bad-negative-width.bmp", SBmpBadSize},
                       HostileCase{"bad-zero-height.bmp", SBmpBadSize},
                       HostileCase{"bad-bpp-0.bmp", SBmpBadBitCount},
@@ -442,6 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"bad-palette-beyond-file.bmp", SBmpBadPalette},
                       HostileCase{"bad-palette-too-large.bmp", SBmpBadPalette},
                       HostileCase{"bad-masks-not-contiguous.bmp", SBmpBadMasks},
+                      HostileCase{"bad-masks-wider-than-pixel.bmp", SBmpBadMasks},
                       HostileCase{"bad-masks-truncated.bmp", SBmpFileTooShort},
                       HostileCase{"bad-bitfields-24bit.bmp", SBmpBadCompression},
                       HostileCase{"bad-compression-jpeg.bmp", SBmpBadCompression},
@@ -473,9 +475,15 @@ TEST(BmpHostileFiles, EveryBadFileAndEveryTruncatedSeedFailsCleanly) {
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         const Bytes data = ReadFile(entry.path());
         EXPECT_NO_THROW(DecodeBmp(data)) << entry.path().filename() << " is a valid seed";
-        for (std::size_t n = 0; n < 54 && n < data.size(); ++n)
-            EXPECT_THROW(DecodeBmp(std::span(data.data(), n)), EInvalidGraphic)
-                << entry.path().filename() << " cut to " << n << " bytes";
+        for (std::size_t n = 0; n < data.size(); ++n) {
+            // Cut headers always fail; cut pixel data may still decode (a missing pad or
+            // end-of-bitmap mark), but nothing else than EInvalidGraphic may come out.
+            try {
+                DecodeBmp(std::span(data.data(), n));
+                EXPECT_GE(n, 54u) << entry.path().filename() << " cut to " << n << " bytes";
+            } catch (const EInvalidGraphic&) {
+            }
+        }
     }
 }
 

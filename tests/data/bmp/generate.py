@@ -51,6 +51,7 @@ def hostile():
     f['bad-absurd-size.bmp'] = bmp(info_header(40, 100000, 100000, 24), data=ROW24)
     # width * 4 bytes wraps to 0 in 32 bits
     f['bad-size-overflow.bmp'] = bmp(info_header(40, 0x40000000, 4, 32), data=ROW24)
+    f['bad-height-int-min.bmp'] = bmp(info_header(40, 4, -0x80000000, 24), data=ROW24 * 2)
     f['bad-negative-width.bmp'] = bmp(info_header(40, -4, 2, 24), data=ROW24 * 2)
     f['bad-zero-height.bmp'] = bmp(info_header(40, 4, 0, 24), data=ROW24 * 2)
     for bpp in (0, 3, 64):
@@ -62,6 +63,9 @@ def hostile():
     f['bad-masks-not-contiguous.bmp'] = bmp(info_header(40, 2, 2, 16, comp=3),
                                             extra=struct.pack('<III', 0x0F0F, 0x00F0, 0xF000),
                                             data=bytes(8))
+    f['bad-masks-wider-than-pixel.bmp'] = bmp(info_header(40, 2, 2, 16, comp=3),
+                                              extra=struct.pack('<III', 0x1F800, 0x07E0, 0x1F),
+                                              data=bytes(8))
     f['bad-masks-truncated.bmp'] = bmp(info_header(40, 2, 2, 16, comp=3),
                                        extra=struct.pack('<I', 0xF800))
     f['bad-bitfields-24bit.bmp'] = bmp(info_header(40, 4, 2, 24, comp=3),
