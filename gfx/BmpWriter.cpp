@@ -9,6 +9,7 @@
 #include <limits>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace qx {
 
@@ -38,11 +39,12 @@ std::vector<Pixel> DefaultPalette(const Surface& s, int bitsPerPixel) {
     if (bitsPerPixel == 1) return {0x000000, 0xFFFFFF};
     if (bitsPerPixel == 4) return {Vga16Palette.begin(), Vga16Palette.end()};
     std::vector<Pixel> colors;
+    std::unordered_set<Pixel> seen;
     for (int y = 0; y < s.Height() && colors.size() <= MaxPaletteEntries; ++y) {
         const Pixel* row = s.Row(y);
         for (int x = 0; x < s.Width(); ++x) {
             const Pixel p = row[x] & 0xFFFFFF;
-            if (std::find(colors.begin(), colors.end(), p) != colors.end()) continue;
+            if (!seen.insert(p).second) continue;
             colors.push_back(p);
             if (colors.size() > MaxPaletteEntries) break;
         }
