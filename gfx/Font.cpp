@@ -1,13 +1,215 @@
 #include "gfx/Font.h"
 
+#include "gfx/FreeTypeFont.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
 namespace qx {
 
-std::shared_ptr<const Font> Font::Create(const LogFont&) {
+namespace {
+
+// The faces the forms name. Bitmap faces are the code page 1252 Windows fonts of the wine font
+// package; outline faces map to the metric-compatible Liberation families.
+enum class FaceKind { Bitmap, Outline };
+
+struct KnownFace {
+    const char* Name;
+    FaceKind Kind;
+    const char* Source; // bitmap: file in BitmapFontDir; outline: fontconfig family
+    const char* Stem;   // outline: file name stem in OutlineFontDir, if fontconfig fails
+};
+
+constexpr KnownFace KnownFaces[] = {
+    {"System", FaceKind::Bitmap, "vgasys.fon", nullptr},
+    {"MS Sans Serif", FaceKind::Bitmap, "sserife.fon", nullptr},
+    {"Small Fonts", FaceKind::Bitmap, "smalle.fon", nullptr},
+    {"Times New Roman", FaceKind::Outline, "Liberation Serif", "LiberationSerif"},
+    {"Arial", FaceKind::Outline, "Liberation Sans", "LiberationSans"},
+    {"Courier New", FaceKind::Outline, "Liberation Mono", "LiberationMono"},
+};
+
+// Older names of the same faces that programs of the time still used.
+constexpr std::pair<const char*, const char*> FaceAliases[] = {
+    {"Helv", "MS Sans Serif"}, {"Tms Rmn", "Times New Roman"}, {"Times", "Times New Roman"},
+    {"Helvetica", "Arial"},    {"Courier", "Courier New"},
+};
+
+constexpr const char* BitmapFontDir = "/usr/share/wine/fonts/";
+constexpr const char* OutlineFontDir = "/usr/share/fonts/truetype/liberation2/";
+constexpr const char* DefaultFaceName = "System";
+constexpr int DefaultFontHeight = 16;
+// Weight from which a bitmap face counts as bold already (the system font is 700).
+constexpr int BoldWeight = 600;
+// A shorter name could stand for too many faces to count as a near match.
+constexpr std::size_t MinPrefixLength = 4;
+// Realised fonts kept for reuse; past this the cache starts afresh (fonts in use stay alive).
+constexpr std::size_t MaxCachedFonts = 256;
+
+const KnownFace* FindKnown(std::string_view name) {
+    for (const KnownFace& f : KnownFaces)
+        if (SameText(name, f.Name)) return &f;
     return nullptr;
 }
 
-std::shared_ptr<const Font> Font::Default() {
+// Exact name, an older alias, then a name that starts the other ("Small Font", "Arial Black").
+const KnownFace* NearestKnown(std::string_view name) {
+    if (const KnownFace* f = FindKnown(name)) return f;
+    for (const auto& [alias, face] : FaceAliases)
+        if (SameText(name, alias)) return FindKnown(face);
+    for (const KnownFace& f : KnownFaces) {
+        const std::string_view known = f.Name;
+        if (name.size() >= MinPrefixLength && name.size() < known.size() &&
+            SameText(known.substr(0, name.size()), name))
+            return &f;
+        if (name.size() > known.size() && SameText(name.substr(0, known.size()), known) &&
+            name[known.size()] == ' ')
+            return &f;
+    }
     return nullptr;
+}
+
+struct FcHit {
+    std::string Path;
+    long Index = 0;
+    bool Bold = false;
+    bool Italic = false;
+};
+
+FcConfig* FontConfig() {
+    static FcConfig* const config = FcInitLoadConfigAndFonts();
+    return config;
+}
+
+// The installed file of a family, only when fontconfig has that very family (its best match
+// for anything else would be some unrelated default face).
+std::optional<FcHit> MatchFamily(const std::string& familyUtf8, bool bold, bool italic) {
+    FcConfig* config = FontConfig();
+    if (!config) return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return std::nullopt;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return std::nullopt;
+
+    std::optional<FcHit> hit;
+    FcChar8* family = nullptr;
+    bool sameFamily = false;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        if (SameText(Utf8ToAnsi(reinterpret_cast<const char*>(family)), Utf8ToAnsi(familyUtf8)))
+            sameFamily = true;
+    FcChar8* file = nullptr;
+    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcHit h;
+        h.Path = reinterpret_cast<const char*>(file);
+        int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) h.Index = index;
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+        h.Bold = weight >= FC_WEIGHT_DEMIBOLD;
+        h.Italic = slant != FC_SLANT_ROMAN;
+        hit = h;
+    }
+    FcPatternDestroy(match);
+    return hit;
+}
+
+// Like the classic mapper: the largest size not above the request, else the smallest.
+// Negative heights ask for the character height (cell minus internal leading).
+std::optional<FaceSpec> BitmapSpec(const KnownFace& face, const LogFont& request) {
+    const std::string path = std::string(BitmapFontDir) + face.Source;
+    const std::vector<BitmapSize> sizes = FreeTypeFont::BitmapSizes(path);
+    if (sizes.empty()) return std::nullopt;
+    const bool byCharHeight = request.Height < 0;
+    const std::int64_t want = byCharHeight ? -std::int64_t(request.Height) : request.Height;
+    auto metric = [&](const BitmapSize& s) {
+        return byCharHeight ? s.Height - s.InternalLeading : s.Height;
+    };
+    const BitmapSize* best = nullptr;
+    if (request.Height != 0)
+        for (const BitmapSize& s : sizes)
+            if (metric(s) <= want && (!best || metric(s) > metric(*best))) best = &s;
+    if (!best)
+        for (const BitmapSize& s : sizes)
+            if (!best || metric(s) < metric(*best)) best = &s;
+    FaceSpec spec;
+    spec.Name = face.Name;
+    spec.Path = path;
+    spec.Index = best->Index;
+    spec.Bitmap = true;
+    // Bitmap fonts of the time came in one weight and no italic: the rest is synthesized.
+    spec.SynthBold = request.Bold && best->Weight < BoldWeight;
+    spec.SynthItalic = request.Italic;
+    return spec;
+}
+
+FaceSpec OutlineSpec(const String& name, const std::string& familyUtf8, const char* stem,
+                     const LogFont& request) {
+    FaceSpec spec;
+    spec.Name = name;
+    spec.Height = request.Height;
+    if (auto hit = MatchFamily(familyUtf8, request.Bold, request.Italic)) {
+        spec.Path = hit->Path;
+        spec.Index = hit->Index;
+        spec.SynthBold = request.Bold && !hit->Bold;
+        spec.SynthItalic = request.Italic && !hit->Italic;
+    } else if (stem) {
+        const char* style = request.Bold ? (request.Italic ? "-BoldItalic" : "-Bold")
+                                         : (request.Italic ? "-Italic" : "-Regular");
+        spec.Path = std::string(OutlineFontDir) + stem + style + ".ttf";
+    }
+    return spec;
+}
+
+std::optional<FaceSpec> SpecOf(const KnownFace& face, const LogFont& request) {
+    if (face.Kind == FaceKind::Bitmap) return BitmapSpec(face, request);
+    return OutlineSpec(face.Name, face.Source, face.Stem, request);
+}
+
+std::shared_ptr<const Font> Realise(const LogFont& request) {
+    std::vector<FaceSpec> candidates;
+    if (const KnownFace* known = NearestKnown(request.FaceName)) {
+        if (auto spec = SpecOf(*known, request)) candidates.push_back(*spec);
+    } else if (!request.FaceName.empty()) {
+        // Any other face installed under exactly that name.
+        candidates.push_back(
+            OutlineSpec(request.FaceName, AnsiToUtf8(request.FaceName), nullptr, request));
+    }
+    if (auto spec = SpecOf(*FindKnown(DefaultFaceName), request)) candidates.push_back(*spec);
+    // Without the bitmap fonts installed, an outline face still lets text show.
+    candidates.push_back(OutlineSpec("Arial", "Liberation Sans", "LiberationSans", request));
+    for (const FaceSpec& spec : candidates)
+        if (auto font = FreeTypeFont::Open(request, spec)) return font;
+    throw EInvalidOperation(LoadStr(SFontNotFound));
+}
+
+} // namespace
+
+std::shared_ptr<const Font> Font::Create(const LogFont& request) {
+    static std::map<LogFont, std::shared_ptr<const Font>> cache;
+    if (auto it = cache.find(request); it != cache.end()) return it->second;
+    auto font = Realise(request);
+    if (cache.size() >= MaxCachedFonts) cache.clear();
+    cache.emplace(request, font);
+    return font;
+}
+
+std::shared_ptr<const Font> Font::Default() {
+    static const std::shared_ptr<const Font> font =
+        Create(LogFont{DefaultFaceName, DefaultFontHeight});
+    return font;
 }
 
 } // namespace qx
