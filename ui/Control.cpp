@@ -1,0 +1,364 @@
+#include "ui/Control.h"
+
+#include "rtl/Strings.h"
+#include "ui/Font.h"
+#include "ui/WinControl.h"
+#include "win/WinApi.h"
+
+#include <algorithm>
+
+namespace qx {
+
+namespace {
+TControl* CaptureControl = nullptr;
+}
+
+TShiftState MouseShiftState(WPARAM keys) {
+    TShiftState s = 0;
+    if (keys & MK_SHIFT) s |= ssShift;
+    if (keys & MK_CONTROL) s |= ssCtrl;
+    if (keys & MK_LBUTTON) s |= ssLeft;
+    if (keys & MK_RBUTTON) s |= ssRight;
+    if (keys & MK_MBUTTON) s |= ssMiddle;
+    if (GetKeyState(VK_MENU)) s |= ssAlt;
+    return s;
+}
+
+TControl* GetCaptureControl() { return CaptureControl; }
+
+void SetCaptureControl(TControl* control) {
+    ReleaseCapture();
+    CaptureControl = nullptr;
+    if (!control) return;
+    TControl* windowed = control;
+    if (!control->IsWindowed()) {
+        if (!control->Parent()) return;
+        windowed = control->Parent();
+    }
+    CaptureControl = control;
+    SetCapture(static_cast<TWinControl*>(windowed)->Handle());
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>()) {
+    FFont->OnChange = [this](TObject*) { FontChanged(); };
+}
+
+TControl::~TControl() {
+    BeginDestroy();
+    // Owned components may still use this control (a child's parent, a timer's handler).
+    DestroyComponents();
+    if (CaptureControl == this) CaptureControl = nullptr;
+    if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::SetParentComponent(TComponent* parent) {
+    if (parent && parent->IsControl() && static_cast<TControl*>(parent)->IsWindowed())
+        SetParent(static_cast<TWinControl*>(parent));
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == FParent) return;
+    if (parent == this) throw EInvalidOperation(A("Ein Steuerelement kann nicht sich selbst als Vorfahr haben"));
+    if (FParent) FParent->RemoveControl(this);
+    if (parent) parent->InsertControl(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+    bool sized = width != FWidth || height != FHeight;
+    InvalidateControl(FVisible, false);
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    Invalidate();
+    BoundsChanged(sized);
+}
+
+void TControl::BoundsChanged(bool sized) {
+    RequestAlign();
+    if (sized && !Loading()) Resize();
+}
+
+void TControl::Resize() {
+    if (OnResize) OnResize(this);
+}
+
+void TControl::SetClientWidth(int v) { SetWidth(v + FWidth - ClientWidth()); }
+void TControl::SetClientHeight(int v) { SetHeight(v + FHeight - ClientHeight()); }
+
+TPoint TControl::ClientOrigin() const {
+    if (!FParent) return {FLeft, FTop};
+    TPoint p = FParent->ClientOrigin();
+    return {p.X + FLeft, p.Y + FTop};
+}
+
+TPoint TControl::ClientToScreen(TPoint p) const {
+    TPoint o = ClientOrigin();
+    return {p.X + o.X, p.Y + o.Y};
+}
+
+TPoint TControl::ScreenToClient(TPoint p) const {
+    TPoint o = ClientOrigin();
+    return {p.X - o.X, p.Y - o.Y};
+}
+
+void TControl::SetAlign(TAlign a) {
+    if (a == FAlign) return;
+    FAlign = a;
+    RequestAlign();
+}
+
+void TControl::RequestAlign() {
+    if (FParent) FParent->AlignControls(this);
+}
+
+bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
+
+void TControl::SetVisible(bool v) {
+    if (v == FVisible) return;
+    if (!v) InvalidateControl(true, false);
+    FVisible = v;
+    Perform(CM_VISIBLECHANGED, v);
+    RequestAlign();
+}
+
+void TControl::SetEnabled(bool v) {
+    if (v == FEnabled) return;
+    FEnabled = v;
+    Perform(CM_ENABLEDCHANGED);
+}
+
+void TControl::SetColor(TColor c) {
+    if (c == FColor) {
+        FParentColor = false;
+        return;
+    }
+    FColor = c;
+    FParentColor = false;
+    Perform(CM_COLORCHANGED);
+}
+
+void TControl::SetParentColor(bool v) {
+    if (v == FParentColor) return;
+    FParentColor = v;
+    if (v && FParent && !Loading()) Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TControl::SetFont(const TFont* font) { FFont->Assign(font); }
+
+void TControl::FontChanged() {
+    FParentFont = false;
+    Perform(CM_FONTCHANGED);
+}
+
+void TControl::SetParentFont(bool v) {
+    if (v == FParentFont) return;
+    FParentFont = v;
+    if (v && FParent && !Loading()) Perform(CM_PARENTFONTCHANGED);
+}
+
+void TControl::SetShowHint(bool v) {
+    FShowHint = v;
+    FParentShowHint = false;
+}
+
+void TControl::SetParentShowHint(bool v) {
+    if (v == FParentShowHint) return;
+    FParentShowHint = v;
+    if (v && FParent && !Loading()) Perform(CM_PARENTSHOWHINTCHANGED);
+}
+
+void TControl::SetCursor(TCursor c) { FCursor = c; }
+
+void TControl::SetText(const String& s) {
+    String text = ShortStr(s);
+    if (text == FText) return;
+    FText = text;
+    Perform(CM_TEXTCHANGED);
+}
+
+void TControl::InvalidateControl(bool isVisible, bool isOpaque) {
+    if (!isVisible || !FParent || !FParent->HandleAllocated()) return;
+    TRect r = BoundsRect();
+    InvalidateRect(FParent->Handle(), &r, !isOpaque);
+}
+
+void TControl::Invalidate() { InvalidateControl(FVisible, (FControlStyle & csOpaque) != 0); }
+
+void TControl::Repaint() {
+    if (!FVisible || !FParent || !FParent->HandleAllocated()) return;
+    if (FControlStyle & csOpaque) {
+        // Painted at once into a context of the parent, clipped to the control.
+        HDC dc = GetDC(FParent->Handle());
+        dc->IntersectClipRect(BoundsRect());
+        FParent->PaintControls(dc, this);
+        ReleaseDC(FParent->Handle(), dc);
+    } else {
+        Invalidate();
+        Update();
+    }
+}
+
+void TControl::Update() {
+    if (FParent) FParent->Update();
+}
+
+LRESULT TControl::Perform(UINT msg, WPARAM w, LPARAM l) {
+    TMessage m{msg, w, l, 0};
+    WndProc(m);
+    return m.Result;
+}
+
+bool TControl::MouseCapture() const { return CaptureControl == this; }
+
+void TControl::SetMouseCapture(bool v) {
+    if (v == MouseCapture()) return;
+    SetCaptureControl(v ? this : nullptr);
+}
+
+void TControl::BringToFront() {
+    if (!FParent) return;
+    FParent->RemoveControl(this);
+    FParent->InsertControl(this);
+}
+
+void TControl::SendToBack() {
+    if (!FParent) return;
+    auto& list = const_cast<std::vector<TControl*>&>(FParent->Controls());
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    list.insert(list.begin(), this);
+    if (IsWindowed() && static_cast<TWinControl*>(this)->HandleAllocated())
+        SetWindowPos(static_cast<TWinControl*>(this)->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Invalidate();
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::Loaded() {
+    TComponent::Loaded();
+    if (FParent) {
+        if (FParentColor) Perform(CM_PARENTCOLORCHANGED);
+        if (FParentFont) Perform(CM_PARENTFONTCHANGED);
+        if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED);
+    }
+    RequestAlign();
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+}
+
+void TControl::DoMouseDown(TMessage& m, TMouseButton button, TShiftState shift) {
+    MouseDown(button, shift | MouseShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+}
+
+void TControl::DoMouseUp(TMessage& m, TMouseButton button) {
+    MouseUp(button, MouseShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+}
+
+void TControl::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (FControlStyle & csCaptureMouse) SetMouseCapture(true);
+        if (FControlStyle & csClickEvents) FControlState |= csClicked;
+        break;
+    case WM_LBUTTONUP:
+        if (FControlStyle & csCaptureMouse) SetMouseCapture(false);
+        break;
+    default: break;
+    }
+    Dispatch(m);
+}
+
+void TControl::Dispatch(TMessage& m) {
+    switch (m.Msg) {
+    case WM_LBUTTONDOWN: DoMouseDown(m, mbLeft, 0); return;
+    case WM_RBUTTONDOWN: DoMouseDown(m, mbRight, 0); return;
+    case WM_MBUTTONDOWN: DoMouseDown(m, mbMiddle, 0); return;
+    case WM_LBUTTONDBLCLK:
+        // The second press of a double click is a double click, not a click.
+        if (FControlStyle & csDoubleClicks) DblClick();
+        DoMouseDown(m, mbLeft, ssDouble);
+        return;
+    case WM_RBUTTONDBLCLK: DoMouseDown(m, mbRight, ssDouble); return;
+    case WM_LBUTTONUP: {
+        bool clicked = FControlState & csClicked;
+        FControlState &= ~csClicked;
+        if (clicked && !(m.WParam & MK_LBUTTON)) {
+            TPoint p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+            if (ClientRect().Contains(p)) Click();
+        }
+        DoMouseUp(m, mbLeft);
+        return;
+    }
+    case WM_RBUTTONUP: DoMouseUp(m, mbRight); return;
+    case WM_MBUTTONUP: DoMouseUp(m, mbMiddle); return;
+    case WM_MOUSEMOVE:
+        MouseMove(MouseShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+        return;
+    case WM_CANCELMODE:
+    case CM_CANCELMODE:
+        if (MouseCapture()) SetMouseCapture(false);
+        FControlState &= ~csClicked;
+        return;
+    case CM_ENABLEDCHANGED: CMEnabledChanged(m); return;
+    case CM_VISIBLECHANGED: CMVisibleChanged(m); return;
+    case CM_COLORCHANGED: CMColorChanged(m); return;
+    case CM_FONTCHANGED: CMFontChanged(m); return;
+    case CM_TEXTCHANGED: CMTextChanged(m); return;
+    case CM_PARENTCOLORCHANGED: CMParentColorChanged(m); return;
+    case CM_PARENTFONTCHANGED: CMParentFontChanged(m); return;
+    case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(m); return;
+    case CM_MOUSEENTER: CMMouseEnter(m); return;
+    case CM_MOUSELEAVE: CMMouseLeave(m); return;
+    default: DefaultHandler(m); return;
+    }
+}
+
+void TControl::DefaultHandler(TMessage&) {}
+
+void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
+void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, (FControlStyle & csOpaque) && FVisible); }
+void TControl::CMColorChanged(TMessage&) { Invalidate(); }
+void TControl::CMFontChanged(TMessage&) { Invalidate(); }
+void TControl::CMTextChanged(TMessage&) { Invalidate(); }
+
+void TControl::CMParentColorChanged(TMessage&) {
+    if (!FParentColor || !FParent) return;
+    SetColor(FParent->Color());
+    FParentColor = true;
+}
+
+void TControl::CMParentFontChanged(TMessage&) {
+    if (!FParentFont || !FParent) return;
+    SetFont(FParent->Font());
+    FParentFont = true;
+}
+
+void TControl::CMParentShowHintChanged(TMessage&) {
+    if (!FParentShowHint || !FParent) return;
+    FShowHint = FParent->ShowHint();
+}
+
+} // namespace qx

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "gfx/Color.h"
+#include "gfx/Geometry.h"
+#include "ui/Component.h"
+#include "ui/ControlMessages.h"
+#include "ui/Cursors.h"
+#include "ui/Events.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace qx {
+
+class TWinControl;
+class TFont;
+class TCanvas;
+class TControlCanvas;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+enum TControlStyleFlag : std::uint32_t {
+    csAcceptsControls = 0x0001,
+    csCaptureMouse = 0x0002,
+    csDesignInteractive = 0x0004,
+    csClickEvents = 0x0008,
+    csFramed = 0x0010,
+    csSetCaption = 0x0020,
+    csOpaque = 0x0040,
+    csDoubleClicks = 0x0080,
+    csFixedWidth = 0x0100,
+    csFixedHeight = 0x0200,
+    csNoDesignVisible = 0x0400,
+    csReplicatable = 0x0800,
+    csNoStdEvents = 0x1000,
+};
+using TControlStyle = std::uint32_t;
+
+enum TControlStateFlag : std::uint32_t {
+    csLButtonDown = 0x01,
+    csClicked = 0x02,
+    csPalette = 0x04,
+    csReadingState = 0x08,
+    csAlignmentNeeded = 0x10,
+    csFocusing = 0x20,
+    csCreating = 0x40,
+};
+using TControlState = std::uint32_t;
+
+// Anything that can sit on a window: bounds relative to the parent's client area, visibility,
+// colour, font, hint, cursor, mouse handling and the message dispatch. Windowless controls
+// (TGraphicControl) are painted by their parent; windowed ones (TWinControl) have a window.
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    QX_DECLARE_CLASSINFO
+
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* parent);
+    void SetParentComponent(TComponent* parent) override;
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
+    void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
+    void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
+    void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+    void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+    virtual TRect ClientRect() const { return {0, 0, FWidth, FHeight}; }
+    int ClientWidth() const { return ClientRect().Right; }
+    int ClientHeight() const { return ClientRect().Bottom; }
+    void SetClientWidth(int v);
+    void SetClientHeight(int v);
+    virtual TPoint ClientOrigin() const;
+    TPoint ClientToScreen(TPoint p) const;
+    TPoint ScreenToClient(TPoint p) const;
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign a);
+
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool v);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Visible, and every parent up to a form that is on the screen.
+    virtual bool Showing() const;
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool v);
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor c);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool v);
+    TFont* Font() const { return FFont.get(); }
+    void SetFont(const TFont* font);
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool v);
+
+    const String& Hint() const { return FHint; }
+    void SetHint(const String& h) { FHint = ShortStr(h); }
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool v);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool v);
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor c);
+
+    // The control's text: Caption and Text are one property, as in the original.
+    String Caption() const { return GetText(); }
+    void SetCaption(const String& s) { SetText(s); }
+    virtual String GetText() const { return FText; }
+    virtual void SetText(const String& s);
+
+    TControlStyle ControlStyle() const { return FControlStyle; }
+    void SetControlStyle(TControlStyle s) { FControlStyle = s; }
+    TControlState ControlState() const { return FControlState; }
+    void SetControlState(TControlState s) { FControlState = s; }
+
+    // Redraw requests, with the semantics of the original.
+    virtual void Invalidate();
+    virtual void Repaint();
+    void Refresh() { Repaint(); }
+    virtual void Update();
+
+    LRESULT Perform(UINT msg, WPARAM w = 0, LPARAM l = 0);
+    // The control's message entry: mouse handling, then Dispatch.
+    virtual void WndProc(TMessage& m);
+    // Sends the message to its handler; unknown messages go to DefaultHandler.
+    virtual void Dispatch(TMessage& m);
+    virtual void DefaultHandler(TMessage& m);
+
+    bool MouseCapture() const;
+    void SetMouseCapture(bool v);
+
+    void BringToFront();
+    void SendToBack();
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnResize;
+
+    bool IsControl() const override { return true; }
+    virtual bool IsWindowed() const { return false; }
+
+protected:
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void Resize();
+    virtual void Paint() {}
+    void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+    // Message handlers reached from Dispatch.
+    virtual void CMEnabledChanged(TMessage& m);
+    virtual void CMVisibleChanged(TMessage& m);
+    virtual void CMColorChanged(TMessage& m);
+    virtual void CMFontChanged(TMessage& m);
+    virtual void CMTextChanged(TMessage& m);
+    virtual void CMParentColorChanged(TMessage& m);
+    virtual void CMParentFontChanged(TMessage& m);
+    virtual void CMParentShowHintChanged(TMessage& m);
+    virtual void CMMouseEnter(TMessage&) {}
+    virtual void CMMouseLeave(TMessage&) {}
+
+    // Invalidates the control's rectangle in its parent; `erase` when it is not opaque.
+    void InvalidateControl(bool isVisible, bool isOpaque);
+    void RequestAlign();
+    // Bounds changed: the parent re-aligns, OnResize fires.
+    virtual void BoundsChanged(bool sized);
+    void FontChanged();
+
+    int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    String FText;
+
+private:
+    void DoMouseDown(TMessage& m, TMouseButton button, TShiftState shift);
+    void DoMouseUp(TMessage& m, TMouseButton button);
+
+    TWinControl* FParent = nullptr;
+    TAlign FAlign = alNone;
+    bool FVisible = true;
+    bool FEnabled = true;
+    TColor FColor = clWindow;
+    bool FParentColor = true;
+    std::unique_ptr<TFont> FFont;
+    bool FParentFont = true;
+    String FHint;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    TCursor FCursor = crDefault;
+    TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
+    TControlState FControlState = 0;
+};
+
+// Shift state of a mouse message's key flags.
+TShiftState MouseShiftState(WPARAM keys);
+// The control holding the mouse (a windowless one through its parent's window capture).
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* control);
+
+} // namespace qx

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "win/Messages.h"
+
+namespace qx {
+
+// A message as a control's handlers see it.
+struct TMessage {
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    LRESULT Result = 0;
+};
+
+// The framework's own notifications between controls.
+enum ControlMessage : UINT {
+    CM_BASE = 0xB000,
+    CM_ACTIVATE = CM_BASE + 0,
+    CM_DEACTIVATE = CM_BASE + 1,
+    CM_DIALOGKEY = CM_BASE + 5,
+    CM_DIALOGCHAR = CM_BASE + 6,
+    CM_FOCUSCHANGED = CM_BASE + 7,
+    CM_PARENTFONTCHANGED = CM_BASE + 8,
+    CM_PARENTCOLORCHANGED = CM_BASE + 9,
+    CM_HITTEST = CM_BASE + 10,
+    CM_VISIBLECHANGED = CM_BASE + 11,
+    CM_ENABLEDCHANGED = CM_BASE + 12,
+    CM_COLORCHANGED = CM_BASE + 13,
+    CM_FONTCHANGED = CM_BASE + 14,
+    CM_CURSORCHANGED = CM_BASE + 15,
+    CM_CTL3DCHANGED = CM_BASE + 16,
+    CM_PARENTCTL3DCHANGED = CM_BASE + 17,
+    CM_TEXTCHANGED = CM_BASE + 18,
+    CM_MOUSEENTER = CM_BASE + 19,
+    CM_MOUSELEAVE = CM_BASE + 20,
+    CM_MENUCHANGED = CM_BASE + 21,
+    CM_APPKEYDOWN = CM_BASE + 22,
+    CM_BUTTONPRESSED = CM_BASE + 24,
+    CM_SHOWINGCHANGED = CM_BASE + 25,
+    CM_ENTER = CM_BASE + 26,
+    CM_EXIT = CM_BASE + 27,
+    CM_DESIGNHITTEST = CM_BASE + 28,
+    CM_SHOWHINTCHANGED = CM_BASE + 32,
+    CM_PARENTSHOWHINTCHANGED = CM_BASE + 33,
+    CM_HINTSHOW = CM_BASE + 48,
+    CM_CANCELMODE = CM_BASE + 52,
+    CM_WANTSPECIALKEY = CM_BASE + 62,
+    CM_RELEASE = CM_BASE + 63,
+    CM_CHILDKEY = CM_BASE + 64,
+};
+
+} // namespace qx

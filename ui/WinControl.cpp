@@ -1,0 +1,696 @@
+#include "ui/WinControl.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
+#include "ui/Application.h"
+#include "ui/Brush.h"
+#include "ui/Font.h"
+
+#include <algorithm>
+
+namespace qx {
+
+namespace {
+
+// The framework's windows all use one procedure; the control is found through the window.
+void EnsureClass(const TCreateParams& p) {
+    if (IsClassRegistered(p.WinClassName)) return;
+    WNDCLASS cls;
+    cls.ClassName = p.WinClassName;
+    cls.Style = p.ClassStyle;
+    cls.Cursor = p.ClassCursor;
+    cls.WndProc = MakeWndProc(ControlWndProc);
+    RegisterClass(cls);
+}
+
+// While a window is being created, its first messages arrive before CreateWindowEx returns.
+TWinControl* CreationControl = nullptr;
+
+} // namespace
+
+LRESULT ControlWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    auto* control = static_cast<TWinControl*>(GetWindowUserData(h));
+    if (!control && CreationControl) {
+        control = CreationControl;
+        SetWindowUserData(h, control);
+    }
+    if (!control) return DefWindowProc(h, msg, w, l);
+    return control->MainWndProc(msg, w, l);
+}
+
+TWinControl* TWinControl::FromHandle(HWND h) {
+    if (!IsWindow(h)) return nullptr;
+    return static_cast<TWinControl*>(GetWindowUserData(h));
+}
+
+TWinControl::TWinControl(TComponent* owner)
+    : TControl(owner), FBrush(std::make_unique<TBrush>()) {
+    FBrush->SetColor(Color());
+    SetControlStyle(ControlStyle() | csAcceptsControls);
+}
+
+TWinControl::~TWinControl() {
+    BeginDestroy();
+    // Children first, while this control is whole: owned ones go with their owner, the others
+    // are only taken off (their owner deletes them).
+    DestroyComponents();
+    while (!FControls.empty()) FControls.back()->SetParent(nullptr);
+    DestroyHandle();
+}
+
+HWND TWinControl::Handle() {
+    if (!HandleAllocated()) CreateHandle();
+    return FHandle;
+}
+
+void TWinControl::CreateParams(TCreateParams& p) {
+    p.Caption = FText;
+    p.Style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (ControlStyle() & csAcceptsControls) p.Style |= WS_CLIPCHILDREN;
+    if (!Enabled()) p.Style |= WS_DISABLED;
+    if (FTabStop) p.Style |= WS_TABSTOP;
+    p.X = FLeft;
+    p.Y = FTop;
+    p.Width = FWidth;
+    p.Height = FHeight;
+    if (Parent()) p.WndParent = Parent()->Handle();
+    else p.WndParent = FParentWindow;
+    p.WinClassName = ClassName();
+    if (!(ControlStyle() & csDoubleClicks)) p.ClassStyle &= ~DWORD(CS_DBLCLKS);
+}
+
+void TWinControl::CreateWnd() {
+    TCreateParams p;
+    CreateParams(p);
+    if ((p.Style & WS_CHILD) && !p.WndParent)
+        throw EInvalidOperation(A("Element '") + Name() + A("' hat kein übergeordnetes Fenster"));
+    EnsureClass(p);
+    TWinControl* previous = CreationControl;
+    CreationControl = this;
+    HWND owner = (p.Style & WS_CHILD) ? NullWnd : p.WndParent;
+    HWND h = CreateWindowEx(p.ExStyle, p.WinClassName, p.Caption, p.Style & ~DWORD(WS_VISIBLE), p.X,
+                            p.Y, p.Width, p.Height, (p.Style & WS_CHILD) ? p.WndParent : NullWnd,
+                            nullptr, owner);
+    CreationControl = previous;
+    if (!h) throw EOutOfResources(A("Fenster kann nicht erzeugt werden"));
+    FHandle = h;
+    FDefWndProc = nullptr;
+    SetWindowUserData(h, this);
+}
+
+void TWinControl::CreateHandle() {
+    if (HandleAllocated()) return;
+    if (Parent()) Parent()->HandleNeeded();
+    CreateWnd();
+    // Windowed children in their order, so that later ones lie above earlier ones.
+    for (TControl* c : FControls)
+        if (c->IsWindowed()) static_cast<TWinControl*>(c)->UpdateShowing();
+    if (Parent()) UpdateShowing();
+}
+
+void TWinControl::DestroyWnd() {
+    HWND h = FHandle;
+    FHandle = NullWnd;
+    if (IsWindow(h)) {
+        SetWindowUserData(h, nullptr);
+        DestroyWindow(h);
+    }
+}
+
+void TWinControl::DestroyHandle() {
+    if (!FHandle) return;
+    for (TControl* c : FControls)
+        if (c->IsWindowed()) static_cast<TWinControl*>(c)->DestroyHandle();
+    DestroyWnd();
+    FShowing = false;
+}
+
+void TWinControl::RecreateWnd() {
+    if (!HandleAllocated()) return;
+    DestroyHandle();
+    UpdateShowing();
+}
+
+bool TWinControl::Showing() const {
+    return HandleAllocated() && IsWindowVisible(FHandle);
+}
+
+void TWinControl::UpdateShowing() {
+    bool show = Visible() && Parent() && Parent()->HandleAllocated() &&
+                (Parent()->Showing() || IsWindowVisible(Parent()->FHandle) ||
+                 (GetWindowStyle(Parent()->FHandle) & WS_VISIBLE));
+    if (show && !HandleAllocated()) CreateHandle();
+    if (!HandleAllocated()) return;
+    bool visibleNow = GetWindowStyle(FHandle) & WS_VISIBLE;
+    if (show && !visibleNow) ShowWindow(FHandle, SW_SHOWNA);
+    else if (!show && visibleNow && Parent()) ShowWindow(FHandle, SW_HIDE);
+}
+
+void TWinControl::InsertControl(TControl* c) {
+    FControls.push_back(c);
+    c->FParent = this;
+    if (c->IsWindowed()) {
+        auto* w = static_cast<TWinControl*>(c);
+        if (w->TabOrder() < 0 || std::find(FTabList.begin(), FTabList.end(), w) == FTabList.end())
+            FTabList.push_back(w);
+        if (w->HandleAllocated()) ::qx::SetParent(w->FHandle, Handle());
+        if (HandleAllocated()) w->UpdateShowing();
+    } else {
+        c->Invalidate();
+    }
+    if (!c->Loading()) {
+        c->Perform(CM_PARENTCOLORCHANGED);
+        c->Perform(CM_PARENTFONTCHANGED);
+        c->Perform(CM_PARENTSHOWHINTCHANGED);
+        if (c->IsWindowed()) c->Perform(CM_PARENTCTL3DCHANGED);
+    }
+    AlignControls(c);
+}
+
+void TWinControl::RemoveControl(TControl* c) {
+    auto it = std::find(FControls.begin(), FControls.end(), c);
+    if (it == FControls.end()) return;
+    if (GetCaptureControl() == c) SetCaptureControl(nullptr);
+    if (c->IsWindowed()) {
+        auto* w = static_cast<TWinControl*>(c);
+        FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
+        if (w->HandleAllocated() && !Destroying()) w->DestroyHandle();
+    } else {
+        c->InvalidateControl(c->Visible(), false);
+    }
+    FControls.erase(std::find(FControls.begin(), FControls.end(), c));
+    c->FParent = nullptr;
+    if (!Destroying()) Realign();
+}
+
+bool TWinControl::ContainsControl(const TControl* c) const {
+    while (c && c != this) c = c->Parent();
+    return c == this;
+}
+
+TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled, bool windowedToo) const {
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+        TControl* c = *it;
+        if (c->IsWindowed() && !windowedToo) continue;
+        if (c->Visible() && (allowDisabled || c->Enabled()) && c->BoundsRect().Contains(p)) return c;
+    }
+    return nullptr;
+}
+
+TRect TWinControl::ClientRect() const {
+    if (HandleAllocated()) return GetClientRect(FHandle);
+    return TControl::ClientRect();
+}
+
+TPoint TWinControl::ClientOrigin() const {
+    if (HandleAllocated()) return ::qx::ClientToScreen(FHandle, {0, 0});
+    return TControl::ClientOrigin();
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+    if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+    bool sized = width != FWidth || height != FHeight;
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    if (HandleAllocated()) MoveWindow(FHandle, left, top, width, height, true);
+    BoundsChanged(sized);
+}
+
+void TWinControl::UpdateBounds() {
+    if (!HandleAllocated()) return;
+    TRect r = GetWindowBounds(FHandle);
+    FLeft = r.Left;
+    FTop = r.Top;
+    FWidth = r.Width();
+    FHeight = r.Height();
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+    if (parent == Parent()) return;
+    TControl::SetParent(parent);
+}
+
+void TWinControl::SetEnabled(bool v) { TControl::SetEnabled(v); }
+
+void TWinControl::SetText(const String& s) {
+    String text = ShortStr(s);
+    if (text == FText) return;
+    FText = text;
+    if (HandleAllocated()) ::qx::SetWindowText(FHandle, FText);
+    Perform(CM_TEXTCHANGED);
+}
+
+String TWinControl::GetText() const { return FText; }
+
+void TWinControl::Invalidate() {
+    if (HandleAllocated()) InvalidateRect(FHandle, nullptr, !(ControlStyle() & csOpaque));
+}
+
+void TWinControl::Repaint() {
+    Invalidate();
+    Update();
+}
+
+void TWinControl::Update() {
+    if (HandleAllocated()) UpdateWindow(FHandle);
+}
+
+void TWinControl::EnableAlign() {
+    if (--FAlignLevel <= 0) {
+        FAlignLevel = 0;
+        Realign();
+    }
+}
+
+void TWinControl::AlignControls(TControl*, TRect*) {
+    if (FAlignLevel > 0 || Loading()) return;
+    TRect r = AlignRect();
+    ++FAlignLevel; // setting the children's bounds asks for alignment again
+    auto place = [&](TAlign a) {
+        for (TControl* c : FControls) {
+            if (!c->Visible() || c->Align() != a) continue;
+            switch (a) {
+            case alTop:
+                c->SetBounds(r.Left, r.Top, r.Width(), c->Height());
+                r.Top += c->Height();
+                break;
+            case alBottom:
+                c->SetBounds(r.Left, r.Bottom - c->Height(), r.Width(), c->Height());
+                r.Bottom -= c->Height();
+                break;
+            case alLeft:
+                c->SetBounds(r.Left, r.Top, c->Width(), r.Height());
+                r.Left += c->Width();
+                break;
+            case alRight:
+                c->SetBounds(r.Right - c->Width(), r.Top, c->Width(), r.Height());
+                r.Right -= c->Width();
+                break;
+            case alClient: c->SetBounds(r.Left, r.Top, r.Width(), r.Height()); break;
+            default: break;
+            }
+        }
+    };
+    place(alTop);
+    place(alBottom);
+    place(alLeft);
+    place(alRight);
+    place(alClient);
+    --FAlignLevel;
+}
+
+void TWinControl::SetCtl3D(bool v) {
+    FParentCtl3D = false;
+    if (v == FCtl3D) return;
+    FCtl3D = v;
+    Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::SetParentCtl3D(bool v) {
+    if (v == FParentCtl3D) return;
+    FParentCtl3D = v;
+    if (v && Parent() && !Loading()) Perform(CM_PARENTCTL3DCHANGED);
+}
+
+TTabOrder TWinControl::TabOrder() const {
+    if (!Parent()) return -1;
+    auto& list = Parent()->FTabList;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? TTabOrder(-1) : TTabOrder(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(TTabOrder order) {
+    if (!Parent()) return;
+    auto& list = Parent()->FTabList;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    int n = std::clamp<int>(order < 0 ? int(list.size()) : order, 0, int(list.size()));
+    list.insert(list.begin() + n, this);
+}
+
+void TWinControl::SetTabStop(bool v) { FTabStop = v; }
+
+bool TWinControl::Focused() const { return HandleAllocated() && GetFocus() == FHandle; }
+
+bool TWinControl::CanFocus() const {
+    for (const TControl* c = this; c; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
+void TWinControl::SetFocus() {
+    if (!CanFocus()) throw EInvalidOperation(A("Ein unsichtbares oder deaktiviertes Fenster kann den Fokus nicht erhalten"));
+    ::qx::SetFocus(Handle());
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
+    for (TWinControl* c : FTabList) {
+        list.push_back(c);
+        c->GetTabOrderList(list);
+    }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                          bool checkParent) const {
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    if (list.empty()) return nullptr;
+    auto it = std::find(list.begin(), list.end(), current);
+    int start = it == list.end() ? (goForward ? int(list.size()) - 1 : 0) : int(it - list.begin());
+    int n = int(list.size());
+    for (int step = 1; step <= n; ++step) {
+        int i = ((start + (goForward ? step : -step)) % n + n) % n;
+        TWinControl* c = list[i];
+        if (c == current) break;
+        if (checkTabStop && !c->TabStop()) continue;
+        if (checkParent && c->Parent() != current->Parent()) continue;
+        if (c->CanFocus()) return c;
+    }
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) {
+    if (TWinControl* next = FindNextControl(current, goForward, checkTabStop, false)) next->SetFocus();
+}
+
+void TWinControl::PaintControls(HDC dc, TControl* first) {
+    auto it = FControls.begin();
+    if (first) {
+        it = std::find(FControls.begin(), FControls.end(), first);
+        if (it == FControls.end()) it = FControls.begin();
+    }
+    TPoint origin = dc->Origin();
+    Region clip = dc->ClipRegion();
+    for (; it != FControls.end(); ++it) {
+        TControl* c = *it;
+        if (c->IsWindowed() || !c->Visible()) continue;
+        TRect r = c->BoundsRect();
+        TRect box = dc->ClipBox();
+        if (Intersect(box, r).IsEmpty()) continue;
+        dc->SetOrigin({origin.X + r.Left, origin.Y + r.Top});
+        dc->IntersectClipRect({0, 0, r.Width(), r.Height()});
+        c->Perform(WM_PAINT, WPARAM(dc), 0);
+        dc->SetOrigin(origin);
+        dc->SetClipRegion(clip);
+    }
+}
+
+HDC TWinControl::GetDeviceContext(HWND& window) {
+    window = Handle();
+    return GetDC(window);
+}
+
+void TWinControl::PaintWindow(HDC) {}
+
+void TWinControl::PaintHandler(TMessage& m) {
+    PAINTSTRUCT ps;
+    HDC dc = reinterpret_cast<HDC>(m.WParam);
+    bool own = !dc;
+    if (own) dc = BeginPaint(FHandle, ps);
+    PaintWindow(dc);
+    PaintControls(dc, nullptr);
+    if (own) EndPaint(FHandle, ps);
+}
+
+void TWinControl::WMPaint(TMessage& m) { PaintHandler(m); }
+
+void TWinControl::WMEraseBkgnd(TMessage& m) {
+    HDC dc = reinterpret_cast<HDC>(m.WParam);
+    dc->FillRect(dc->ClipBox(), FBrush->Color());
+    m.Result = 1;
+}
+
+void TWinControl::WMSize(TMessage& m) {
+    UpdateBounds();
+    Realign();
+    if (!Loading()) Resize();
+    DefaultHandler(m);
+}
+
+void TWinControl::WMMove(TMessage& m) {
+    UpdateBounds();
+    DefaultHandler(m);
+}
+
+void TWinControl::WMSetCursor(TMessage& m) {
+    if (std::int16_t(LOWORD(m.LParam)) == HTCLIENT && HWND{Cardinal(m.WParam)} == FHandle) {
+        TCursor cursor = Screen()->Cursor();
+        if (cursor == crDefault) {
+            TPoint p = ScreenToClient(GetCursorPos());
+            TControl* c = ControlAtPos(p, false);
+            cursor = c ? c->Cursor() : crDefault;
+            if (cursor == crDefault) cursor = Cursor();
+        }
+        if (cursor != crDefault) {
+            ::qx::SetCursor(CursorToShape(cursor));
+            m.Result = 1;
+            return;
+        }
+    } else if (Screen()->Cursor() != crDefault) {
+        ::qx::SetCursor(CursorToShape(Screen()->Cursor()));
+        m.Result = 1;
+        return;
+    }
+    DefaultHandler(m);
+}
+
+void TWinControl::WMSetFocus(TMessage& m) {
+    if (TForm* form = GetParentForm(this)) form->SetFocusedControl(this);
+    DefaultHandler(m);
+}
+
+void TWinControl::WMKillFocus(TMessage& m) { DefaultHandler(m); }
+
+bool TWinControl::IsDialogKey(Word key) {
+    LRESULT code = Perform(WM_GETDLGCODE);
+    switch (key) {
+    case VK_TAB: return !(code & (DLGC_WANTTAB | DLGC_WANTALLKEYS));
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: return !(code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS));
+    case VK_RETURN:
+    case VK_ESCAPE: return !(code & DLGC_WANTALLKEYS);
+    default: return false;
+    }
+}
+
+void TWinControl::WMKeyDown(TMessage& m) {
+    Word key = Word(m.WParam);
+    TShiftState shift = KeyShiftState();
+    if (DoKeyDown(key, shift)) return;
+    if (key && IsDialogKey(key))
+        if (TForm* form = GetParentForm(this))
+            if (form->Perform(CM_DIALOGKEY, key, m.LParam)) return;
+    if (key) DefaultHandler(m);
+}
+
+void TWinControl::WMKeyUp(TMessage& m) {
+    Word key = Word(m.WParam);
+    if (DoKeyUp(key, KeyShiftState())) return;
+    DefaultHandler(m);
+}
+
+void TWinControl::WMChar(TMessage& m) {
+    char key = char(m.WParam);
+    if (DoKeyPress(key)) return;
+    // Enter, Escape and Tab went to the form already as dialog keys.
+    DefaultHandler(m);
+}
+
+void TWinControl::WMSysChar(TMessage& m) {
+    if (TForm* form = GetParentForm(this))
+        if (form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam)) return;
+    DefaultHandler(m);
+}
+
+void TWinControl::WMCaptureChanged(TMessage& m) {
+    TControl* c = GetCaptureControl();
+    if (c && (c == this || ContainsControl(c)) && HWND{Cardinal(m.LParam)} != FHandle) {
+        SetCaptureControlNoRelease(nullptr);
+        c->Perform(CM_CANCELMODE);
+    }
+    DefaultHandler(m);
+}
+
+bool TWinControl::DoKeyDown(Word& key, TShiftState shift) {
+    KeyDown(key, shift);
+    return key == 0;
+}
+
+bool TWinControl::DoKeyPress(char& key) {
+    KeyPress(key);
+    return key == 0;
+}
+
+bool TWinControl::DoKeyUp(Word& key, TShiftState shift) {
+    KeyUp(key, shift);
+    return key == 0;
+}
+
+void TWinControl::KeyDown(Word& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TWinControl::KeyPress(char& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+}
+
+void TWinControl::KeyUp(Word& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+
+void TWinControl::DoEnter() {
+    if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+    if (OnExit) OnExit(this);
+}
+
+void TWinControl::CMCtl3DChanged(TMessage&) {
+    RecreateWnd();
+    NotifyControls(CM_PARENTCTL3DCHANGED);
+}
+
+void TWinControl::CMParentCtl3DChanged(TMessage&) {
+    if (!FParentCtl3D || !Parent()) return;
+    SetCtl3D(Parent()->Ctl3D());
+    FParentCtl3D = true;
+}
+
+void TWinControl::CMDialogKey(TMessage& m) {
+    // Broadcast: the first child that takes the key ends it.
+    std::vector<TControl*> list = FControls;
+    for (TControl* c : list) {
+        if (!c->IsWindowed() || !c->Visible() || !c->Enabled()) continue;
+        if (LRESULT r = c->Perform(CM_DIALOGKEY, m.WParam, m.LParam)) {
+            m.Result = r;
+            return;
+        }
+    }
+}
+
+void TWinControl::CMDialogChar(TMessage& m) {
+    for (TControl* c : FControls) {
+        if (!c->Visible() || !c->Enabled()) continue;
+        LRESULT r = c->Perform(CM_DIALOGCHAR, m.WParam, m.LParam);
+        if (r) {
+            m.Result = r;
+            return;
+        }
+    }
+}
+
+void TWinControl::CMColorChanged(TMessage& m) {
+    FBrush->SetColor(Color());
+    NotifyControls(CM_PARENTCOLORCHANGED);
+    TControl::CMColorChanged(m);
+}
+
+void TWinControl::CMFontChanged(TMessage& m) {
+    NotifyControls(CM_PARENTFONTCHANGED);
+    TControl::CMFontChanged(m);
+}
+
+void TWinControl::CMEnabledChanged(TMessage&) {
+    if (!Enabled() && Parent() && Focused()) Parent()->SelectNext(this, true, true);
+    if (HandleAllocated()) EnableWindow(FHandle, Enabled());
+    Invalidate();
+}
+
+void TWinControl::CMVisibleChanged(TMessage&) {
+    if (HandleAllocated() || (Visible() && Parent() && Parent()->HandleAllocated())) UpdateShowing();
+}
+
+void TWinControl::CMTextChanged(TMessage& m) { TControl::CMTextChanged(m); }
+
+void TWinControl::NotifyControls(UINT msg) {
+    std::vector<TControl*> list = FControls;
+    for (TControl* c : list) c->Perform(msg);
+}
+
+bool TWinControl::IsControlMouseMsg(TMessage& m) {
+    TControl* target = nullptr;
+    TControl* capture = GetCaptureControl();
+    if (capture && capture->Parent() == this) target = capture;
+    else if (!capture) {
+        TPoint p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+        target = ControlAtPos(p, false);
+    }
+    if (!target || target->IsWindowed()) return false;
+    TPoint p{GET_X_LPARAM(m.LParam) - target->Left(), GET_Y_LPARAM(m.LParam) - target->Top()};
+    m.Result = target->Perform(m.Msg, m.WParam, MAKELPARAM(p.X, p.Y));
+    return true;
+}
+
+void TWinControl::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case WM_MOUSEMOVE:
+        Application()->HintMouseMessage(this, m);
+        [[fallthrough]];
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        if (m.Msg != WM_MOUSEMOVE) Application()->CancelHint();
+        if (IsControlMouseMsg(m)) return;
+        break;
+    default: break;
+    }
+    TControl::WndProc(m);
+}
+
+void TWinControl::Dispatch(TMessage& m) {
+    switch (m.Msg) {
+    case WM_PAINT: WMPaint(m); return;
+    case WM_ERASEBKGND: WMEraseBkgnd(m); return;
+    case WM_SIZE: WMSize(m); return;
+    case WM_MOVE: WMMove(m); return;
+    case WM_SETCURSOR: WMSetCursor(m); return;
+    case WM_SETFOCUS: WMSetFocus(m); return;
+    case WM_KILLFOCUS: WMKillFocus(m); return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: WMKeyDown(m); return;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: WMKeyUp(m); return;
+    case WM_CHAR: WMChar(m); return;
+    case WM_SYSCHAR: WMSysChar(m); return;
+    case WM_GETDLGCODE: WMGetDlgCode(m); return;
+    case WM_CAPTURECHANGED: WMCaptureChanged(m); return;
+    case CM_CTL3DCHANGED: CMCtl3DChanged(m); return;
+    case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(m); return;
+    case CM_DIALOGKEY: CMDialogKey(m); return;
+    case CM_DIALOGCHAR: CMDialogChar(m); return;
+    case CM_ENTER: CMEnter(m); return;
+    case CM_EXIT: CMExit(m); return;
+    default: TControl::Dispatch(m); return;
+    }
+}
+
+void TWinControl::DefaultHandler(TMessage& m) {
+    if (!HandleAllocated()) return;
+    m.Result = FDefWndProc ? CallWindowProc(FDefWndProc, FHandle, m.Msg, m.WParam, m.LParam)
+                           : DefWindowProc(FHandle, m.Msg, m.WParam, m.LParam);
+}
+
+LRESULT TWinControl::MainWndProc(UINT msg, WPARAM w, LPARAM l) {
+    TMessage m{msg, w, l, 0};
+    try {
+        WndProc(m);
+    } catch (const Exception& e) {
+        Application()->HandleException(e);
+    } catch (const std::exception& e) {
+        Application()->HandleException(Exception(Utf8ToAnsi(e.what())));
+    }
+    return m.Result;
+}
+
+} // namespace qx
