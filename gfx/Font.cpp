@@ -57,11 +57,16 @@ const KnownFace* FindKnown(std::string_view name) {
     return nullptr;
 }
 
-// Exact name, an older alias, then a name that starts the other ("Small Font", "Arial Black").
-const KnownFace* NearestKnown(std::string_view name) {
+// Exact name or an older alias.
+const KnownFace* KnownOrAlias(std::string_view name) {
     if (const KnownFace* f = FindKnown(name)) return f;
     for (const auto& [alias, face] : FaceAliases)
         if (SameText(name, alias)) return FindKnown(face);
+    return nullptr;
+}
+
+// A name that starts the other: "Small Font", "Arial Black".
+const KnownFace* NearestKnown(std::string_view name) {
     for (const KnownFace& f : KnownFaces) {
         const std::string_view known = f.Name;
         if (name.size() >= MinPrefixLength && name.size() < known.size() &&
@@ -180,14 +185,19 @@ std::optional<FaceSpec> SpecOf(const KnownFace& face, const LogFont& request) {
 
 std::shared_ptr<const Font> Realise(const LogFont& request) {
     std::vector<FaceSpec> candidates;
-    if (const KnownFace* known = NearestKnown(request.FaceName)) {
-        if (auto spec = SpecOf(*known, request)) candidates.push_back(*spec);
+    auto add = [&](const KnownFace* face) {
+        if (face)
+            if (auto spec = SpecOf(*face, request)) candidates.push_back(*spec);
+    };
+    if (const KnownFace* known = KnownOrAlias(request.FaceName)) {
+        add(known);
     } else if (!request.FaceName.empty()) {
-        // Any other face installed under exactly that name.
+        // Any other face installed under exactly that name, else the nearest of ours.
         candidates.push_back(
             OutlineSpec(request.FaceName, AnsiToUtf8(request.FaceName), nullptr, request));
+        add(NearestKnown(request.FaceName));
     }
-    if (auto spec = SpecOf(*FindKnown(DefaultFaceName), request)) candidates.push_back(*spec);
+    add(FindKnown(DefaultFaceName));
     // Without the bitmap fonts installed, an outline face still lets text show.
     candidates.push_back(OutlineSpec("Arial", "Liberation Sans", "LiberationSans", request));
     for (const FaceSpec& spec : candidates)
