@@ -1,0 +1,332 @@
+#include "backends/sdl/SdlBackend.h"
+
+#include "backends/sdl/SdlKeys.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
+#include "win/WinApi.h"
+#include "win/WindowSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace qx {
+
+namespace {
+
+constexpr Uint32 Opaque = 0xFF000000;
+
+// SDL's reason, in the library's code page, after the table's text.
+[[noreturn]] void Fail(MsgId id) {
+    throw Exception(LoadStr(id) + ": " + Utf8ToAnsi(SDL_GetError()));
+}
+
+SDL_SystemCursor SystemCursorOf(CursorShape shape) {
+    switch (shape) {
+    case CursorShape::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+    case CursorShape::Wait: return SDL_SYSTEM_CURSOR_WAIT;
+    case CursorShape::Cross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case CursorShape::SizeNS:
+    case CursorShape::VSplit: return SDL_SYSTEM_CURSOR_SIZENS;
+    case CursorShape::SizeWE:
+    case CursorShape::HSplit: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case CursorShape::SizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case CursorShape::SizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case CursorShape::SizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case CursorShape::No: return SDL_SYSTEM_CURSOR_NO;
+    case CursorShape::Hand: return SDL_SYSTEM_CURSOR_HAND;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+SDL_Rect ToSdl(const TRect& r) {
+    return {r.Left, r.Top, r.Width(), r.Height()};
+}
+
+// Copies the screen pixels behind `win` (window pixels, inside the target) into the target,
+// enlarged by the fit's factor. Our pixels are already in the layout of SDL's RGB888; other
+// window formats are converted a row at a time.
+void CopyScaled(const Surface& screen, const ScreenFit& fit, SDL_Surface* target, const TRect& win,
+                std::vector<Pixel>& row) {
+    const int f = fit.Factor;
+    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888 ||
+                        target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const int width = win.Width();
+    row.resize(std::size_t(width));
+    auto* base = static_cast<Uint8*>(target->pixels);
+    int lastSource = -1;
+    for (int y = win.Top; y < win.Bottom; ++y) {
+        int sy = (y - fit.Offset.Y) / f;
+        const Pixel* src = screen.Row(sy);
+        const Pixel* line;
+        if (f == 1) {
+            line = src + (win.Left - fit.Offset.X);
+        } else {
+            if (sy != lastSource)
+                for (int x = 0; x < width; ++x)
+                    row[std::size_t(x)] = src[(win.Left + x - fit.Offset.X) / f];
+            lastSource = sy;
+            line = row.data();
+        }
+        Uint8* dst = base + std::size_t(y) * std::size_t(target->pitch) +
+                     std::size_t(win.Left) * target->format->BytesPerPixel;
+        if (direct)
+            std::memcpy(dst, line, std::size_t(width) * sizeof(Pixel));
+        else
+            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, line, width * int(sizeof(Pixel)),
+                              target->format->format, dst, target->pitch);
+    }
+}
+
+} // namespace
+
+SdlBackend::SdlBackend(TSize screen) {
+    // Without this even the window surface is drawn through (software) OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Alt+F4 belongs to the program, which closes its own window on it.
+    SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "1");
+    // The click that brings the window forward is a click of the program too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(SNoDisplay);
+    FFit = ScreenFit::Compute(screen, screen);
+    FWindow = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen.cx,
+                               screen.cy, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!FWindow) {
+        std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("%s", reason.c_str());
+        Fail(SNoDisplayWindow);
+    }
+    Refit();
+    SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend() {
+    for (SDL_Cursor*& c : FCursors)
+        if (c) SDL_FreeCursor(c);
+    SDL_DestroyWindow(FWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint64_t SdlBackend::NowMs() {
+    return SDL_GetTicks64();
+}
+
+TimeOfDay SdlBackend::LocalTime() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return {local.tm_hour, local.tm_min, local.tm_sec, int(now.tv_nsec / 1000000)};
+}
+
+void SdlBackend::PollInput() {
+    Drain();
+}
+
+void SdlBackend::WaitInput(std::optional<std::uint64_t> untilMs) {
+    SDL_Event e;
+    int got;
+    if (!untilMs) {
+        got = SDL_WaitEvent(&e);
+    } else {
+        std::uint64_t now = NowMs();
+        if (*untilMs <= now) return Drain();
+        got = SDL_WaitEventTimeout(&e, int(std::min<std::uint64_t>(*untilMs - now, INT_MAX)));
+    }
+    if (got) HandleEvent(e);
+    Drain();
+}
+
+void SdlBackend::Drain() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e);
+    if (FNeedFull) PresentAll();
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e) {
+    WindowSystem& ws = WindowSystem::Get();
+    switch (e.type) {
+    case SDL_QUIT:
+        // The desktop's close box closes the program as its own close box would.
+        for (HWND h : GetTopLevelWindows())
+            PostMessage(h, WM_CLOSE);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED: FNeedFull = true; break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Refit();
+            FNeedFull = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseKeys(); break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEMOTION: ws.InjectMouseMove(FFit.ToScreen({e.motion.x, e.motion.y})); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        MouseButton b;
+        if (e.button.button == SDL_BUTTON_LEFT)
+            b = MouseButton::Left;
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+            b = MouseButton::Right;
+        else if (e.button.button == SDL_BUTTON_MIDDLE)
+            b = MouseButton::Middle;
+        else
+            break;
+        ws.InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN,
+                             FFit.ToScreen({e.button.x, e.button.y}));
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        WPARAM vk = VirtualKeyOf(e.key.keysym.sym, e.key.keysym.mod);
+        if (!vk) break;
+        bool down = e.type == SDL_KEYDOWN;
+        if (down) {
+            FKeysDown.insert(vk);
+            FLastKeyMadeChar = KeyMakesChar(vk);
+        } else {
+            FKeysDown.erase(vk);
+        }
+        ws.InjectKey(vk, down);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        for (char c : CharsToInject(e.text.text, FLastKeyMadeChar))
+            ws.InjectChar(static_cast<unsigned char>(c));
+        break;
+    default: break;
+    }
+}
+
+void SdlBackend::ReleaseKeys() {
+    // Keys let go while another desktop window had the keyboard would stay down forever.
+    for (WPARAM vk : FKeysDown)
+        WindowSystem::Get().InjectKey(vk, false);
+    FKeysDown.clear();
+}
+
+void SdlBackend::Refit() {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(FWindow, &w, &h);
+    FFit = ScreenFit::Compute(FFit.Screen, {w, h});
+    ApplyClip();
+}
+
+void SdlBackend::Present(const Surface& screen, const Region& dirty) {
+    FLastScreen = &screen;
+    if (screen.Width() != FFit.Screen.cx || screen.Height() != FFit.Screen.cy) {
+        FFit.Screen = {screen.Width(), screen.Height()};
+        Refit();
+        PresentAll();
+        return;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(FWindow);
+    if (!target) return;
+    const TRect window{0, 0, target->w, target->h};
+    std::vector<SDL_Rect> rects;
+    std::vector<Pixel> row;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    for (const TRect& r : dirty.Rects()) {
+        TRect s = Intersect(r, screen.BoundsRect());
+        if (s.IsEmpty()) continue;
+        TRect win = Intersect(FFit.ToWindow(s), window);
+        if (win.IsEmpty()) continue;
+        CopyScaled(screen, FFit, target, win, row);
+        rects.push_back(ToSdl(win));
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(FWindow, rects.data(), int(rects.size()));
+}
+
+void SdlBackend::PresentAll() {
+    FNeedFull = false;
+    SDL_Surface* target = SDL_GetWindowSurface(FWindow);
+    if (!target) return;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    if (FLastScreen) {
+        TRect win =
+            Intersect(FFit.ToWindow(FLastScreen->BoundsRect()), {0, 0, target->w, target->h});
+        std::vector<Pixel> row;
+        if (!win.IsEmpty()) {
+            if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+            CopyScaled(*FLastScreen, FFit, target, win, row);
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        }
+    }
+    SDL_UpdateWindowSurface(FWindow);
+}
+
+void SdlBackend::SetCursorShape(CursorShape shape) {
+    if (shape == FShape) return;
+    FShape = shape;
+    if (shape == CursorShape::None) {
+        SDL_ShowCursor(SDL_DISABLE);
+        FCursorHidden = true;
+        return;
+    }
+    SDL_SystemCursor id = SystemCursorOf(shape);
+    SDL_Cursor*& cursor = FCursors[std::size_t(id)];
+    if (!cursor) cursor = SDL_CreateSystemCursor(id);
+    if (cursor) SDL_SetCursor(cursor);
+    if (FCursorHidden) {
+        SDL_ShowCursor(SDL_ENABLE);
+        FCursorHidden = false;
+    }
+}
+
+void SdlBackend::SetCursorClip(const std::optional<TRect>& clip) {
+    FClip = clip;
+    ApplyClip();
+}
+
+void SdlBackend::ApplyClip() {
+    if (!FClip || FClip->IsEmpty()) {
+        SDL_SetWindowMouseRect(FWindow, nullptr);
+        return;
+    }
+    SDL_Rect r = ToSdl(FFit.ToWindow(*FClip));
+    SDL_SetWindowMouseRect(FWindow, &r);
+}
+
+void SdlBackend::WarpCursor(TPoint p) {
+    TRect r = FFit.ToWindow(Bounds(p.X, p.Y, 1, 1));
+    SDL_WarpMouseInWindow(FWindow, r.Left + FFit.Factor / 2, r.Top + FFit.Factor / 2);
+}
+
+void SdlBackend::SetTitle(const std::string& utf8Title) {
+    SDL_SetWindowTitle(FWindow, utf8Title.c_str());
+}
+
+void SdlBackend::SetIcon(const IconImage& icon) {
+    const Surface& img = icon.Image;
+    if (img.IsEmpty()) return;
+    const std::size_t count = std::size_t(img.Width()) * std::size_t(img.Height());
+    // A mask of another size than the picture is ignored rather than read out of bounds.
+    const bool masked = icon.Mask.size() == count;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, img.Width(), img.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    for (int y = 0; y < img.Height(); ++y) {
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                              std::size_t(y) * std::size_t(s->pitch));
+        const Pixel* src = img.Row(y);
+        for (int x = 0; x < img.Width(); ++x) {
+            bool clear =
+                masked && icon.Mask[std::size_t(y) * std::size_t(img.Width()) + std::size_t(x)];
+            dst[x] = clear ? 0 : (src[x] & 0x00FFFFFF) | Opaque;
+        }
+    }
+    SDL_SetWindowIcon(FWindow, s);
+    SDL_FreeSurface(s);
+}
+
+} // namespace qx

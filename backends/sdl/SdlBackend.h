@@ -1,0 +1,63 @@
+#pragma once
+
+#include "backends/sdl/ScreenFit.h"
+#include "win/Backend.h"
+#include "win/Messages.h"
+
+#include <array>
+#include <unordered_set>
+
+struct SDL_Window;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace qx {
+
+// The screen in one resizable window on the user's desktop, with real time, mouse and keyboard.
+// Pixels go through the window surface, and only the changed rectangles: on machines without a
+// GPU anything else runs through a software OpenGL and costs many times the CPU and memory.
+// Waiting blocks in SDL until an event or the next timer; the backend never polls.
+class SdlBackend : public Backend {
+public:
+    // Opens the desktop window for a screen of this size. Throws Exception (one line naming
+    // SDL's reason) when there is no display.
+    explicit SdlBackend(TSize screen = {1024, 768});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    std::uint64_t NowMs() override;
+    TimeOfDay LocalTime() override;
+    void PollInput() override;
+    void WaitInput(std::optional<std::uint64_t> untilMs) override;
+    void Present(const Surface& screen, const Region& dirty) override;
+    void SetCursorShape(CursorShape shape) override;
+    void SetCursorClip(const std::optional<TRect>& clip) override;
+    void WarpCursor(TPoint p) override;
+    void SetTitle(const std::string& utf8Title) override;
+    void SetIcon(const IconImage& icon) override;
+
+    const ScreenFit& Fit() const { return FFit; }
+
+private:
+    void HandleEvent(const SDL_Event& e);
+    void Drain();
+    void Refit();
+    void PresentAll();
+    void ApplyClip();
+    void ReleaseKeys();
+
+    SDL_Window* FWindow = nullptr;
+    ScreenFit FFit;
+    // The screen last presented, shown again whole when the desktop lost the window's pixels.
+    const Surface* FLastScreen = nullptr;
+    bool FNeedFull = false;
+    std::optional<TRect> FClip;
+    std::array<SDL_Cursor*, 16> FCursors{};
+    CursorShape FShape = CursorShape::Arrow;
+    bool FCursorHidden = false;
+    std::unordered_set<WPARAM> FKeysDown;
+    bool FLastKeyMadeChar = false;
+};
+
+} // namespace qx

@@ -1,0 +1,160 @@
+#include "backends/sdl/ScreenFit.h"
+#include "backends/sdl/SdlBackend.h"
+#include "backends/sdl/SdlKeys.h"
+#include "rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace qx {
+namespace {
+
+TEST(ScreenFit, TakesTheLargestWholeFactorAndCentresTheRest) {
+    struct Case {
+        TSize Window;
+        int Factor;
+        TPoint Offset;
+    } cases[] = {
+        {{1024, 768}, 1, {0, 0}},      // exactly the screen
+        {{1100, 800}, 1, {38, 16}},    // a bit larger: black border around
+        {{2047, 1535}, 1, {511, 383}}, // one pixel short of twice
+        {{2048, 1536}, 2, {0, 0}},     {{3100, 1600}, 2, {526, 32}}, // the narrower side decides
+        {{800, 600}, 1, {0, 0}}, // too small: top-left part, never a negative offset
+    };
+    for (const Case& c : cases) {
+        ScreenFit fit = ScreenFit::Compute({1024, 768}, c.Window);
+        EXPECT_EQ(fit.Factor, c.Factor) << "window " << c.Window.cx << "x" << c.Window.cy;
+        EXPECT_EQ(fit.Offset, c.Offset) << "window " << c.Window.cx << "x" << c.Window.cy;
+    }
+}
+
+TEST(ScreenFit, EmptyScreenKeepsFactorOne) {
+    ScreenFit fit = ScreenFit::Compute({0, 0}, {640, 480});
+    EXPECT_EQ(fit.Factor, 1) << "no division by a zero side";
+}
+
+TEST(ScreenFit, WindowPointsMapBackToTheScreenPixelUnderThem) {
+    ScreenFit fit = ScreenFit::Compute({1024, 768}, {2148, 1636}); // factor 2, border 50 x 50
+    ASSERT_EQ(fit.Factor, 2);
+    ASSERT_EQ(fit.Offset, (TPoint{50, 50}));
+    struct Case {
+        TPoint Window, Screen;
+    } cases[] = {
+        {{50, 50}, {0, 0}},          {{51, 51}, {0, 0}},
+        {{52, 53}, {1, 1}},          {{50 + 2047, 50 + 1535}, {1023, 767}},
+        {{10, 10}, {0, 0}},          // left and top border: the nearest edge
+        {{2140, 1630}, {1023, 767}}, // right and bottom border
+        {{49, 700}, {0, 325}},       // one pixel left of the picture
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fit.ToScreen(c.Window), c.Screen) << "window " << c.Window.X << "," << c.Window.Y;
+}
+
+TEST(ScreenFit, ScreenRectanglesCoverTheirEnlargedPixels) {
+    ScreenFit fit = ScreenFit::Compute({1024, 768}, {3072 + 10, 2304 + 4}); // factor 3
+    ASSERT_EQ(fit.Factor, 3);
+    EXPECT_EQ(fit.ToWindow(Bounds(1, 2, 137, 25)), (TRect{5 + 3, 2 + 6, 5 + 3 + 411, 2 + 6 + 75}));
+    // Round trip: every window pixel of the rectangle maps back inside it.
+    TRect r = fit.ToWindow(Bounds(10, 20, 1, 1));
+    EXPECT_EQ(fit.ToScreen({r.Left, r.Top}), (TPoint{10, 20}));
+    EXPECT_EQ(fit.ToScreen({r.Right - 1, r.Bottom - 1}), (TPoint{10, 20}));
+    EXPECT_EQ(fit.ToScreen({r.Right, r.Bottom}), (TPoint{11, 21})) << "the next pixel";
+}
+
+TEST(SdlKeys, MapsToTheClassicVirtualKeys) {
+    struct Case {
+        SDL_Keycode Key;
+        Uint16 Mod;
+        WPARAM Vk;
+    } cases[] = {
+        {SDLK_a, KMOD_NONE, 'A'},
+        {SDLK_z, KMOD_SHIFT, 'Z'},
+        {SDLK_0, KMOD_NONE, '0'},
+        {SDLK_9, KMOD_NONE, '9'},
+        {SDLK_RETURN, KMOD_NONE, VK_RETURN},
+        {SDLK_KP_ENTER, KMOD_NONE, VK_RETURN},
+        {SDLK_ESCAPE, KMOD_NONE, VK_ESCAPE},
+        {SDLK_TAB, KMOD_NONE, VK_TAB},
+        {SDLK_BACKSPACE, KMOD_NONE, VK_BACK},
+        {SDLK_SPACE, KMOD_NONE, VK_SPACE},
+        {SDLK_LEFT, KMOD_NONE, VK_LEFT},
+        {SDLK_DOWN, KMOD_NONE, VK_DOWN},
+        {SDLK_HOME, KMOD_NONE, VK_HOME},
+        {SDLK_END, KMOD_NONE, VK_END},
+        {SDLK_PAGEUP, KMOD_NONE, VK_PRIOR},
+        {SDLK_PAGEDOWN, KMOD_NONE, VK_NEXT},
+        {SDLK_INSERT, KMOD_NONE, VK_INSERT},
+        {SDLK_DELETE, KMOD_NONE, VK_DELETE},
+        {SDLK_F1, KMOD_NONE, VK_F1},
+        {SDLK_F4, KMOD_NONE, VK_F4},
+        {SDLK_F10, KMOD_NONE, VK_F10},
+        {SDLK_F12, KMOD_NONE, 0x7B},
+        {SDLK_LSHIFT, KMOD_NONE, VK_SHIFT},
+        {SDLK_RSHIFT, KMOD_NONE, VK_SHIFT},
+        {SDLK_LCTRL, KMOD_NONE, VK_CONTROL},
+        {SDLK_RCTRL, KMOD_NONE, VK_CONTROL},
+        {SDLK_LALT, KMOD_NONE, VK_MENU},
+        {SDLK_RALT, KMOD_NONE, VK_MENU},
+        {SDLK_KP_7, KMOD_NUM, 0x67},
+        {SDLK_KP_0, KMOD_NUM, 0x60},
+        {SDLK_KP_7, KMOD_NONE, VK_HOME},
+        {SDLK_KP_PERIOD, KMOD_NONE, VK_DELETE},
+        {SDLK_KP_5, KMOD_NONE, 0},
+        {SDLK_CAPSLOCK, KMOD_NONE, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualKeyOf(c.Key, c.Mod), c.Vk) << SDL_GetKeyName(c.Key) << " mod " << c.Mod;
+}
+
+TEST(SdlKeys, TextLeavesOutWhatTheKeyAlreadyTyped) {
+    struct Case {
+        const char* Utf8;
+        bool AfterCharKey;
+        String Injected;
+    } cases[] = {
+        {"a", true, ""}, // TranslateMessage made it from the key
+        {"Z", true, ""},
+        {"7", true, ""},
+        {" ", true, ""},
+        {"!", true, "!"},                // Shift+1: the digit key types nothing itself
+        {"\xC3\xA4", true, "\xE4"},      // ä, code page 1252
+        {"\xC3\x9F", false, "\xDF"},     // ß
+        {"\xE2\x82\xAC", false, "\x80"}, // the euro sign
+        {"5", false, "5"},               // keypad digit: its key makes no character
+        {"a\xC3\xA9", true, "\xE9"},     // composed text: only what the key did not type
+        {"", true, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CharsToInject(c.Utf8, c.AfterCharKey), c.Injected) << "text \"" << c.Utf8 << "\"";
+    EXPECT_EQ(CharsToInject(nullptr, false), "");
+}
+
+TEST(SdlKeys, CharacterKeysAreThoseTranslateMessageTypes) {
+    for (WPARAM vk : {WPARAM('A'), WPARAM('Q'), WPARAM('0'), WPARAM(VK_RETURN), WPARAM(VK_ESCAPE),
+                      WPARAM(VK_BACK), WPARAM(VK_TAB), WPARAM(VK_SPACE)})
+        EXPECT_TRUE(KeyMakesChar(vk)) << "vk " << vk;
+    for (WPARAM vk :
+         {WPARAM(VK_SHIFT), WPARAM(VK_MENU), WPARAM(VK_F1), WPARAM(0x60), WPARAM(VK_LEFT)})
+        EXPECT_FALSE(KeyMakesChar(vk)) << "vk " << vk;
+}
+
+TEST(SdlBackend, WithoutDisplaySaysSoInOneLine) {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    try {
+        SdlBackend backend;
+        FAIL() << "a window opened without a display";
+    } catch (const Exception& e) {
+        std::string what = e.what();
+        EXPECT_EQ(what.rfind("Keine Anzeige gefunden: ", 0), 0u) << what;
+        EXPECT_GT(what.size(), std::string("Keine Anzeige gefunden: ").size())
+            << "SDL's reason follows";
+        EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    }
+}
+
+} // namespace
+} // namespace qx

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# End-to-end test of the SDL backend: qx-sdl-smoke on a private Xvfb, driven with the real X
+# pointer and keyboard. Checks what a person would: the window appears, its pixels are where
+# they belong (also at twice the size), clicks arrive in client coordinates, and both Alt+F4 and
+# the desktop's close request end the program with exit code 0.
+# Usage: sdl-smoke.sh path/to/qx-sdl-smoke     Exit 77 (skipped) without Xvfb, xdotool, python3.
+set -uo pipefail
+
+smoke=${1:?usage: sdl-smoke.sh path/to/qx-sdl-smoke}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+probe=("python3" "$here/xprobe.py")
+
+for tool in Xvfb xdotool python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool not found (scripts/install-deps installs it)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+smoke_pid=
+cleanup() {
+    [[ -n $smoke_pid ]] && kill "$smoke_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Room for the 1024x768 screen at twice its size.
+Xvfb -displayfd 3 -screen 0 2200x1700x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.05
+done
+if [[ ! -s $work/display ]]; then
+    echo "FAIL: Xvfb did not start"
+    cat "$work/xvfb.log"
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_VIDEODRIVER=x11
+unset WAYLAND_DISPLAY
+
+# Waits up to $2 seconds for a line matching $1 in the program's output.
+wait_line() {
+    local pattern=$1 secs=$2 i
+    for ((i = 0; i < secs * 20; i++)); do
+        grep -qx -- "$pattern" "$work/out" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Starts the program and finds its window: sets wid, win_x, win_y, client_x, client_y.
+start() {
+    : >"$work/out"
+    "$smoke" >"$work/out" 2>"$work/err" &
+    smoke_pid=$!
+    wid=$(timeout 10 xdotool search --sync --name '^Rauchtest$' | head -n1)
+    if [[ -z $wid ]]; then
+        echo "FAIL: no window named Rauchtest within 10 s"
+        cat "$work/err"
+        exit 1
+    fi
+    if ! wait_line 'client [0-9]* [0-9]* [0-9]* [0-9]*' 10; then
+        echo "FAIL: the program did not report its client area"
+        exit 1
+    fi
+    read -r _ client_x client_y client_w client_h < <(grep -m1 '^client ' "$work/out")
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    win_x=$X
+    win_y=$Y
+    echo "window $wid at $win_x,$win_y ${WIDTH}x$HEIGHT; client $client_x,$client_y ${client_w}x$client_h"
+}
+
+# Expects the program to end by itself with exit code 0 within 10 s.
+expect_exit() {
+    local what=$1 i
+    for ((i = 0; i < 200; i++)); do
+        kill -0 "$smoke_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$smoke_pid" 2>/dev/null; then
+        fail "$what did not end the program"
+        kill "$smoke_pid"
+        wait "$smoke_pid" 2>/dev/null
+    else
+        wait "$smoke_pid"
+        local rc=$?
+        [[ $rc -eq 0 ]] || fail "$what: exit code $rc, 0 expected"
+    fi
+    smoke_pid=
+}
+
+# $1 factor, $2 $3 window offset of screen pixel 0,0: checks the client colour inside the
+# client area, the white label, and that the outside of the window is not client colour.
+check_pixels() {
+    local f=$1 ox=$2 oy=$3
+    local cx=$((win_x + ox + (client_x + 100) * f)) cy=$((win_y + oy + (client_y + 100) * f))
+    "${probe[@]}" wait-pixel "$cx" "$cy" 00FF00 5 || fail "factor $f: client colour at $cx,$cy"
+    local lx=$((win_x + ox + (client_x + 12) * f)) ly=$((win_y + oy + (client_y + 10) * f))
+    [[ $("${probe[@]}" pixel "$lx" "$ly") == FFFFFF ]] || fail "factor $f: white label at $lx,$ly"
+    # Just left of the client area (the window frame), and the desktop left of the window.
+    local fx=$((win_x + ox + (client_x - 1) * f + f - 1))
+    [[ $("${probe[@]}" pixel "$fx" "$cy") != 00FF00 ]] || fail "factor $f: client colour left of the client area"
+    local dx=$((win_x + ox + 20 * f))
+    [[ $("${probe[@]}" pixel "$dx" "$cy") != 00FF00 ]] || fail "factor $f: client colour on the desktop"
+}
+
+# $1 factor, $2 $3 offset, $4 $5 client point: clicks it with the real pointer.
+check_click() {
+    local f=$1 ox=$2 oy=$3 px=$4 py=$5
+    local sx=$((win_x + ox + (client_x + px) * f)) sy=$((win_y + oy + (client_y + py) * f))
+    xdotool mousemove "$sx" "$sy" click 1
+    wait_line "click $px $py" 5 || fail "factor $f: click at client $px,$py not reported (got: $(grep click "$work/out" | tr '\n' ' '))"
+}
+
+echo "== window at its own size, closed with Alt+F4"
+start
+check_pixels 1 0 0
+check_click 1 0 0 50 60
+check_click 1 0 0 200 150
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key alt+F4
+expect_exit "Alt+F4"
+
+echo "== window enlarged to twice the screen plus a border, closed by the desktop"
+start
+# 2 * 1024 + 40 wide, 2 * 768 + 20 high: factor 2, black border of 20 and 10 pixels.
+xdotool windowmove --sync "$wid" 0 0
+xdotool windowsize --sync "$wid" 2088 1556
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+win_x=$X
+win_y=$Y
+[[ "${WIDTH}x$HEIGHT" == 2088x1556 ]] || fail "window not resized: ${WIDTH}x$HEIGHT"
+check_pixels 2 20 10
+[[ $("${probe[@]}" pixel $((win_x + 5)) $((win_y + 5))) == 000000 ]] || fail "factor 2: black border"
+check_click 2 20 10 30 40
+"${probe[@]}" close "$wid" || fail "the window does not take the desktop's close request"
+expect_exit "the desktop's close request"
+
+if [[ -s $work/err ]]; then
+    echo "program's error output:"
+    cat "$work/err"
+fi
+if [[ $failures -gt 0 ]]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
