@@ -47,6 +47,7 @@ constexpr std::array<const char*, SMsgCount> Texts = {
     "Keine Anzeige gefunden",
     "Das Anzeigefenster konnte nicht angelegt werden",
     "Keine Schriftart gefunden",
+    "Leinwand/Zeichenfläche erlaubt kein Zeichnen",
 };
 
 } // namespace

@@ -44,6 +44,7 @@ enum MsgId : int {
     SNoDisplay,            // no desktop to show the screen on (SDL's reason follows)
     SNoDisplayWindow,      // the desktop refused the window (SDL's reason follows)
     SFontNotFound,         // no font file at all could be loaded
+    SNoCanvasHandle,       // a canvas without a device context was asked to draw
     SMsgCount
 };
 
