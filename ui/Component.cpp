@@ -13,19 +13,21 @@ String TObject::ClassName() const {
     return info ? info->Name : String("TObject");
 }
 
-void TPersistent::Assign(const TPersistent* source) {
-    if (source) {
-        source->AssignTo(this);
-        return;
-    }
-    AssignTo(this); // nil into an object that cannot take it
-}
+namespace {
 
-void TPersistent::AssignTo(TPersistent* dest) const {
-    String src = this ? ClassName() : String("nil");
-    throw EInvalidOperation(A("Eine ") + src + A(" kann nicht zu einer ") + dest->ClassName() +
+[[noreturn]] void CannotAssign(const String& source, const String& dest) {
+    throw EInvalidOperation(A("Eine ") + source + A(" kann nicht zu einer ") + dest +
                             A(" zugewiesen werden"));
 }
+
+} // namespace
+
+void TPersistent::Assign(const TPersistent* source) {
+    if (!source) CannotAssign("nil", ClassName());
+    source->AssignTo(this);
+}
+
+void TPersistent::AssignTo(TPersistent* dest) const { CannotAssign(ClassName(), dest->ClassName()); }
 
 TComponent::TComponent(TComponent* owner) {
     if (owner) owner->InsertComponent(this);
