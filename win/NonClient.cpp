@@ -265,10 +265,11 @@ void PaintIconImage(DeviceContext& dc, const IconImage& icon, TPoint at, const T
     const Surface& img = icon.Image;
     std::size_t pixels = std::size_t(img.Width()) * std::size_t(img.Height());
     bool masked = icon.Mask.size() >= pixels; // a short mask is ignored: the picture shows whole
-    int w = std::min(img.Width(), cell.Right - at.X),
-        h = std::min(img.Height(), cell.Bottom - at.Y);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    // Only the part inside the cell, however large the picture.
+    int x0 = std::max(0, cell.Left - at.X), x1 = std::min(img.Width(), cell.Right - at.X);
+    int y0 = std::max(0, cell.Top - at.Y), y1 = std::min(img.Height(), cell.Bottom - at.Y);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             if (masked && icon.Mask[std::size_t(y) * std::size_t(img.Width()) + std::size_t(x)])
                 continue;
             dc.SetPixel(at.X + x, at.Y + y, PixelToColor(img.GetPixel(x, y)));
