@@ -26,56 +26,102 @@ constexpr int DashPattern[] = {18, 6};
 constexpr int DotPattern[] = {3, 3};
 constexpr int DashDotPattern[] = {9, 6, 3, 6};
 
-// Four pixels at a time. GCC at -O2 does not vectorise loops on its own, and a plain loop was
-// measured 2-4 times slower than pixman's fills.
-using PixelVec = Pixel __attribute__((vector_size(16)));
-constexpr std::size_t Lanes = sizeof(PixelVec) / sizeof(Pixel);
-constexpr std::size_t Unroll = 4 * Lanes;
-
 int ClampCoord(std::int64_t v) {
     return int(std::clamp(v, -CoordLimit, CoordLimit));
 }
 
-void FillPixels(Pixel* p, std::size_t n, Pixel value) {
-    const PixelVec v = PixelVec{} + value;
+// Span loops on vectors of pixels. GCC at -O2 does not vectorise loops on its own, and a plain
+// loop was measured 2-4 times slower than pixman's fills. Where the processor has AVX2 the
+// kernels run on 32-byte vectors (GCC lowers such vectors badly without it, so the baseline
+// uses 16 bytes). Tails use smaller vectors, not an overlapping store, which was measured slow.
+using Vec16 = Pixel __attribute__((vector_size(16)));
+using Vec32 = Pixel __attribute__((vector_size(32)));
+constexpr std::size_t Lanes16 = sizeof(Vec16) / sizeof(Pixel);
+
+template <class V> [[gnu::always_inline]] inline void XorOne(Pixel* p, Pixel value) {
+    V a;
+    std::memcpy(&a, p, sizeof a);
+    a ^= value;
+    std::memcpy(p, &a, sizeof a);
+}
+
+template <class V>
+[[gnu::always_inline]] inline void FillKernel(Pixel* p, std::size_t n, Pixel value) {
+    constexpr std::size_t L = sizeof(V) / sizeof(Pixel);
+    const V v = V{} + value;
     std::size_t i = 0;
-    for (; i + Unroll <= n; i += Unroll) {
+    for (; i + 2 * L <= n; i += 2 * L) {
         std::memcpy(p + i, &v, sizeof v);
-        std::memcpy(p + i + Lanes, &v, sizeof v);
-        std::memcpy(p + i + 2 * Lanes, &v, sizeof v);
-        std::memcpy(p + i + 3 * Lanes, &v, sizeof v);
+        std::memcpy(p + i + L, &v, sizeof v);
     }
-    for (; i + Lanes <= n; i += Lanes)
+    if (i + L <= n) {
         std::memcpy(p + i, &v, sizeof v);
+        i += L;
+    }
+    if constexpr (L > Lanes16) {
+        if (i + Lanes16 <= n) {
+            const Vec16 h = Vec16{} + value;
+            std::memcpy(p + i, &h, sizeof h);
+            i += Lanes16;
+        }
+    }
     for (; i < n; ++i)
         p[i] = value;
 }
 
-void XorPixels(Pixel* p, std::size_t n, Pixel value) {
+template <class V>
+[[gnu::always_inline]] inline void XorKernel(Pixel* p, std::size_t n, Pixel value) {
+    constexpr std::size_t L = sizeof(V) / sizeof(Pixel);
     std::size_t i = 0;
-    for (; i + Unroll <= n; i += Unroll) {
-        PixelVec a, b, c, d;
+    for (; i + 2 * L <= n; i += 2 * L) {
+        V a, b;
         std::memcpy(&a, p + i, sizeof a);
-        std::memcpy(&b, p + i + Lanes, sizeof b);
-        std::memcpy(&c, p + i + 2 * Lanes, sizeof c);
-        std::memcpy(&d, p + i + 3 * Lanes, sizeof d);
+        std::memcpy(&b, p + i + L, sizeof b);
         a ^= value;
         b ^= value;
-        c ^= value;
-        d ^= value;
         std::memcpy(p + i, &a, sizeof a);
-        std::memcpy(p + i + Lanes, &b, sizeof b);
-        std::memcpy(p + i + 2 * Lanes, &c, sizeof c);
-        std::memcpy(p + i + 3 * Lanes, &d, sizeof d);
+        std::memcpy(p + i + L, &b, sizeof b);
     }
-    for (; i + Lanes <= n; i += Lanes) {
-        PixelVec a;
-        std::memcpy(&a, p + i, sizeof a);
-        a ^= value;
-        std::memcpy(p + i, &a, sizeof a);
+    if (i + L <= n) {
+        XorOne<V>(p + i, value);
+        i += L;
+    }
+    if constexpr (L > Lanes16) {
+        if (i + Lanes16 <= n) {
+            XorOne<Vec16>(p + i, value);
+            i += Lanes16;
+        }
     }
     for (; i < n; ++i)
         p[i] ^= value;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define QX_HAVE_AVX2_KERNELS 1
+[[gnu::target("avx2")]] void FillAvx2(Pixel* p, std::size_t n, Pixel v) {
+    FillKernel<Vec32>(p, n, v);
+}
+[[gnu::target("avx2")]] void XorAvx2(Pixel* p, std::size_t n, Pixel v) {
+    XorKernel<Vec32>(p, n, v);
+}
+bool HasAvx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
+#endif
+
+void FillPixels(Pixel* p, std::size_t n, Pixel value) {
+#ifdef QX_HAVE_AVX2_KERNELS
+    if (HasAvx2()) return FillAvx2(p, n, value);
+#endif
+    FillKernel<Vec16>(p, n, value);
+}
+
+void XorPixels(Pixel* p, std::size_t n, Pixel value) {
+#ifdef QX_HAVE_AVX2_KERNELS
+    if (HasAvx2()) return XorAvx2(p, n, value);
+#endif
+    XorKernel<Vec16>(p, n, value);
 }
 
 // Every binary raster operation of a pen comes down to storing or XOR-ing one value.
@@ -117,7 +163,8 @@ void ApplyPixel(Pixel& p, const Mix& m) {
 class Painter {
 public:
     Painter(Surface& s, const Region& clip)
-        : FSurface(s), FRects(clip.Rects()), FBox(clip.BoundingBox()) {}
+        : FSurface(s), FRects(clip.Rects()),
+          FBox(FRects.size() == 1 ? FRects[0] : clip.BoundingBox()) {}
 
     const TRect& Box() const { return FBox; }
     bool Visible(int x, int y) const {

@@ -14,6 +14,87 @@ constexpr Pixel ColorBits = 0x00FFFFFF;
 // See DeviceContext.cpp: GCC at -O2 leaves plain pixel loops scalar.
 using PixelVec = Pixel __attribute__((vector_size(16)));
 constexpr std::size_t Lanes = sizeof(PixelVec) / sizeof(Pixel);
+using Vec32 = Pixel __attribute__((vector_size(32)));
+constexpr std::size_t Lanes32 = sizeof(Vec32) / sizeof(Pixel);
+
+// Rows from this length on are copied by the AVX2 loop: measured faster than the C library's
+// memcpy on long rows (which it copies with string instructions), slower on short ones.
+constexpr std::size_t CopyLoopMinPixels = 512;
+// A stretch whose source columns come in runs at least this long on average copies the runs
+// instead of fetching pixel by pixel through the column table.
+constexpr std::size_t MinAverageRun = 4;
+
+#if defined(__x86_64__) || defined(__i386__)
+#define QX_HAVE_AVX2_KERNELS 1
+template <class V, int Unroll>
+[[gnu::always_inline]] inline void CopyKernel(Pixel* __restrict d, const Pixel* __restrict s,
+                                              std::size_t n) {
+    constexpr std::size_t L = sizeof(V) / sizeof(Pixel);
+    std::size_t i = 0;
+    // Stores on vector boundaries never cross a cache line.
+    for (; i < n && (reinterpret_cast<std::uintptr_t>(d + i) & (sizeof(V) - 1)); ++i)
+        d[i] = s[i];
+    for (; i + Unroll * L <= n; i += Unroll * L) {
+        V v[Unroll];
+#pragma GCC unroll 8
+        for (int k = 0; k < Unroll; ++k)
+            std::memcpy(&v[k], s + i + k * L, sizeof(V));
+#pragma GCC unroll 8
+        for (int k = 0; k < Unroll; ++k)
+            std::memcpy(d + i + k * L, &v[k], sizeof(V));
+    }
+    for (; i + L <= n; i += L) {
+        V v;
+        std::memcpy(&v, s + i, sizeof v);
+        std::memcpy(d + i, &v, sizeof v);
+    }
+    for (; i < n; ++i)
+        d[i] = s[i];
+}
+
+[[gnu::target("avx2")]] void CopyAvx2(Pixel* d, const Pixel* s, std::size_t n) {
+    // When the rows are not equally aligned, 32-byte loads would cross cache lines half the
+    // time; 16-byte ones, on 16-byte boundaries, never do.
+    const auto skew = reinterpret_cast<std::uintptr_t>(d) ^ reinterpret_cast<std::uintptr_t>(s);
+    if (skew & (sizeof(Vec32) - 1))
+        CopyKernel<PixelVec, 8>(d, s, n);
+    else
+        CopyKernel<Vec32, 4>(d, s, n);
+}
+bool HasAvx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
+#endif
+
+// Source and destination never overlap here (overlapping transfers read from a copy).
+void CopyPixels(Pixel* d, const Pixel* s, std::size_t n) {
+#ifdef QX_HAVE_AVX2_KERNELS
+    if (n >= CopyLoopMinPixels && HasAvx2()) return CopyAvx2(d, s, n);
+#endif
+    std::memcpy(d, s, n * sizeof(Pixel));
+}
+
+// Destination pixel i takes s[col[i]]. Four loads before four stores: the compiler may not
+// reorder them itself, since the rows could alias.
+void Gather(Pixel* __restrict d, const Pixel* __restrict s, const int* __restrict col,
+            std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const Pixel a = s[col[i]], b = s[col[i + 1]], c = s[col[i + 2]], e = s[col[i + 3]];
+        d[i] = a;
+        d[i + 1] = b;
+        d[i + 2] = c;
+        d[i + 3] = e;
+    }
+    for (; i < n; ++i)
+        d[i] = s[col[i]];
+}
+
+// Destination columns [Dst, Dst + Len) take the source columns [Src, Src + Len).
+struct ColumnRun {
+    int Dst, Src, Len;
+};
 
 // The index byte of a ternary raster operation is its truth table: bit (p << 2 | s << 1 | d)
 // is the result for pattern bit p, source bit s and destination bit d.
@@ -52,7 +133,7 @@ Pixel AnyRop(unsigned index, Pixel d, Pixel s, Pixel p) {
 // One row of the operation; the common codes get a loop of their own.
 void ApplyRop(unsigned index, Pixel* d, const Pixel* s, std::size_t n, Pixel p) {
     switch (index) {
-    case RopIndex(SRCCOPY): std::memcpy(d, s, n * sizeof(Pixel)); return;
+    case RopIndex(SRCCOPY): CopyPixels(d, s, n); return;
     case RopIndex(SRCPAINT): RowOp(d, s, n, p, [](auto d, auto s, auto) { return d | s; }); return;
     case RopIndex(SRCAND): RowOp(d, s, n, p, [](auto d, auto s, auto) { return d & s; }); return;
     case RopIndex(SRCINVERT): RowOp(d, s, n, p, [](auto d, auto s, auto) { return d ^ s; }); return;
@@ -250,29 +331,47 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
         srcStride = std::size_t(used.Width());
     }
 
+    const bool plainCopy = index == RopIndex(SRCCOPY);
     std::vector<Pixel> gathered;
+    std::vector<ColumnRun> runs;
     TRect part;
     for (const TRect& c : FClip.Rects()) {
         if (!IntersectRect(part, area, c)) continue;
         const std::size_t n = std::size_t(part.Width());
         const int* col = cols.data() + (part.Left - baseX);
+        runs.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!runs.empty() && runs.back().Src + runs.back().Len == col[i])
+                ++runs.back().Len;
+            else
+                runs.push_back({int(i), col[i], 1});
+        }
+        const bool byRuns = n >= MinAverageRun * runs.size();
+        auto fetch = [&](Pixel* out, const Pixel* s) {
+            if (byRuns)
+                for (const ColumnRun& r : runs)
+                    std::memcpy(out + r.Dst, s + r.Src, std::size_t(r.Len) * sizeof(Pixel));
+            else
+                Gather(out, s, col, n);
+        };
         gathered.resize(n);
         int previous = -1;
         for (int row = part.Top; row < part.Bottom; ++row) {
             const int srow = rows[std::size_t(row - baseY)];
             Pixel* d = FTarget->Row(row) + part.Left;
-            if (srow == previous && index == RopIndex(SRCCOPY)) {
+            if (srow == previous && plainCopy) {
                 // Rows that repeat a source row repeat the previous destination row.
-                std::memcpy(d, d - FTarget->Width(), n * sizeof(Pixel));
+                CopyPixels(d, d - FTarget->Width(), n);
                 continue;
             }
             if (srow != previous) {
                 const Pixel* s = srcBase + std::size_t(srow) * srcStride;
-                Pixel* g = index == RopIndex(SRCCOPY) ? d : gathered.data();
-                for (std::size_t i = 0; i < n; ++i)
-                    g[i] = s[col[i]];
                 previous = srow;
-                if (index == RopIndex(SRCCOPY)) continue;
+                if (plainCopy) {
+                    fetch(d, s);
+                    continue;
+                }
+                fetch(gathered.data(), s);
             }
             ApplyRop(index, d, gathered.data(), n, pattern);
         }
