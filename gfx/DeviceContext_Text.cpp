@@ -3,6 +3,7 @@
 #include "gfx/FreeTypeFont.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -53,7 +54,8 @@ public:
 
     const GlyphInk& Ink(unsigned char c) {
         if (FCached) return FCached->Ink(c);
-        std::unique_ptr<GlyphInk>& slot = FLocal[c];
+        if (!FLocal) FLocal = std::make_unique<std::array<std::unique_ptr<GlyphInk>, 256>>();
+        std::unique_ptr<GlyphInk>& slot = (*FLocal)[c];
         if (!slot) {
             slot = std::make_unique<GlyphInk>();
             slot->Shape = FFont.GetGlyph(c);
@@ -79,7 +81,7 @@ public:
 private:
     const Font& FFont;
     const FreeTypeFont* FCached;
-    std::unique_ptr<GlyphInk> FLocal[256];
+    std::unique_ptr<std::array<std::unique_ptr<GlyphInk>, 256>> FLocal;
 };
 
 const Font& FontOf(const FontRef& f) {
@@ -98,10 +100,10 @@ std::int64_t Extent(InkSource& ink, const Font& font, std::string_view text, int
 // Draws lines of text into disjoint device rectangles that lie inside the surface.
 class TextPainter {
 public:
-    TextPainter(Surface& s, std::vector<TRect> clip, const Font& font, InkSource& ink, int extra,
-                Pixel fg, bool opaque, Pixel bg)
-        : FSurface(s), FClip(std::move(clip)), FFont(font), FInk(ink), FExtra(extra), FFg(fg),
-          FOpaque(opaque), FBg(bg) {}
+    TextPainter(Surface& s, std::span<const TRect> clip, const Font& font, InkSource& ink,
+                int extra, Pixel fg, bool opaque, Pixel bg)
+        : FSurface(s), FClip(clip), FFont(font), FInk(ink), FExtra(extra), FFg(fg), FOpaque(opaque),
+          FBg(bg) {}
 
     // `marks` are the indices into text of characters underlined as prefixes.
     void Line(std::int64_t x, std::int64_t y, std::string_view text,
@@ -181,7 +183,7 @@ private:
     }
 
     Surface& FSurface;
-    std::vector<TRect> FClip;
+    std::span<const TRect> FClip;
     const Font& FFont;
     InkSource& FInk;
     int FExtra;
@@ -346,7 +348,7 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
         else if (format & DT_BOTTOM)
             y = std::int64_t(r.Bottom) - cell;
     }
-    TextPainter painter(*FTarget, std::move(clip), font, ink, FCharExtra, ColorToPixel(FTextColor),
+    TextPainter painter(*FTarget, clip, font, ink, FCharExtra, ColorToPixel(FTextColor),
                         FBkMode == OPAQUE, ColorToPixel(FBkColor));
     std::span<const std::size_t> marks = shown.Marks;
     for (const TextSpan& l : lines) {
