@@ -1,0 +1,30 @@
+#pragma once
+
+#include "gfx/DeviceContext.h"
+#include "ui/GraphicsObject.h"
+
+namespace qx {
+
+enum TBrushStyle { bsSolid, bsClear };
+
+class TBrush : public TGraphicsObject {
+public:
+    static constexpr TColor DefaultColor = clWhite;
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    TBrushStyle Style() const { return FStyle; }
+    void SetStyle(TBrushStyle style);
+
+    void Assign(const TPersistent* source) override;
+    const TClassInfo* ClassInfo() const override;
+
+    // What a device context fills with, the colour resolved.
+    BrushDesc Desc() const;
+
+private:
+    TColor FColor = DefaultColor;
+    TBrushStyle FStyle = bsSolid;
+};
+
+} // namespace qx
