@@ -339,8 +339,10 @@ void ShowSystemMenu(HWND h) {
     at.X = std::clamp(at.X, 0, std::max(0, ws.Screen().Width() - cx));
     at.Y = std::clamp(at.Y, 0, std::max(0, ws.Screen().Height() - cy));
 
-    HWND menu = CreateWindowEx(0, MenuClassName, "", WS_POPUP | WS_BORDER, at.X, at.Y, cx, cy,
-                               NullWnd, nullptr, TopLevelOf(h));
+    // Disabled so that it is never a candidate for activation; its input comes through the
+    // capture and the keyboard it takes below.
+    HWND menu = CreateWindowEx(0, MenuClassName, "", WS_POPUP | WS_BORDER | WS_DISABLED, at.X, at.Y,
+                               cx, cy, NullWnd, nullptr, TopLevelOf(h));
     if (!menu) return;
     s.Menu = menu;
     s.PrevFocus = ws.FFocus;
