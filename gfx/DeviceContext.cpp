@@ -14,7 +14,10 @@ namespace {
 // The 24 colour bits of a pixel; the top byte of a surface stays 0.
 constexpr Pixel ColorBits = 0x00FFFFFF;
 // Offsets are added to coordinates clamped to this, far outside any surface, so no sum overflows.
-constexpr std::int64_t CoordLimit = std::int64_t(1) << 30;
+// Widths and heights of rectangles so clamped still fit an int.
+constexpr std::int64_t CoordLimit = std::int64_t(1) << 29;
+// A pen wider than this covers any surface anyway; the bound keeps sums of widths exact.
+constexpr int MaxPenWidth = 1 << 16;
 // Shapes are computed on pixel centres; this keeps ties (a centre exactly on the edge) inside.
 constexpr double EdgeTolerance = 1e-9;
 // Radii of ellipses lie this far inside the bounding box, so that the corners of small ellipses
@@ -212,30 +215,39 @@ private:
     TRect FBox;
 };
 
+// Lines and polygons keep exact device coordinates: clamping an end would change the slope.
+struct DevicePoint {
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+};
+
+DevicePoint ToDevicePoint(TPoint p, TPoint origin) {
+    return {std::int64_t(p.X) + origin.X, std::int64_t(p.Y) + origin.Y};
+}
+
+int PenWidth(const PenDesc& pen) {
+    return std::clamp(pen.Width, 1, MaxPenWidth);
+}
+
 TRect Normalized(TRect r) {
     if (r.Left > r.Right) std::swap(r.Left, r.Right);
     if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
     return r;
 }
 
-// Visits the points of the line from (x0, y0) to (x1, y1) that lie in `box`, with their step
-// number from the start. Step i is i pixels along the major axis; the minor axis is i times the
-// slope rounded, halves towards the start. Only the steps inside the box are walked, so a line
-// with far-away ends costs no more than one across the box.
+// Visits the points of the line from (x0, y0) to (x1, y1), end excluded, that lie in `box`, with
+// their step number from the start. Step i is i pixels along the major axis; the minor axis is i
+// times the slope rounded, halves towards the start. Only the steps inside the box are walked, so a
+// line with far-away ends costs no more than one across the box.
 template <class Visit>
-void WalkLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, bool withEnd,
-              const TRect& box, Visit&& visit) {
+void WalkLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const TRect& box,
+              Visit&& visit) {
     const std::int64_t dx = x1 - x0, dy = y1 - y0;
     const std::int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     const bool xMajor = ax >= ay;
     const std::int64_t major = xMajor ? ax : ay, minor = xMajor ? ay : ax;
-    const std::int64_t count = major + (withEnd ? 1 : 0);
-    if (count <= 0) return;
-    if (major == 0) {
-        if (box.Contains({int(x0), int(y0)})) visit(int(x0), int(y0), std::int64_t(0));
-        return;
-    }
+    if (major == 0) return; // steps 0 .. major - 1: the end point is left out
     const std::int64_t start = xMajor ? x0 : y0;
     const int dir = xMajor ? sx : sy;
     const std::int64_t lo = xMajor ? box.Left : box.Top;
@@ -243,7 +255,7 @@ void WalkLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1
     std::int64_t first = dir > 0 ? lo - start : start - hi;
     std::int64_t last = dir > 0 ? hi - start : start - lo;
     first = std::max<std::int64_t>(first, 0);
-    last = std::min(last, count - 1);
+    last = std::min(last, major - 1);
     if (first > last) return;
 
     const std::int64_t den = 2 * major, step = 2 * minor;
@@ -331,10 +343,11 @@ bool CapsuleRow(double x0, double y0, double x1, double y1, double r, double yc,
 // ideal line between the two points, as a geometric pen with round ends: both end points are
 // drawn. For an even width the ideal line runs through the top-left corners of the points'
 // pixels, so that the line is exactly that many pixels thick.
-void WideLine(Painter& p, TPoint a, TPoint b, int width, const Mix& m) {
+void WideLine(Painter& p, DevicePoint a, DevicePoint b, int width, const Mix& m) {
     const double r = width / 2.0;
     const double shift = width % 2 == 0 ? 0.0 : 0.5;
-    const double x0 = a.X + shift, y0 = a.Y + shift, x1 = b.X + shift, y1 = b.Y + shift;
+    const double x0 = double(a.X) + shift, y0 = double(a.Y) + shift;
+    const double x1 = double(b.X) + shift, y1 = double(b.Y) + shift;
     const double top = std::max<double>(std::floor(std::min(y0, y1) - r), p.Box().Top);
     const double bottom = std::min<double>(std::ceil(std::max(y0, y1) + r), p.Box().Bottom);
     for (int y = int(top); y < int(bottom); ++y) {
@@ -349,22 +362,23 @@ void WideLine(Painter& p, TPoint a, TPoint b, int width, const Mix& m) {
 }
 
 // One pen line between two device points, the end point left out (one-pixel pens).
-void PenLine(Painter& p, const PenDesc& pen, TColor bkColor, int bkMode, TPoint a, TPoint b) {
+void PenLine(Painter& p, const PenDesc& pen, TColor bkColor, int bkMode, DevicePoint a,
+             DevicePoint b) {
     if (pen.Style == PenStyle::Clear) return;
     const Mix ink = MixOf(pen.Mode, pen.Color);
-    if (pen.Width > 1) {
-        WideLine(p, a, b, pen.Width, ink);
+    if (PenWidth(pen) > 1) {
+        WideLine(p, a, b, PenWidth(pen), ink);
         return;
     }
     const std::span<const int> pattern = PatternOf(pen.Style);
     if (pattern.empty()) {
-        WalkLine(a.X, a.Y, b.X, b.Y, false, p.Box(),
+        WalkLine(a.X, a.Y, b.X, b.Y, p.Box(),
                  [&](int x, int y, std::int64_t) { p.Plot(x, y, ink); });
         return;
     }
     // The gaps of a styled line show the background colour unless the mode is transparent.
     const Mix gap = bkMode == TRANSPARENT ? Mix{} : MixOf(pen.Mode, bkColor);
-    WalkLine(a.X, a.Y, b.X, b.Y, false, p.Box(), [&](int x, int y, std::int64_t i) {
+    WalkLine(a.X, a.Y, b.X, b.Y, p.Box(), [&](int x, int y, std::int64_t i) {
         p.Plot(x, y, PatternOn(pattern, i) ? ink : gap);
     });
 }
@@ -438,7 +452,10 @@ void DeviceContext::ExcludeClipRect(const TRect& logical) {
 
 TRect DeviceContext::ClipBox() const {
     if (FClip.IsEmpty()) return {};
-    return Offset(FClip.BoundingBox(), -FOrigin.X, -FOrigin.Y);
+    const TRect b = FClip.BoundingBox();
+    auto x = [&](int v) { return ClampCoord(std::int64_t(v) - FOrigin.X); };
+    auto y = [&](int v) { return ClampCoord(std::int64_t(v) - FOrigin.Y); };
+    return {x(b.Left), y(b.Top), x(b.Right), y(b.Bottom)};
 }
 
 bool DeviceContext::PtVisible(int x, int y) const {
@@ -453,8 +470,8 @@ void DeviceContext::SetFont(FontRef font) {
 void DeviceContext::LineTo(int x, int y) {
     if (FTarget) {
         Painter p(*FTarget, FClip);
-        const TRect d = ToDevice({FPos.X, FPos.Y, x, y});
-        PenLine(p, FPen, FBkColor, FBkMode, d.TopLeft(), {d.Right, d.Bottom});
+        PenLine(p, FPen, FBkColor, FBkMode, ToDevicePoint(FPos, FOrigin),
+                ToDevicePoint({x, y}, FOrigin));
     }
     FPos = {x, y};
 }
@@ -463,8 +480,8 @@ void DeviceContext::Polyline(std::span<const TPoint> points) {
     if (!FTarget) return;
     Painter p(*FTarget, FClip);
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const TRect d = ToDevice({points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y});
-        PenLine(p, FPen, FBkColor, FBkMode, d.TopLeft(), {d.Right, d.Bottom});
+        PenLine(p, FPen, FBkColor, FBkMode, ToDevicePoint(points[i - 1], FOrigin),
+                ToDevicePoint(points[i], FOrigin));
     }
 }
 
@@ -480,16 +497,16 @@ void DeviceContext::Rectangle(const TRect& r) {
         return;
     }
     // A wide outline grows inwards, so the shape never leaves its rectangle.
-    const int w = std::max(1, FPen.Width);
+    const int w = PenWidth(FPen);
     TRect inner = d;
     InflateRect(inner, -w, -w);
     if (!inner.IsEmpty()) p.Fill(inner, brush);
     if (w == 1 && !PatternOf(FPen.Style).empty() && d.Width() >= 2 && d.Height() >= 2) {
-        const TPoint corners[] = {{d.Left, d.Top},
-                                  {d.Right - 1, d.Top},
-                                  {d.Right - 1, d.Bottom - 1},
-                                  {d.Left, d.Bottom - 1},
-                                  {d.Left, d.Top}};
+        const DevicePoint corners[] = {{d.Left, d.Top},
+                                       {d.Right - 1, d.Top},
+                                       {d.Right - 1, d.Bottom - 1},
+                                       {d.Left, d.Bottom - 1},
+                                       {d.Left, d.Top}};
         for (int i = 1; i < 5; ++i)
             PenLine(p, FPen, FBkColor, FBkMode, corners[i - 1], corners[i]);
         return;
@@ -516,7 +533,7 @@ void DeviceContext::Ellipse(const TRect& r) {
         --outer.Bottom;
     }
     TRect inner = outer;
-    const int w = outlined ? std::max(1, FPen.Width) : 0;
+    const int w = outlined ? PenWidth(FPen) : 0;
     InflateRect(inner, -w, -w);
     const Mix pen = MixOf(FPen.Mode, FPen.Color);
     const int top = std::max(outer.Top, p.Box().Top),
@@ -538,29 +555,31 @@ void DeviceContext::Ellipse(const TRect& r) {
 void DeviceContext::Polygon(std::span<const TPoint> points) {
     if (!FTarget || FClip.IsEmpty() || points.size() < 2) return;
     Painter p(*FTarget, FClip);
-    std::vector<TPoint> dev;
+    std::vector<DevicePoint> dev;
     dev.reserve(points.size());
     for (const TPoint& pt : points)
-        dev.push_back(ToDevice({pt.X, pt.Y, pt.X, pt.Y}).TopLeft());
+        dev.push_back(ToDevicePoint(pt, FOrigin));
 
     if (FBrush.Style != BrushStyle::Clear && points.size() >= 3) {
         // Alternate filling (the original's default): a pixel is inside when a ray from its
         // centre crosses the outline an odd number of times.
         const Mix brush = MixOf(FPen.Mode, FBrush.Color);
-        int minY = dev[0].Y, maxY = dev[0].Y;
-        for (const TPoint& pt : dev) {
+        std::int64_t minY = dev[0].Y, maxY = dev[0].Y;
+        for (const DevicePoint& pt : dev) {
             minY = std::min(minY, pt.Y);
             maxY = std::max(maxY, pt.Y);
         }
-        const int top = std::max(minY, p.Box().Top), bottom = std::min(maxY, p.Box().Bottom);
+        const int top = int(std::max<std::int64_t>(minY, p.Box().Top));
+        const int bottom = int(std::min<std::int64_t>(maxY, p.Box().Bottom));
         std::vector<double> xs;
         for (int y = top; y < bottom; ++y) {
             const double yc = y + 0.5;
             xs.clear();
             for (std::size_t i = 0; i < dev.size(); ++i) {
-                const TPoint a = dev[i], b = dev[(i + 1) % dev.size()];
-                if ((a.Y <= yc) == (b.Y <= yc)) continue;
-                xs.push_back(a.X + (yc - a.Y) * double(b.X - a.X) / double(b.Y - a.Y));
+                const DevicePoint a = dev[i], b = dev[(i + 1) % dev.size()];
+                if ((double(a.Y) <= yc) == (double(b.Y) <= yc)) continue;
+                xs.push_back(double(a.X) +
+                             (yc - double(a.Y)) * double(b.X - a.X) / double(b.Y - a.Y));
             }
             std::sort(xs.begin(), xs.end());
             for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {

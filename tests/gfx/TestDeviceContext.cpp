@@ -84,6 +84,13 @@ TEST_F(DeviceContextTest, LinesWithFarEndsAreClippedExactly) {
     FDC.LineTo(2000000, 2000000);
     EXPECT_EQ(At(7, 7), RedPixel) << "far diagonal passes the surface";
     EXPECT_EQ(At(7, 8), Bg) << "beside the diagonal";
+    // Far ends keep their slope: about 1/2 here, reaching row 10 at x = 0.
+    FSurface.Fill(Bg);
+    FDC.MoveTo(-2000000000, -1000000000);
+    FDC.LineTo(20, 20);
+    EXPECT_EQ(At(0, 10), RedPixel) << "far slanted line at x = 0";
+    EXPECT_EQ(At(2, 11), RedPixel) << "far slanted line at x = 2";
+    EXPECT_EQ(At(0, 0), Bg) << "not the slope of clamped ends";
 }
 
 TEST_F(DeviceContextTest, PenModesMixWithTheDestination) {
