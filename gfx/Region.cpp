@@ -1,6 +1,8 @@
 #include "gfx/Region.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace qx {
 
@@ -19,15 +21,41 @@ void AppendDifference(std::vector<TRect>& out, const TRect& r, const TRect& cut)
     if (i.Right < r.Right) out.push_back({i.Right, i.Top, r.Right, i.Bottom});
 }
 
+// Joins rectangles that share a whole edge, so that repeated operations do not leave the
+// region cut into ever more pieces.
+void Coalesce(std::vector<TRect>& rects) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                TRect& a = rects[i];
+                const TRect& b = rects[j];
+                const bool columns = a.Left == b.Left && a.Right == b.Right &&
+                                     (a.Bottom == b.Top || b.Bottom == a.Top);
+                const bool rows = a.Top == b.Top && a.Bottom == b.Bottom &&
+                                  (a.Right == b.Left || b.Right == a.Left);
+                if (!columns && !rows) continue;
+                UnionRect(a, a, b);
+                rects.erase(rects.begin() + std::ptrdiff_t(j));
+                merged = true;
+                break;
+            }
+    }
+}
+
 long long Area(const std::vector<TRect>& rects) {
     long long a = 0;
-    for (const TRect& r : rects) a += (long long)r.Width() * r.Height();
+    for (const TRect& r : rects)
+        a += (long long)r.Width() * r.Height();
     return a;
 }
 
 } // namespace
 
-Region::Region(const TRect& r) { Set(r); }
+Region::Region(const TRect& r) {
+    Set(r);
+}
 
 void Region::Set(const TRect& r) {
     FRects.clear();
@@ -36,7 +64,8 @@ void Region::Set(const TRect& r) {
 
 TRect Region::BoundingBox() const {
     TRect box;
-    for (const TRect& r : FRects) UnionRect(box, box, r);
+    for (const TRect& r : FRects)
+        UnionRect(box, box, r);
     return box;
 }
 
@@ -51,7 +80,8 @@ bool Region::Intersects(const TRect& r) const {
 }
 
 void Region::Offset(int dx, int dy) {
-    for (TRect& r : FRects) OffsetRect(r, dx, dy);
+    for (TRect& r : FRects)
+        OffsetRect(r, dx, dy);
 }
 
 void Region::Intersect(const TRect& r) {
@@ -75,24 +105,30 @@ void Region::Subtract(const TRect& cut) {
     if (cut.IsEmpty()) return;
     std::vector<TRect> out;
     out.reserve(FRects.size() + 4);
-    for (const TRect& r : FRects) AppendDifference(out, r, cut);
+    for (const TRect& r : FRects)
+        AppendDifference(out, r, cut);
     FRects.swap(out);
+    Coalesce(FRects);
 }
 
 void Region::Subtract(const Region& other) {
-    for (const TRect& r : other.FRects) Subtract(r);
+    for (const TRect& r : other.FRects)
+        Subtract(r);
 }
 
 void Region::Unite(const TRect& r) {
     if (r.IsEmpty()) return;
-    // Keep the rectangles disjoint: add only what is not covered yet.
+    // Keep the rectangles disjoint: drop those r covers, add only what is not covered yet.
+    std::erase_if(FRects, [&](const TRect& x) { return qx::Intersect(x, r) == x; });
     Region add(r);
     add.Subtract(*this);
     FRects.insert(FRects.end(), add.FRects.begin(), add.FRects.end());
+    Coalesce(FRects);
 }
 
 void Region::Unite(const Region& other) {
-    for (const TRect& r : other.FRects) Unite(r);
+    for (const TRect& r : other.FRects)
+        Unite(r);
 }
 
 bool Region::SameArea(const Region& other) const {

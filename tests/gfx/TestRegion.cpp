@@ -116,6 +116,20 @@ TEST(Region, SameAreaIgnoresHowItIsCut) {
     EXPECT_TRUE(Region().SameArea(Region())) << "both empty";
 }
 
+TEST(Region, PiecesJoinAgain) {
+    Region r = Of({A, B, C});
+    r.Unite(Area);
+    EXPECT_EQ(r.Rects().size(), 1u) << "a covering rectangle replaces the pieces";
+    r.Subtract(TRect{4, 4, 8, 8});
+    r.Unite(TRect{4, 4, 8, 8});
+    EXPECT_EQ(r.Rects().size(), 1u) << "a hole filled again";
+    EXPECT_EQ(r.BoundingBox(), Area) << "the whole area";
+    Region strips;
+    for (int y = 0; y < 12; ++y)
+        strips.Unite(TRect{2, y, 10, y + 1});
+    EXPECT_EQ(strips.Rects().size(), 1u) << "stacked rows of one width";
+}
+
 TEST(Region, ManyOperationsStayDisjointAndExact) {
     Region r(Area);
     for (int i = 0; i < 12; ++i) {
