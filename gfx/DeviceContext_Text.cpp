@@ -92,7 +92,7 @@ const Font& FontOf(const FontRef& f) {
 std::int64_t Extent(InkSource& ink, const Font& font, std::string_view text, int extra) {
     std::int64_t w = 0;
     for (unsigned char c : text)
-        w += ink.Advance(c) + extra;
+        w += std::int64_t(ink.Advance(c)) + extra;
     if (!text.empty()) w += font.Metrics().Overhang;
     return w;
 }
@@ -127,7 +127,7 @@ public:
                     Fill(pen, y + u.Top, pen + adv, y + u.Top + 1, FFg);
                     ++next;
                 }
-                pen += adv + FExtra;
+                pen += std::int64_t(adv) + FExtra;
             }
         }
     }
@@ -157,7 +157,7 @@ private:
         for (unsigned char c : text) {
             const GlyphInk& g = FInk.Ink(c);
             const std::int64_t gx = pen;
-            pen += g.Shape.Advance + FExtra;
+            pen += std::int64_t(g.Shape.Advance) + FExtra;
             if (g.Runs.empty()) continue;
             const std::int64_t left = gx + g.Box.Left, right = gx + g.Box.Right;
             const std::int64_t top = y + g.Box.Top, bottom = y + g.Box.Bottom;
@@ -290,6 +290,9 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
     const Font& font = FontOf(FFont);
     InkSource ink(font);
     const int cell = font.Metrics().Height;
+    // Rectangles from callers may span the whole integer range.
+    const std::int64_t rw = std::int64_t(r.Right) - r.Left;
+    const std::int64_t rh = std::int64_t(r.Bottom) - r.Top;
 
     PrefixedText shown;
     if (format & DT_NOPREFIX)
@@ -309,7 +312,7 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
     } else {
         for (const TextSpan& para : Paragraphs(s)) {
             if (format & DT_WORDBREAK)
-                WrapParagraph(s, para, cum, overhang, r.Width(), lines);
+                WrapParagraph(s, para, cum, overhang, rw, lines);
             else
                 lines.push_back(para);
         }
@@ -344,7 +347,7 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
     std::int64_t y = r.Top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            y = r.Top + (std::int64_t(r.Height()) - cell) / 2;
+            y = r.Top + (rh - cell) / 2;
         else if (format & DT_BOTTOM)
             y = std::int64_t(r.Bottom) - cell;
     }
@@ -354,7 +357,7 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
     for (const TextSpan& l : lines) {
         std::int64_t x = r.Left;
         if (format & DT_CENTER)
-            x = r.Left + (std::int64_t(r.Width()) - width(l)) / 2;
+            x = r.Left + (rw - width(l)) / 2;
         else if (format & DT_RIGHT)
             x = std::int64_t(r.Right) - width(l);
         // The marks of this line, renumbered from its start.

@@ -14,6 +14,10 @@ namespace qx {
 
 namespace {
 
+// Height 0 asks for a face's default size: a bitmap face's smallest, an outline face at a
+// 16-pixel em. Italic bitmap faces are synthesized by shearing the rows, bold ones by drawing
+// each glyph twice a pixel apart; outline faces use the real bold and italic files.
+
 // The faces the forms name. Bitmap faces are the code page 1252 Windows fonts of the wine font
 // package; outline faces map to the metric-compatible Liberation families.
 enum class FaceKind { Bitmap, Outline };
@@ -86,9 +90,25 @@ struct FcHit {
     bool Italic = false;
 };
 
+// Loaded once and given back at exit: fontconfig keeps parts of a live configuration where a
+// leak checker cannot see them.
+class FontConfigHandle {
+public:
+    FontConfigHandle() : FConfig(FcInitLoadConfigAndFonts()) {}
+    ~FontConfigHandle() {
+        if (FConfig) FcConfigDestroy(FConfig);
+    }
+    FontConfigHandle(const FontConfigHandle&) = delete;
+    FontConfigHandle& operator=(const FontConfigHandle&) = delete;
+    FcConfig* Get() const { return FConfig; }
+
+private:
+    FcConfig* FConfig;
+};
+
 FcConfig* FontConfig() {
-    static FcConfig* const config = FcInitLoadConfigAndFonts();
-    return config;
+    static const FontConfigHandle config;
+    return config.Get();
 }
 
 // The installed file of a family, only when fontconfig has that very family (its best match

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace qx {
@@ -154,6 +155,15 @@ TEST_F(TextTest, TextOffTheSurfaceIsCut) {
     EXPECT_EQ(FSurface.GetPixel(30, 20), Paper) << "the second text's cell";
     FDC.SetTextCharacterExtra(-50);
     FDC.TextOut(35, 0, "abcdefgh");
+
+    FDC.SetTextCharacterExtra(std::numeric_limits<int>::max());
+    FDC.TextOut(0, 0, "abc");
+    EXPECT_EQ(FDC.TextExtent("abc").cx, std::numeric_limits<int>::max()) << "saturates";
+    TRect huge{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+               std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+    for (unsigned f :
+         {DT_CENTER | DT_WORDBREAK, DT_RIGHT | DT_SINGLELINE | DT_VCENTER, unsigned(DT_CALCRECT)})
+        FDC.DrawText("ab cd\ref", huge, f);
 }
 
 TEST(TextNoTarget, MeasuresButDrawsNothing) {
