@@ -45,6 +45,35 @@ enum MsgId : int {
     SNoDisplayWindow,      // the desktop refused the window (SDL's reason follows)
     SFontNotFound,         // no font file at all could be loaded
     SNoCanvasHandle,       // a canvas without a device context was asked to draw
+
+    // Class registry and form reader
+    SClassAlreadyRegistered,  // another class of the same name is registered
+    SReadUnexpectedEnd,       // form text: ends inside an object, string or value
+    SReadExpected,            // form text: a symbol is missing (%s: what)
+    SReadUnexpectedToken,     // form text: a symbol that does not belong there
+    SReadUnterminatedString,  // form text: a quoted string not closed on its line
+    SReadBadCharCode,         // form text: #nnn beyond 255 or without digits
+    SReadBadNumber,           // form text: a number that cannot be read or is too large
+    SReadBadHexDigit,         // form text: not a hexadecimal digit in binary data
+    SReadOddHexDigits,        // form text: binary data ends inside a byte
+    SReadTooDeep,             // form text: objects nested too deeply
+    SReadInheritedRefused,    // form text: inherited forms are not read
+    SReadRootClass,           // form text describes another class (%s text, %s root)
+    SReadClassNotFound,       // form text: class neither published by the form nor registered
+    SReadAbstractClass,       // form text: class without a factory
+    SReadDuplicateName,       // form text: two components of one name
+    SReadFieldClass,          // form text: the form's field of that name has another class
+    SReadUnknownProperty,     // form text: no published property of that name
+    SReadNotAnObject,         // form text: Name.Sub on a property without a sub-object
+    SReadReadOnly,            // form text: published property without setter
+    SReadInvalidValue,        // form text: a value of the wrong kind
+    SReadUnknownIdent,        // form text: identifier not among the property's values
+    SReadOutOfRange,          // form text: number outside the property's type
+    SReadUnresolvedReference, // form text: no component of that name
+    SReadReferenceClass,      // form text: the component has the wrong class
+    SReadMethodNotFound,      // form text: no published method of that name
+    SReadMethodSignature,     // form text: method of another signature
+    SReadResourceNotFound,    // no form resource of that name
     SMsgCount
 };
 
