@@ -245,7 +245,21 @@ void KeyDown(WPARAM vk, LPARAM lp) {
     }
 }
 
-// The menu's window, or its window that has gone or hidden.
+// Which commands the window's state and styles allow, as the menu of the time greys them.
+bool Applies(const Window& w, WPARAM command) {
+    bool normal = !w.Minimized && !w.Maximized;
+    switch (command) {
+    case SC_RESTORE: return !normal;
+    case SC_MOVE: return !w.Maximized;
+    case SC_SIZE: return (w.Style & WS_THICKFRAME) && normal;
+    case SC_MINIMIZE: return (w.Style & WS_MINIMIZEBOX) && !w.Minimized;
+    case SC_MAXIMIZE: return (w.Style & WS_MAXIMIZEBOX) && !w.Maximized;
+    case SC_CLOSE: return true;
+    default: return false;
+    }
+}
+
+// The menu's window has gone or been hidden.
 bool TargetGone(const MenuState& s) {
     return !IsWindow(s.Target) || !IsWindowVisible(s.Target);
 }
@@ -313,13 +327,8 @@ void ShowSystemMenu(HWND h) {
 
     MenuState s;
     s.Target = h;
-    s.Enabled = {w->Minimized || w->Maximized,
-                 !w->Maximized,
-                 (w->Style & WS_THICKFRAME) && !w->Minimized && !w->Maximized,
-                 (w->Style & WS_MINIMIZEBOX) && !w->Minimized,
-                 (w->Style & WS_MAXIMIZEBOX) && !w->Maximized,
-                 false,
-                 true};
+    for (std::size_t i = 0; i < Items.size(); ++i)
+        s.Enabled[i] = Applies(*w, Items[i].Command);
     s.ByMouse = (ws.FButtons & MK_LBUTTON) != 0;
     s.OpenedAt = ws.Now();
     s.OpenedPt = ws.FCursorPos;
