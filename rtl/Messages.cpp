@@ -75,6 +75,10 @@ constexpr std::array<const char*, SMsgCount> Texts = {
     "Methode '%s' für Ereignis '%s' nicht gefunden",
     "Methode '%s' passt nicht zu Ereignis '%s'",
     "Formularressource %s nicht gefunden",
+    "Element '%s' hat kein übergeordnetes Fenster",
+    "Ein Steuerelement kann nicht sich selbst als Vorfahr haben",
+    "Ein unsichtbares oder deaktiviertes Fenster kann den Fokus nicht erhalten",
+    "Ein sichtbares Fenster kann nicht modal gemacht werden",
 };
 
 } // namespace

@@ -74,6 +74,12 @@ enum MsgId : int {
     SReadMethodNotFound,      // form text: no published method of that name
     SReadMethodSignature,     // form text: method of another signature
     SReadResourceNotFound,    // no form resource of that name
+
+    // Controls and forms
+    SNoParentWindow,    // a windowed control without a parent window (%s: its name)
+    SControlParentSelf, // a control made its own parent
+    SCannotFocus,       // focus for an invisible or disabled window
+    SCannotShowModal,   // ShowModal of a visible form
     SMsgCount
 };
 
