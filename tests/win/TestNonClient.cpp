@@ -3,6 +3,9 @@
 #include "win/NonClient.h"
 #include "win/Window.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace qx::test {
 
 namespace {
@@ -251,6 +254,22 @@ TEST(NonClientPaint, LongTitleStaysOffTheButtons) {
     for (int y = 5; y < 10; ++y)
         EXPECT_EQ(s.GetPixel(81, y), Px(clBtnFace)) << "minimize face, row " << y;
     EXPECT_EQ(s.GetPixel(22, 10), Px(clWindowFrame)) << "separator after the box";
+}
+
+TEST(NonClientPaint, TitleIsCentredInTheCaptionColours) {
+    Window w = MakeWindow(Sizeable, 0, 300, 60, "Titel");
+    TRect title = NonClient::PartRect(w, HTCAPTION);
+    for (bool active : {true, false}) {
+        Surface s = Painted(w, active);
+        Pixel ink = Px(active ? clCaptionText : clInactiveCaptionText);
+        int left = title.Right, right = title.Left;
+        for (int y = title.Top; y < title.Bottom; ++y)
+            for (int x = title.Left; x < title.Right; ++x)
+                if (s.GetPixel(x, y) == ink) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_LT(left, right) << "title drawn " << (active ? "(active)" : "(inactive)");
+        int centre = (title.Left + title.Right) / 2;
+        EXPECT_LT(std::abs((left + right) / 2 - centre), 3) << "centred in the bar";
+    }
 }
 
 TEST(NonClientPaint, DialogFrameTakesTheCaptionColour) {

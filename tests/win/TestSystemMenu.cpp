@@ -87,6 +87,25 @@ TEST_F(SystemMenuTest, PressOnTheBoxOpensTheMenuBelowIt) {
     EXPECT_TRUE(Commands(h).empty()) << "no command yet";
 }
 
+TEST_F(SystemMenuTest, DisabledItemsAreGrey) {
+    TopLevel(WinX, WinY, 643, 480, Sizeable);
+    Pump();
+    Click(BoxPt);
+    ASSERT_TRUE(Menu());
+    TRect r = GetWindowRect(Menu());
+    auto count = [&](int top, int bottom, TColor c) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                n += ScreenPixel(x, y) == ColorToPixel(c);
+        return n;
+    };
+    int first = r.Top + 1, last = r.Bottom - 1;
+    EXPECT_GT(count(first, first + 10, clGrayText), 0) << "Wiederherstellen is grey";
+    EXPECT_EQ(count(last - 10, last, clGrayText), 0) << "Schliessen is not";
+    EXPECT_GT(count(last - 10, last, clMenuText), 0) << "Schliessen is in the menu text colour";
+}
+
 TEST_F(SystemMenuTest, AltSpaceOpensAndEscapeCloses) {
     HWND h = TopLevel(WinX, WinY, 643, 480, Sizeable);
     Pump();
