@@ -1,6 +1,6 @@
 // Drawing speed of the device context against pixman on the same 32-bit surfaces, in one run.
 // Each case is registered as <Case>/qx and <Case>/pixman (or <Case>/memset); after the runs the
-// ratios qx / reference are printed with their goals. The fastest repetition of each counts.
+// ratios qx / reference are printed with their goals.
 
 #include "gfx/DeviceContext.h"
 
@@ -24,8 +24,10 @@ namespace {
 constexpr int ScreenW = 1024;
 constexpr int ScreenH = 768;
 constexpr Pixel FillValue = 0x00C0C0C0;
-// Default repetitions; the fastest counts, so that a busy machine disturbs the ratios less.
-constexpr int Repetitions = 9;
+// The whole set runs Rounds times with a few repetitions each, and the fastest repetition
+// counts: a busy machine then disturbs a case and its reference alike, not one of them.
+constexpr int Rounds = 4;
+constexpr int Repetitions = 3;
 
 Surface Patterned(int w, int h) {
     Surface s(w, h);
@@ -202,7 +204,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     qx::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (int round = 0; round < qx::Rounds; ++round)
+        benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;
