@@ -10,7 +10,9 @@ constexpr int ScreenHeight = 768;
 // Twenty characters, the length of a typical caption.
 constexpr const char* Caption = "Verzeichnis wechseln";
 
-void TextOutOf(benchmark::State& state, const LogFont& lf, int bkMode) {
+// Each call on other rows of the screen, so the pixels written are rarely in the nearest caches;
+// `rowStep` 0 redraws one place, as a caption repainted in a timer does.
+void TextOutOf(benchmark::State& state, const LogFont& lf, int bkMode, int rowStep = 17) {
     Surface screen(ScreenWidth, ScreenHeight, 0xC0C0C0);
     DeviceContext dc(&screen);
     dc.SetFont(Font::Create(lf));
@@ -19,7 +21,7 @@ void TextOutOf(benchmark::State& state, const LogFont& lf, int bkMode) {
     int y = 0;
     for (auto _ : state) {
         dc.TextOut(100, y, Caption);
-        y = (y + 17) % (ScreenHeight - 40);
+        y = (y + rowStep) % (ScreenHeight - 40);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
@@ -33,6 +35,13 @@ void BM_TextOutTimes20(benchmark::State& state) {
 }
 void BM_TextOutTimes20Bold(benchmark::State& state) {
     TextOutOf(state, {"Times New Roman", -20, true}, int(state.range(0)));
+}
+
+void BM_TextOutSamePlaceSansSerif11(benchmark::State& state) {
+    TextOutOf(state, {"MS Sans Serif", -11}, OPAQUE, 0);
+}
+void BM_TextOutSamePlaceTimes20(benchmark::State& state) {
+    TextOutOf(state, {"Times New Roman", -20}, OPAQUE, 0);
 }
 
 // Partly clipped: the text runs over the right edge of the screen.
@@ -70,6 +79,8 @@ void BM_DrawTextWordBreak(benchmark::State& state) {
 BENCHMARK(BM_TextOutSansSerif11)->Arg(OPAQUE)->Arg(TRANSPARENT);
 BENCHMARK(BM_TextOutTimes20)->Arg(OPAQUE)->Arg(TRANSPARENT);
 BENCHMARK(BM_TextOutTimes20Bold)->Arg(OPAQUE)->Arg(TRANSPARENT);
+BENCHMARK(BM_TextOutSamePlaceSansSerif11);
+BENCHMARK(BM_TextOutSamePlaceTimes20);
 BENCHMARK(BM_TextOutClipped);
 BENCHMARK(BM_TextExtent);
 BENCHMARK(BM_DrawTextWordBreak);
