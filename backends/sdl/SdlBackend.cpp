@@ -125,6 +125,13 @@ TimeOfDay SdlBackend::LocalTime() {
 }
 
 void SdlBackend::PollInput() {
+    // The message loop asks before every message; asking the X server each time is a system
+    // call apiece, so it is asked once a millisecond and SDL's queue read in between.
+    std::uint64_t now = NowMs();
+    if (now != FLastPump) {
+        FLastPump = now;
+        SDL_PumpEvents();
+    }
     Drain();
 }
 
@@ -135,16 +142,17 @@ void SdlBackend::WaitInput(std::optional<std::uint64_t> untilMs) {
         got = SDL_WaitEvent(&e);
     } else {
         std::uint64_t now = NowMs();
-        if (*untilMs <= now) return Drain();
+        if (*untilMs <= now) return PollInput();
         got = SDL_WaitEventTimeout(&e, int(std::min<std::uint64_t>(*untilMs - now, INT_MAX)));
     }
+    FLastPump = NowMs(); // the wait has read the server
     if (got) HandleEvent(e);
     Drain();
 }
 
 void SdlBackend::Drain() {
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         HandleEvent(e);
     if (FNeedFull) PresentAll();
 }

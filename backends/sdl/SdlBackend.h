@@ -52,6 +52,7 @@ private:
     // The screen last presented, shown again whole when the desktop lost the window's pixels.
     const Surface* FLastScreen = nullptr;
     bool FNeedFull = false;
+    std::uint64_t FLastPump = 0;
     std::optional<TRect> FClip;
     std::array<SDL_Cursor*, 16> FCursors{};
     CursorShape FShape = CursorShape::Arrow;
