@@ -148,6 +148,9 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (lp == ' ' && (w->Style & WS_SYSMENU)) Internal::ShowSystemMenu(h);
             return 0;
         case SC_MOVE: StartFrameTrack(h, HTCAPTION); return 0;
+        case SC_SIZE:
+            if (w->Style & WS_THICKFRAME) StartFrameTrack(h, HTBOTTOMRIGHT);
+            return 0;
         default: return 0;
         }
     case WM_CLOSE: DestroyWindow(h); return 0;

@@ -519,6 +519,10 @@ HWND SetActiveWindow(HWND h) {
         if (!w.Visible() || !w.Enabled()) return old;
     }
     Internal::CloseSystemMenu();
+    // Closing the menu may have changed what exists and what is active.
+    if (h && !ws.Find(h)) return GetActiveWindow();
+    old = GetActiveWindow();
+    if (h == old) return old;
     ws.FActive = h;
     if (h) {
         // The window and the windows it owns come to the top, owned ones above it.
