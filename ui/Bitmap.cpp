@@ -86,7 +86,11 @@ TBitmap::~TBitmap() {
 }
 
 const TClassInfo* TBitmap::ClassInfo() const {
-    static const TClassInfo info{"TBitmap", nullptr};
+    static const TClassInfo info = [] {
+        TClassInfo i;
+        i.Name = "TBitmap";
+        return i;
+    }();
     return &info;
 }
 

@@ -29,7 +29,11 @@ void TBrush::Assign(const TPersistent* source) {
 }
 
 const TClassInfo* TBrush::ClassInfo() const {
-    static const TClassInfo info{"TBrush", nullptr};
+    static const TClassInfo info = [] {
+        TClassInfo i;
+        i.Name = "TBrush";
+        return i;
+    }();
     return &info;
 }
 

@@ -20,7 +20,11 @@ TCanvas::~TCanvas() {
 }
 
 const TClassInfo* TCanvas::ClassInfo() const {
-    static const TClassInfo info{"TCanvas", nullptr};
+    static const TClassInfo info = [] {
+        TClassInfo i;
+        i.Name = "TCanvas";
+        return i;
+    }();
     return &info;
 }
 

@@ -81,7 +81,11 @@ void TFont::Assign(const TPersistent* source) {
 }
 
 const TClassInfo* TFont::ClassInfo() const {
-    static const TClassInfo info{"TFont", nullptr};
+    static const TClassInfo info = [] {
+        TClassInfo i;
+        i.Name = "TFont";
+        return i;
+    }();
     return &info;
 }
 

@@ -45,7 +45,11 @@ void TPen::Assign(const TPersistent* source) {
 }
 
 const TClassInfo* TPen::ClassInfo() const {
-    static const TClassInfo info{"TPen", nullptr};
+    static const TClassInfo info = [] {
+        TClassInfo i;
+        i.Name = "TPen";
+        return i;
+    }();
     return &info;
 }
 
