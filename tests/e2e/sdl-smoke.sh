@@ -49,6 +49,8 @@ fi
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_VIDEODRIVER=x11
 unset WAYLAND_DISPLAY
+# Sanitizer builds: what the desktop libraries keep until exit is theirs.
+export LSAN_OPTIONS="suppressions=$here/lsan-sdl.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # Waits up to $2 seconds for a line matching $1 in the program's output.
 wait_line() {
