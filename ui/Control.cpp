@@ -1,6 +1,9 @@
 #include "ui/Control.h"
 
+#include "rtl/Exceptions.h"
+#include "rtl/Messages.h"
 #include "rtl/Strings.h"
+#include "ui/ControlCanvas.h"
 #include "ui/Font.h"
 #include "ui/WinControl.h"
 #include "win/WinApi.h"
@@ -24,11 +27,27 @@ TShiftState MouseShiftState(WPARAM keys) {
     return s;
 }
 
-TControl* GetCaptureControl() { return CaptureControl; }
+TShiftState KeyShiftState() {
+    TShiftState s = 0;
+    if (GetKeyState(VK_SHIFT)) s |= ssShift;
+    if (GetKeyState(VK_CONTROL)) s |= ssCtrl;
+    if (GetKeyState(VK_MENU)) s |= ssAlt;
+    return s;
+}
+
+TControl* GetCaptureControl() {
+    return CaptureControl;
+}
+
+void SetCaptureControlNoRelease(TControl* control) {
+    CaptureControl = control;
+}
 
 void SetCaptureControl(TControl* control) {
-    ReleaseCapture();
+    // Forgotten first: the window system tells the old capture window, which must not take
+    // that for a capture lost to someone else.
     CaptureControl = nullptr;
+    ReleaseCapture();
     if (!control) return;
     TControl* windowed = control;
     if (!control->IsWindowed()) {
@@ -51,6 +70,30 @@ TControl::~TControl() {
     if (FParent) FParent->RemoveControl(this);
 }
 
+const TClassInfo& TControl::StaticClassInfo() {
+    static const TClassInfo info =
+        ClassBuilder<TControl, TComponent>("TControl")
+            .Int("Left", &TControl::Left, &TControl::SetLeft)
+            .Int("Top", &TControl::Top, &TControl::SetTop)
+            .Int("Width", &TControl::Width, &TControl::SetWidth)
+            .Int("Height", &TControl::Height, &TControl::SetHeight)
+            .Int("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault)
+            .Idents(CursorIdents())
+            .String("Hint", &TControl::Hint, &TControl::SetHint, "")
+            .Abstract()
+            .Build();
+    return info;
+}
+
+HDC TControl::GetDeviceContext(HWND& window) {
+    if (!FParent) throw EInvalidOperation(LoadStr(SNoParentWindow));
+    HDC dc = FParent->GetDeviceContext(window);
+    TPoint o = dc->Origin();
+    dc->SetOrigin({o.X + FLeft, o.Y + FTop});
+    dc->IntersectClipRect({0, 0, FWidth, FHeight});
+    return dc;
+}
+
 void TControl::SetParentComponent(TComponent* parent) {
     if (parent && parent->IsControl() && static_cast<TControl*>(parent)->IsWindowed())
         SetParent(static_cast<TWinControl*>(parent));
@@ -58,7 +101,7 @@ void TControl::SetParentComponent(TComponent* parent) {
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
-    if (parent == this) throw EInvalidOperation(A("Ein Steuerelement kann nicht sich selbst als Vorfahr haben"));
+    if (parent == this) throw EInvalidOperation(LoadStr(SControlParentSelf));
     if (FParent) FParent->RemoveControl(this);
     if (parent) parent->InsertControl(this);
 }
@@ -66,6 +109,8 @@ void TControl::SetParent(TWinControl* parent) {
 void TControl::SetBounds(int left, int top, int width, int height) {
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
     bool sized = width != FWidth || height != FHeight;
+    // Contexts kept for the canvas still point at the old place.
+    TControlCanvas::FreeDeviceContexts();
     InvalidateControl(FVisible, false);
     FLeft = left;
     FTop = top;
@@ -84,8 +129,12 @@ void TControl::Resize() {
     if (OnResize) OnResize(this);
 }
 
-void TControl::SetClientWidth(int v) { SetWidth(v + FWidth - ClientWidth()); }
-void TControl::SetClientHeight(int v) { SetHeight(v + FHeight - ClientHeight()); }
+void TControl::SetClientWidth(int v) {
+    SetWidth(v + FWidth - ClientWidth());
+}
+void TControl::SetClientHeight(int v) {
+    SetHeight(v + FHeight - ClientHeight());
+}
 
 TPoint TControl::ClientOrigin() const {
     if (!FParent) return {FLeft, FTop};
@@ -113,7 +162,9 @@ void TControl::RequestAlign() {
     if (FParent) FParent->AlignControls(this);
 }
 
-bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
+bool TControl::Showing() const {
+    return FVisible && FParent && FParent->Showing();
+}
 
 void TControl::SetVisible(bool v) {
     if (v == FVisible) return;
@@ -145,7 +196,9 @@ void TControl::SetParentColor(bool v) {
     if (v && FParent && !Loading()) Perform(CM_PARENTCOLORCHANGED);
 }
 
-void TControl::SetFont(const TFont* font) { FFont->Assign(font); }
+void TControl::SetFont(const TFont* font) {
+    FFont->Assign(font);
+}
 
 void TControl::FontChanged() {
     FParentFont = false;
@@ -169,7 +222,9 @@ void TControl::SetParentShowHint(bool v) {
     if (v && FParent && !Loading()) Perform(CM_PARENTSHOWHINTCHANGED);
 }
 
-void TControl::SetCursor(TCursor c) { FCursor = c; }
+void TControl::SetCursor(TCursor c) {
+    FCursor = c;
+}
 
 void TControl::SetText(const String& s) {
     String text = ShortStr(s);
@@ -184,16 +239,21 @@ void TControl::InvalidateControl(bool isVisible, bool isOpaque) {
     InvalidateRect(FParent->Handle(), &r, !isOpaque);
 }
 
-void TControl::Invalidate() { InvalidateControl(FVisible, (FControlStyle & csOpaque) != 0); }
+void TControl::Invalidate() {
+    InvalidateControl(FVisible, (FControlStyle & csOpaque) != 0);
+}
 
 void TControl::Repaint() {
     if (!FVisible || !FParent || !FParent->HandleAllocated()) return;
     if (FControlStyle & csOpaque) {
         // Painted at once into a context of the parent, clipped to the control.
-        HDC dc = GetDC(FParent->Handle());
-        dc->IntersectClipRect(BoundsRect());
-        FParent->PaintControls(dc, this);
-        ReleaseDC(FParent->Handle(), dc);
+        struct Context {
+            HWND Wnd;
+            HDC Dc;
+            ~Context() { ReleaseDC(Wnd, Dc); }
+        } ctx{FParent->Handle(), GetDC(FParent->Handle())};
+        ctx.Dc->IntersectClipRect(BoundsRect());
+        FParent->PaintControls(ctx.Dc, this);
     } else {
         Invalidate();
         Update();
@@ -210,7 +270,9 @@ LRESULT TControl::Perform(UINT msg, WPARAM w, LPARAM l) {
     return m.Result;
 }
 
-bool TControl::MouseCapture() const { return CaptureControl == this; }
+bool TControl::MouseCapture() const {
+    return CaptureControl == this;
+}
 
 void TControl::SetMouseCapture(bool v) {
     if (v == MouseCapture()) return;
@@ -269,7 +331,8 @@ void TControl::Notification(TComponent* component, TOperation operation) {
 }
 
 void TControl::DoMouseDown(TMessage& m, TMouseButton button, TShiftState shift) {
-    MouseDown(button, shift | MouseShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+    MouseDown(button, shift | MouseShiftState(m.WParam), GET_X_LPARAM(m.LParam),
+              GET_Y_LPARAM(m.LParam));
 }
 
 void TControl::DoMouseUp(TMessage& m, TMouseButton button) {
@@ -277,11 +340,16 @@ void TControl::DoMouseUp(TMessage& m, TMouseButton button) {
 }
 
 void TControl::WndProc(TMessage& m) {
+    // Without csDoubleClicks the second press of a double click is a plain press.
+    if (m.Msg == WM_LBUTTONDBLCLK && !(FControlStyle & csDoubleClicks)) m.Msg = WM_LBUTTONDOWN;
     switch (m.Msg) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
         if (FControlStyle & csCaptureMouse) SetMouseCapture(true);
         if (FControlStyle & csClickEvents) FControlState |= csClicked;
+        break;
+    case WM_LBUTTONDBLCLK:
+        // A double click is no click: its release does not click again.
+        if (FControlStyle & csCaptureMouse) SetMouseCapture(true);
         break;
     case WM_LBUTTONUP:
         if (FControlStyle & csCaptureMouse) SetMouseCapture(false);
@@ -298,7 +366,7 @@ void TControl::Dispatch(TMessage& m) {
     case WM_MBUTTONDOWN: DoMouseDown(m, mbMiddle, 0); return;
     case WM_LBUTTONDBLCLK:
         // The second press of a double click is a double click, not a click.
-        if (FControlStyle & csDoubleClicks) DblClick();
+        if (FControlStyle & csClickEvents) DblClick();
         DoMouseDown(m, mbLeft, ssDouble);
         return;
     case WM_RBUTTONDBLCLK: DoMouseDown(m, mbRight, ssDouble); return;
@@ -338,11 +406,21 @@ void TControl::Dispatch(TMessage& m) {
 
 void TControl::DefaultHandler(TMessage&) {}
 
-void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
-void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, (FControlStyle & csOpaque) && FVisible); }
-void TControl::CMColorChanged(TMessage&) { Invalidate(); }
-void TControl::CMFontChanged(TMessage&) { Invalidate(); }
-void TControl::CMTextChanged(TMessage&) { Invalidate(); }
+void TControl::CMEnabledChanged(TMessage&) {
+    Invalidate();
+}
+void TControl::CMVisibleChanged(TMessage&) {
+    InvalidateControl(true, (FControlStyle & csOpaque) && FVisible);
+}
+void TControl::CMColorChanged(TMessage&) {
+    Invalidate();
+}
+void TControl::CMFontChanged(TMessage&) {
+    Invalidate();
+}
+void TControl::CMTextChanged(TMessage&) {
+    Invalidate();
+}
 
 void TControl::CMParentColorChanged(TMessage&) {
     if (!FParentColor || !FParent) return;

@@ -2,10 +2,13 @@
 
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
+#include "rtl/Strings.h"
+#include "ui/ClassInfoMacro.h"
 #include "ui/Component.h"
 #include "ui/ControlMessages.h"
 #include "ui/Cursors.h"
 #include "ui/Events.h"
+#include "win/Handle.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +19,8 @@ class TWinControl;
 class TFont;
 class TCanvas;
 class TControlCanvas;
+class DeviceContext;
+using HDC = DeviceContext*;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
@@ -151,6 +156,11 @@ public:
     bool IsControl() const override { return true; }
     virtual bool IsWindowed() const { return false; }
 
+    // A device context for drawing on this control outside painting: for a windowless control
+    // the parent's, with the origin on the control and clipped to it. `window` receives the
+    // window it belongs to, for ReleaseDC.
+    virtual HDC GetDeviceContext(HWND& window);
+
 protected:
     virtual void Click();
     virtual void DblClick();
@@ -202,6 +212,7 @@ private:
     TCursor FCursor = crDefault;
     TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     TControlState FControlState = 0;
+    friend class TWinControl;
 };
 
 // Shift state of a mouse message's key flags.
@@ -209,5 +220,10 @@ TShiftState MouseShiftState(WPARAM keys);
 // The control holding the mouse (a windowless one through its parent's window capture).
 TControl* GetCaptureControl();
 void SetCaptureControl(TControl* control);
+// Forgets the capture control without touching the window system's capture (when the window
+// system took it away).
+void SetCaptureControlNoRelease(TControl* control);
+// Shift, Ctrl and Alt as they are now.
+TShiftState KeyShiftState();
 
 } // namespace qx

@@ -1,12 +1,19 @@
 #include "ui/WinControl.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/Messages.h"
 #include "rtl/Strings.h"
 #include "ui/Application.h"
 #include "ui/Brush.h"
+#include "ui/ControlCanvas.h"
 #include "ui/Font.h"
+#include "ui/Form.h"
+#include "ui/Screen.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace qx {
 
@@ -22,6 +29,21 @@ void EnsureClass(const TCreateParams& p) {
     cls.WndProc = MakeWndProc(ControlWndProc);
     RegisterClass(cls);
 }
+
+// The window class of a control class is named after the C++ class, so that every control
+// class has its own.
+String WindowClassName(const TWinControl& c) {
+    const char* raw = typeid(c).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    String name = status == 0 && demangled ? String(demangled) : String(raw);
+    std::free(demangled);
+    if (auto colon = name.rfind("::"); colon != String::npos) name.erase(0, colon + 2);
+    return name;
+}
+
+// The key whose character the form took as a dialog key already.
+WPARAM SwallowedChar = 0;
 
 // While a window is being created, its first messages arrive before CreateWindowEx returns.
 TWinControl* CreationControl = nullptr;
@@ -43,10 +65,18 @@ TWinControl* TWinControl::FromHandle(HWND h) {
     return static_cast<TWinControl*>(GetWindowUserData(h));
 }
 
-TWinControl::TWinControl(TComponent* owner)
-    : TControl(owner), FBrush(std::make_unique<TBrush>()) {
+TWinControl::TWinControl(TComponent* owner) : TControl(owner), FBrush(std::make_unique<TBrush>()) {
     FBrush->SetColor(Color());
     SetControlStyle(ControlStyle() | csAcceptsControls);
+}
+
+const TClassInfo& TWinControl::StaticClassInfo() {
+    static const TClassInfo info =
+        ClassBuilder<TWinControl, TControl>("TWinControl")
+            .Int("HelpContext", &TWinControl::HelpContext, &TWinControl::SetHelpContext, 0)
+            .Abstract()
+            .Build();
+    return info;
 }
 
 TWinControl::~TWinControl() {
@@ -54,7 +84,8 @@ TWinControl::~TWinControl() {
     // Children first, while this control is whole: owned ones go with their owner, the others
     // are only taken off (their owner deletes them).
     DestroyComponents();
-    while (!FControls.empty()) FControls.back()->SetParent(nullptr);
+    while (!FControls.empty())
+        FControls.back()->SetParent(nullptr);
     DestroyHandle();
 }
 
@@ -73,17 +104,22 @@ void TWinControl::CreateParams(TCreateParams& p) {
     p.Y = FTop;
     p.Width = FWidth;
     p.Height = FHeight;
-    if (Parent()) p.WndParent = Parent()->Handle();
-    else p.WndParent = FParentWindow;
-    p.WinClassName = ClassName();
+    if (Parent())
+        p.WndParent = Parent()->Handle();
+    else
+        p.WndParent = FParentWindow;
+    p.WinClassName = WindowClassName(*this);
     if (!(ControlStyle() & csDoubleClicks)) p.ClassStyle &= ~DWORD(CS_DBLCLKS);
 }
 
 void TWinControl::CreateWnd() {
     TCreateParams p;
     CreateParams(p);
-    if ((p.Style & WS_CHILD) && !p.WndParent)
-        throw EInvalidOperation(A("Element '") + Name() + A("' hat kein übergeordnetes Fenster"));
+    if ((p.Style & WS_CHILD) && !p.WndParent) {
+        String text = LoadStr(SNoParentWindow);
+        if (auto at = text.find("%s"); at != String::npos) text.replace(at, 2, Name());
+        throw EInvalidOperation(text);
+    }
     EnsureClass(p);
     TWinControl* previous = CreationControl;
     CreationControl = this;
@@ -109,6 +145,8 @@ void TWinControl::CreateHandle() {
 }
 
 void TWinControl::DestroyWnd() {
+    // Canvases of this window and of its windowless children hold contexts of it.
+    TControlCanvas::FreeDeviceContexts();
     HWND h = FHandle;
     FHandle = NullWnd;
     if (IsWindow(h)) {
@@ -136,14 +174,16 @@ bool TWinControl::Showing() const {
 }
 
 void TWinControl::UpdateShowing() {
-    bool show = Visible() && Parent() && Parent()->HandleAllocated() &&
-                (Parent()->Showing() || IsWindowVisible(Parent()->FHandle) ||
-                 (GetWindowStyle(Parent()->FHandle) & WS_VISIBLE));
+    // Child windows carry WS_VISIBLE as Visible says; whether they are seen is up to the
+    // windows above them.
+    bool show = Visible() && Parent() && Parent()->HandleAllocated();
     if (show && !HandleAllocated()) CreateHandle();
     if (!HandleAllocated()) return;
     bool visibleNow = GetWindowStyle(FHandle) & WS_VISIBLE;
-    if (show && !visibleNow) ShowWindow(FHandle, SW_SHOWNA);
-    else if (!show && visibleNow && Parent()) ShowWindow(FHandle, SW_HIDE);
+    if (show && !visibleNow)
+        ShowWindow(FHandle, SW_SHOWNA);
+    else if (!show && visibleNow && Parent())
+        ShowWindow(FHandle, SW_HIDE);
 }
 
 void TWinControl::InsertControl(TControl* c) {
@@ -184,7 +224,8 @@ void TWinControl::RemoveControl(TControl* c) {
 }
 
 bool TWinControl::ContainsControl(const TControl* c) const {
-    while (c && c != this) c = c->Parent();
+    while (c && c != this)
+        c = c->Parent();
     return c == this;
 }
 
@@ -192,7 +233,8 @@ TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled, bool windowedT
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
         TControl* c = *it;
         if (c->IsWindowed() && !windowedToo) continue;
-        if (c->Visible() && (allowDisabled || c->Enabled()) && c->BoundsRect().Contains(p)) return c;
+        if (c->Visible() && (allowDisabled || c->Enabled()) && c->BoundsRect().Contains(p))
+            return c;
     }
     return nullptr;
 }
@@ -210,6 +252,7 @@ TPoint TWinControl::ClientOrigin() const {
 void TWinControl::SetBounds(int left, int top, int width, int height) {
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
     bool sized = width != FWidth || height != FHeight;
+    TControlCanvas::FreeDeviceContexts();
     FLeft = left;
     FTop = top;
     FWidth = width;
@@ -232,7 +275,9 @@ void TWinControl::SetParent(TWinControl* parent) {
     TControl::SetParent(parent);
 }
 
-void TWinControl::SetEnabled(bool v) { TControl::SetEnabled(v); }
+void TWinControl::SetEnabled(bool v) {
+    TControl::SetEnabled(v);
+}
 
 void TWinControl::SetText(const String& s) {
     String text = ShortStr(s);
@@ -242,7 +287,9 @@ void TWinControl::SetText(const String& s) {
     Perform(CM_TEXTCHANGED);
 }
 
-String TWinControl::GetText() const { return FText; }
+String TWinControl::GetText() const {
+    return FText;
+}
 
 void TWinControl::Invalidate() {
     if (HandleAllocated()) InvalidateRect(FHandle, nullptr, !(ControlStyle() & csOpaque));
@@ -331,9 +378,13 @@ void TWinControl::SetTabOrder(TTabOrder order) {
     list.insert(list.begin() + n, this);
 }
 
-void TWinControl::SetTabStop(bool v) { FTabStop = v; }
+void TWinControl::SetTabStop(bool v) {
+    FTabStop = v;
+}
 
-bool TWinControl::Focused() const { return HandleAllocated() && GetFocus() == FHandle; }
+bool TWinControl::Focused() const {
+    return HandleAllocated() && GetFocus() == FHandle;
+}
 
 bool TWinControl::CanFocus() const {
     for (const TControl* c = this; c; c = c->Parent())
@@ -342,7 +393,7 @@ bool TWinControl::CanFocus() const {
 }
 
 void TWinControl::SetFocus() {
-    if (!CanFocus()) throw EInvalidOperation(A("Ein unsichtbares oder deaktiviertes Fenster kann den Fokus nicht erhalten"));
+    if (!CanFocus()) throw EInvalidOperation(LoadStr(SCannotFocus));
     ::qx::SetFocus(Handle());
 }
 
@@ -359,21 +410,23 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, 
     GetTabOrderList(list);
     if (list.empty()) return nullptr;
     auto it = std::find(list.begin(), list.end(), current);
-    int start = it == list.end() ? (goForward ? int(list.size()) - 1 : 0) : int(it - list.begin());
     int n = int(list.size());
+    // Without a current control the search starts at the first (or last) one.
+    int start = it == list.end() ? (goForward ? n - 1 : 0) : int(it - list.begin());
     for (int step = 1; step <= n; ++step) {
         int i = ((start + (goForward ? step : -step)) % n + n) % n;
         TWinControl* c = list[i];
         if (c == current) break;
         if (checkTabStop && !c->TabStop()) continue;
-        if (checkParent && c->Parent() != current->Parent()) continue;
+        if (checkParent && current && c->Parent() != current->Parent()) continue;
         if (c->CanFocus()) return c;
     }
     return nullptr;
 }
 
 void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) {
-    if (TWinControl* next = FindNextControl(current, goForward, checkTabStop, false)) next->SetFocus();
+    if (TWinControl* next = FindNextControl(current, goForward, checkTabStop, false))
+        next->SetFocus();
 }
 
 void TWinControl::PaintControls(HDC dc, TControl* first) {
@@ -406,20 +459,27 @@ HDC TWinControl::GetDeviceContext(HWND& window) {
 void TWinControl::PaintWindow(HDC) {}
 
 void TWinControl::PaintHandler(TMessage& m) {
-    PAINTSTRUCT ps;
+    struct Cycle {
+        HWND Wnd;
+        PAINTSTRUCT Ps;
+        bool Own;
+        ~Cycle() {
+            if (Own) EndPaint(Wnd, Ps);
+        }
+    } cycle{FHandle, {}, m.WParam == 0};
     HDC dc = reinterpret_cast<HDC>(m.WParam);
-    bool own = !dc;
-    if (own) dc = BeginPaint(FHandle, ps);
+    if (cycle.Own) dc = BeginPaint(FHandle, cycle.Ps);
     PaintWindow(dc);
     PaintControls(dc, nullptr);
-    if (own) EndPaint(FHandle, ps);
 }
 
-void TWinControl::WMPaint(TMessage& m) { PaintHandler(m); }
+void TWinControl::WMPaint(TMessage& m) {
+    PaintHandler(m);
+}
 
 void TWinControl::WMEraseBkgnd(TMessage& m) {
     HDC dc = reinterpret_cast<HDC>(m.WParam);
-    dc->FillRect(dc->ClipBox(), FBrush->Color());
+    dc->FillRect(dc->ClipBox(), ColorToRGB(FBrush->Color()));
     m.Result = 1;
 }
 
@@ -462,7 +522,9 @@ void TWinControl::WMSetFocus(TMessage& m) {
     DefaultHandler(m);
 }
 
-void TWinControl::WMKillFocus(TMessage& m) { DefaultHandler(m); }
+void TWinControl::WMKillFocus(TMessage& m) {
+    DefaultHandler(m);
+}
 
 bool TWinControl::IsDialogKey(Word key) {
     LRESULT code = Perform(WM_GETDLGCODE);
@@ -480,12 +542,16 @@ bool TWinControl::IsDialogKey(Word key) {
 
 void TWinControl::WMKeyDown(TMessage& m) {
     Word key = Word(m.WParam);
-    TShiftState shift = KeyShiftState();
-    if (DoKeyDown(key, shift)) return;
-    if (key && IsDialogKey(key))
+    // Dialog keys go to the form before the control sees them, unless the control wants them.
+    if (IsDialogKey(key))
         if (TForm* form = GetParentForm(this))
-            if (form->Perform(CM_DIALOGKEY, key, m.LParam)) return;
-    if (key) DefaultHandler(m);
+            if (form->Perform(CM_DIALOGKEY, key, m.LParam)) {
+                SwallowedChar = key;
+                return;
+            }
+    SwallowedChar = 0;
+    if (DoKeyDown(key, KeyShiftState())) return;
+    DefaultHandler(m);
 }
 
 void TWinControl::WMKeyUp(TMessage& m) {
@@ -495,9 +561,13 @@ void TWinControl::WMKeyUp(TMessage& m) {
 }
 
 void TWinControl::WMChar(TMessage& m) {
+    // Enter, Escape and Tab that went to the form as dialog keys make no key press.
+    if (SwallowedChar && m.WParam == SwallowedChar) {
+        SwallowedChar = 0;
+        return;
+    }
     char key = char(m.WParam);
     if (DoKeyPress(key)) return;
-    // Enter, Escape and Tab went to the form already as dialog keys.
     DefaultHandler(m);
 }
 
@@ -603,20 +673,25 @@ void TWinControl::CMEnabledChanged(TMessage&) {
 }
 
 void TWinControl::CMVisibleChanged(TMessage&) {
-    if (HandleAllocated() || (Visible() && Parent() && Parent()->HandleAllocated())) UpdateShowing();
+    if (HandleAllocated() || (Visible() && Parent() && Parent()->HandleAllocated()))
+        UpdateShowing();
 }
 
-void TWinControl::CMTextChanged(TMessage& m) { TControl::CMTextChanged(m); }
+void TWinControl::CMTextChanged(TMessage& m) {
+    TControl::CMTextChanged(m);
+}
 
 void TWinControl::NotifyControls(UINT msg) {
     std::vector<TControl*> list = FControls;
-    for (TControl* c : list) c->Perform(msg);
+    for (TControl* c : list)
+        c->Perform(msg);
 }
 
 bool TWinControl::IsControlMouseMsg(TMessage& m) {
     TControl* target = nullptr;
     TControl* capture = GetCaptureControl();
-    if (capture && capture->Parent() == this) target = capture;
+    if (capture && capture->Parent() == this)
+        target = capture;
     else if (!capture) {
         TPoint p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
         target = ControlAtPos(p, false);
@@ -629,9 +704,7 @@ bool TWinControl::IsControlMouseMsg(TMessage& m) {
 
 void TWinControl::WndProc(TMessage& m) {
     switch (m.Msg) {
-    case WM_MOUSEMOVE:
-        Application()->HintMouseMessage(this, m);
-        [[fallthrough]];
+    case WM_MOUSEMOVE: Application()->HintMouseMessage(this, m); [[fallthrough]];
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:

@@ -95,7 +95,7 @@ public:
     // Paints the windowless children over `dc`, starting above `first` (all when null).
     void PaintControls(HDC dc, TControl* first);
     // A device context for this control (or, for a windowless child, for its parent).
-    HDC GetDeviceContext(HWND& window);
+    HDC GetDeviceContext(HWND& window) override;
 
     void WndProc(TMessage& m) override;
     void Dispatch(TMessage& m) override;

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "rtl/Exceptions.h"
+#include "ui/ClassInfoMacro.h"
+#include "ui/Component.h"
+#include "ui/ControlMessages.h"
+#include "ui/Events.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qx {
+
+class TControl;
+class TForm;
+class THintWindow;
+
+using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
+
+// A message box that was shown, for tests and the headless driver's log.
+struct TShownMessage {
+    String Caption;
+    String Text;
+};
+
+// The program: its forms, the message loop, idle work, hints and the default error box.
+class TApplication : public TComponent {
+public:
+    static constexpr unsigned DefaultHintPause = 800;      // ms the mouse rests before a hint
+    static constexpr unsigned DefaultHintHidePause = 2500; // ms a hint stays
+
+    explicit TApplication(TComponent* owner);
+    ~TApplication() override;
+
+    // Creates a form owned by the application; the first one becomes the main form.
+    template <class T> void CreateForm(T*& ref) {
+        ref = new T(this);
+        if (!FMainForm) FMainForm = ref;
+    }
+    TForm* MainForm() const { return FMainForm; }
+
+    // Shows the main form and runs the loop until it closes or Terminate is called.
+    void Run();
+    // One message, or a wait when there is none (after the idle work).
+    void HandleMessage();
+    // Every pending message, without waiting.
+    void ProcessMessages();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+
+    const String& Title() const { return FTitle; }
+    void SetTitle(const String& t);
+
+    // The default error box, or OnException when assigned. While a box is open, a further
+    // exception only goes into the error log, so that a storm does not stack boxes.
+    void HandleException(const Exception& e);
+    void ShowException(const Exception& e);
+    TExceptionEvent OnException;
+    TNotifyEvent OnIdle;
+    const std::vector<String>& ErrorLog() const { return FErrorLog; }
+    // Every message box the program showed, oldest first.
+    const std::vector<TShownMessage>& ShownMessages() const { return FShownMessages; }
+    void LogShownMessage(const String& caption, const String& text);
+
+    // Hints.
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool v);
+    unsigned HintPause() const { return FHintPause; }
+    void SetHintPause(unsigned ms) { FHintPause = ms; }
+    unsigned HintHidePause() const { return FHintHidePause; }
+    void SetHintHidePause(unsigned ms) { FHintHidePause = ms; }
+    void HintMouseMessage(TControl* control, TMessage& m);
+    void CancelHint();
+    // The hint window while it shows, else null.
+    THintWindow* HintWindow() const;
+    bool HintShowing() const;
+
+    // Ends the application object (and the forms it owns); tests start a fresh one after it.
+    static void Shutdown();
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    bool ProcessMessage();
+    void Idle();
+    void StartHintTimer(unsigned ms, bool hide);
+    void StopHintTimer();
+    void HintTimerExpired();
+    void ActivateHint();
+    void HideHint();
+
+    TForm* FMainForm = nullptr;
+    bool FTerminated = false;
+    String FTitle;
+    std::vector<String> FErrorLog;
+    std::vector<TShownMessage> FShownMessages;
+    bool FErrorBoxOpen = false;
+
+    bool FShowHint = true;
+    unsigned FHintPause = DefaultHintPause;
+    unsigned FHintHidePause = DefaultHintHidePause;
+    TControl* FHintControl = nullptr;
+    THintWindow* FHintWindow = nullptr;
+    unsigned FHintTimer = 0;
+    bool FHintTimerHides = false;
+    bool FHintActive = false;
+};
+
+// The program's application object, made on first use.
+TApplication* Application();
+
+} // namespace qx

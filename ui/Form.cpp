@@ -1,0 +1,350 @@
+#include "ui/Form.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/Messages.h"
+#include "ui/Application.h"
+#include "ui/ControlCanvas.h"
+#include "ui/Font.h"
+#include "ui/Screen.h"
+
+#include <algorithm>
+
+namespace qx {
+
+TForm* GetParentForm(const TControl* control) {
+    if (!control) return nullptr;
+    while (control->Parent())
+        control = control->Parent();
+    return dynamic_cast<TForm*>(const_cast<TControl*>(control));
+}
+
+TForm::TForm(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<TControlCanvas>()) {
+    FCanvas->SetControl(this);
+    SetVisible(false);
+    SetBounds(0, 0, 320, 240);
+    SetColor(DefaultColor);
+    SetParentFont(false);
+    Screen()->AddForm(this);
+    ReadState();
+}
+
+TForm::~TForm() {
+    BeginDestroy();
+    if (Screen()->ActiveForm() == this) Screen()->SetActiveForm(nullptr);
+    Screen()->RemoveForm(this);
+    if (OnDestroy) OnDestroy(this);
+    FActiveControl = nullptr;
+    FFocusedControl = nullptr;
+    DestroyComponents();
+    FCanvas->FreeHandle();
+}
+
+const TClassInfo& TForm::StaticClassInfo() {
+    static const TClassInfo info =
+        ClassBuilder<TForm, TWinControl>("TForm")
+            .Component("ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl)
+            .Enum("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle,
+                  {"bsNone", "bsSingle", "bsSizeable", "bsDialog"}, bsSizeable)
+            .String("Caption", &TForm::Caption, &TForm::SetCaption)
+            .Int("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
+            .Int("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
+            .Color("Color", &TForm::Color, &TForm::SetColor, DefaultColor)
+            .Object("Font", &TForm::Font)
+            .Enum("Position", &TForm::Position, &TForm::SetPosition,
+                  {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+                   "poScreenCenter"},
+                  poDesigned)
+            .Bool("ShowHint", &TForm::ShowHint, &TForm::SetShowHint, false)
+            .Bool("Visible", &TForm::Visible, &TForm::SetVisible, false)
+            .Event("OnActivate", &TForm::OnActivate)
+            .Event("OnClick", &TForm::OnClick)
+            .Event("OnClose", &TForm::OnClose)
+            .Event("OnCloseQuery", &TForm::OnCloseQuery)
+            .Event("OnCreate", &TForm::OnCreate)
+            .Event("OnDblClick", &TForm::OnDblClick)
+            .Event("OnDeactivate", &TForm::OnDeactivate)
+            .Event("OnDestroy", &TForm::OnDestroy)
+            .Event("OnHide", &TForm::OnHide)
+            .Event("OnKeyDown", &TForm::OnKeyDown)
+            .Event("OnKeyPress", &TForm::OnKeyPress)
+            .Event("OnKeyUp", &TForm::OnKeyUp)
+            .Event("OnMouseDown", &TForm::OnMouseDown)
+            .Event("OnMouseMove", &TForm::OnMouseMove)
+            .Event("OnMouseUp", &TForm::OnMouseUp)
+            .Event("OnPaint", &TForm::OnPaint)
+            .Event("OnResize", &TForm::OnResize)
+            .Event("OnShow", &TForm::OnShow)
+            .Build();
+    return info;
+}
+
+TCanvas* TForm::Canvas() const {
+    return FCanvas.get();
+}
+
+namespace {
+struct FrameStyle {
+    DWORD Style;
+    DWORD ExStyle;
+};
+FrameStyle StyleOf(TFormBorderStyle b) {
+    switch (b) {
+    case bsNone: return {WS_POPUP, 0};
+    case bsSingle: return {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0};
+    case bsDialog: return {WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME};
+    case bsSizeable: break;
+    }
+    return {WS_OVERLAPPEDWINDOW, 0};
+}
+} // namespace
+
+void TForm::CreateParams(TCreateParams& p) {
+    TWinControl::CreateParams(p);
+    FrameStyle fs = StyleOf(FBorderStyle);
+    p.Style = fs.Style | WS_CLIPCHILDREN;
+    p.ExStyle = fs.ExStyle;
+    if (!Enabled()) p.Style |= WS_DISABLED;
+    // Forms other than the main one stay above it.
+    TForm* main = Application()->MainForm();
+    p.WndParent = ParentWindow();
+    if (!p.WndParent && main && main != this && main->HandleAllocated())
+        p.WndParent = main->Handle();
+}
+
+void TForm::CreateWnd() {
+    TWinControl::CreateWnd();
+    if (FIcon) SetWindowIcon(FHandle, FIcon);
+}
+
+TRect TForm::ClientRect() const {
+    if (HandleAllocated()) return GetClientRect(FHandle);
+    FrameStyle fs = StyleOf(FBorderStyle);
+    TRect frame = AdjustWindowRectEx({0, 0, 0, 0}, fs.Style, fs.ExStyle);
+    return {0, 0, std::max(0, Width() - frame.Width()), std::max(0, Height() - frame.Height())};
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle s) {
+    if (s == FBorderStyle) return;
+    // The client area keeps its size across a change of frame.
+    TRect client = ClientRect();
+    FBorderStyle = s;
+    FrameStyle fs = StyleOf(s);
+    TRect outer = AdjustWindowRectEx(client, fs.Style, fs.ExStyle);
+    RecreateWnd();
+    SetBounds(Left(), Top(), outer.Width(), outer.Height());
+}
+
+void TForm::SetIcon(std::shared_ptr<const IconImage> icon) {
+    FIcon = std::move(icon);
+    if (HandleAllocated()) SetWindowIcon(FHandle, FIcon);
+}
+
+bool TForm::Showing() const {
+    return HandleAllocated() && IsWindowVisible(FHandle);
+}
+
+bool TForm::Active() const {
+    return HandleAllocated() && GetActiveWindow() == FHandle;
+}
+
+void TForm::CenterOnScreen() {
+    SetBounds((Screen()->Width() - Width()) / 2, (Screen()->Height() - Height()) / 2, Width(),
+              Height());
+}
+
+void TForm::CMVisibleChanged(TMessage&) {
+    if (Visible()) {
+        if (!FShownOnce && FPosition == poScreenCenter) CenterOnScreen();
+        FShownOnce = true;
+        DoShow();
+        HandleNeeded();
+        ShowWindow(FHandle, SW_SHOW);
+        BringWindowToTop(FHandle);
+        SetActiveWindow(FHandle);
+    } else {
+        DoHide();
+        if (HandleAllocated()) ShowWindow(FHandle, SW_HIDE);
+    }
+}
+
+void TForm::DoShow() {
+    if (OnShow) OnShow(this);
+}
+
+void TForm::DoHide() {
+    if (OnHide) OnHide(this);
+}
+
+void TForm::SetActiveControl(TWinControl* c) {
+    if (c == FActiveControl) return;
+    FActiveControl = c;
+    if (c && !Loading() && Active() && c->CanFocus()) c->SetFocus();
+}
+
+void TForm::FocusActiveControl() {
+    if (FActiveControl && FActiveControl != this && ContainsControl(FActiveControl) &&
+        FActiveControl->CanFocus())
+        ::qx::SetFocus(FActiveControl->Handle());
+    else if (HandleAllocated())
+        ::qx::SetFocus(FHandle);
+}
+
+void TForm::SetFocusedControl(TWinControl* c) {
+    if (c == FFocusedControl) return;
+    TWinControl* old = FFocusedControl;
+    FFocusedControl = c;
+    if (c && c != this) FActiveControl = c;
+    // CM_EXIT from the old control up to (not including) the first parent that holds the new
+    // one; CM_ENTER from below that parent down to the new control.
+    auto chain = [this](TWinControl* w) {
+        std::vector<TWinControl*> v;
+        for (; w && w != this; w = w->Parent())
+            v.push_back(w);
+        return v;
+    };
+    std::vector<TWinControl*> oldChain = chain(old), newChain = chain(c);
+    for (TWinControl* w : oldChain)
+        if (std::find(newChain.begin(), newChain.end(), w) == newChain.end()) w->Perform(CM_EXIT);
+    for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
+        if (std::find(oldChain.begin(), oldChain.end(), *it) == oldChain.end())
+            (*it)->Perform(CM_ENTER);
+}
+
+void TForm::Dispatch(TMessage& m) {
+    switch (m.Msg) {
+    case WM_CLOSE: WMClose(m); return;
+    case WM_ACTIVATE: WMActivate(m); return;
+    case CM_RELEASE: delete this; return;
+    default: TWinControl::Dispatch(m); return;
+    }
+}
+
+void TForm::WMClose(TMessage&) {
+    Close();
+}
+
+void TForm::WMActivate(TMessage& m) {
+    DefaultHandler(m);
+    if (LOWORD(LPARAM(m.WParam)) != WA_INACTIVE) {
+        Screen()->SetActiveForm(this);
+        FocusActiveControl();
+        if (OnActivate) OnActivate(this);
+    } else if (OnDeactivate) {
+        OnDeactivate(this);
+    }
+}
+
+void TForm::PaintWindow(HDC dc) {
+    struct Bind {
+        TControlCanvas& Canvas;
+        ~Bind() { Canvas.SetHandle(nullptr); }
+    } bind{*FCanvas};
+    FCanvas->SetHandle(dc);
+    Paint();
+}
+
+void TForm::Paint() {
+    if (OnPaint) OnPaint(this);
+}
+
+void TForm::CMTextChanged(TMessage& m) {
+    TWinControl::CMTextChanged(m);
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::DoClose(TCloseAction& action) {
+    if (OnClose) OnClose(this, action);
+}
+
+void TForm::Close() {
+    if (FModal) {
+        FModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (action == caNone) return;
+    if (Application()->MainForm() == this)
+        Application()->Terminate();
+    else if (action == caHide)
+        Hide();
+    else if (action == caFree)
+        PostMessage(Handle(), CM_RELEASE);
+    else
+        Hide();
+}
+
+TModalResult TForm::ShowModal() {
+    if (Visible() || !Enabled() || FModal) throw EInvalidOperation(LoadStr(SCannotShowModal));
+    // The other windows of the application take no input while the form is up.
+    std::vector<HWND> disabled;
+    for (TForm* f : Screen()->Forms())
+        if (f != this && f->HandleAllocated() && IsWindowEnabled(f->FHandle)) {
+            EnableWindow(f->FHandle, false);
+            disabled.push_back(f->FHandle);
+        }
+    HWND previous = GetActiveWindow();
+    struct Restore {
+        TForm& Form;
+        std::vector<HWND>& Disabled;
+        HWND Previous;
+        ~Restore() {
+            for (HWND h : Disabled)
+                if (IsWindow(h)) EnableWindow(h, true);
+            Form.FModal = false;
+            if (Form.Visible()) Form.Hide();
+            if (IsWindow(Previous)) SetActiveWindow(Previous);
+        }
+    } restore{*this, disabled, previous};
+    FModal = true;
+    FModalResult = mrNone;
+    Show();
+    do {
+        Application()->HandleMessage();
+        if (Application()->Terminated())
+            FModalResult = mrCancel;
+        else if (FModalResult != mrNone) {
+            // Closing the modal form asks as Close does; caNone keeps it open.
+            TCloseAction action = CloseQuery() ? caHide : caNone;
+            if (action != caNone) DoClose(action);
+            if (action == caNone) FModalResult = mrNone;
+        }
+    } while (FModalResult == mrNone);
+    return FModalResult;
+}
+
+void TForm::CMDialogKey(TMessage& m) {
+    Word key = Word(m.WParam);
+    TShiftState shift = KeyShiftState();
+    switch (key) {
+    case VK_TAB:
+        if (shift & ssCtrl) break;
+        SelectNext(FActiveControl, !(shift & ssShift), true);
+        m.Result = 1;
+        return;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        if (FActiveControl && FActiveControl->Parent()) {
+            FActiveControl->Parent()->SelectNext(FActiveControl, key == VK_RIGHT || key == VK_DOWN,
+                                                 false);
+            m.Result = 1;
+        }
+        return;
+    default: break;
+    }
+    TWinControl::CMDialogKey(m);
+}
+
+void TForm::CMDialogChar(TMessage& m) {
+    TWinControl::CMDialogChar(m);
+}
+
+} // namespace qx

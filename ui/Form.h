@@ -1,0 +1,117 @@
+#pragma once
+
+#include "ui/WinControl.h"
+
+#include <functional>
+#include <memory>
+
+namespace qx {
+
+class TCanvas;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TModalResult = Integer;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1; // IDOK
+inline constexpr TModalResult mrCancel = 2;
+inline constexpr TModalResult mrAbort = 3;
+inline constexpr TModalResult mrRetry = 4;
+inline constexpr TModalResult mrIgnore = 5;
+inline constexpr TModalResult mrYes = 6;
+inline constexpr TModalResult mrNo = 7;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// A top-level window holding controls: caption, frame style, position on first show, the
+// focused control, dialog keys (Tab order, accelerators), closing and modal showing.
+class TForm : public TWinControl {
+public:
+    static constexpr TColor DefaultColor = clBtnFace;
+
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    QX_DECLARE_CLASSINFO
+
+    TCanvas* Canvas() const;
+
+    // Outer size and position, as the window's rectangle.
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle s);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition p) { FPosition = p; }
+    // The client area under the form's frame; setting ClientWidth or ClientHeight sets the
+    // outer size through it.
+    TRect ClientRect() const override;
+
+    void SetIcon(std::shared_ptr<const IconImage> icon);
+    const std::shared_ptr<const IconImage>& Icon() const { return FIcon; }
+
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* c);
+    // Called when a control of this form gets the focus: CM_EXIT to the ones losing it,
+    // CM_ENTER to the ones gaining it.
+    void SetFocusedControl(TWinControl* c);
+    TWinControl* FocusedControl() const { return FFocusedControl; }
+    bool Active() const;
+
+    bool Showing() const override;
+    void Close();
+    bool CloseQuery();
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult r) { FModalResult = r; }
+    bool Modal() const { return FModal; }
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnPaint;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void Dispatch(TMessage& m) override;
+    void PaintWindow(HDC dc) override;
+    void Paint() override;
+    virtual void DoClose(TCloseAction& action);
+    virtual void DoShow();
+    virtual void DoHide();
+    // Where the form description is read in; the form reader fills it in.
+    virtual void ReadState() {}
+
+    void CMVisibleChanged(TMessage& m) override;
+    void CMDialogKey(TMessage& m) override;
+    void CMDialogChar(TMessage& m) override;
+    void CMTextChanged(TMessage& m) override;
+    virtual void WMClose(TMessage& m);
+    virtual void WMActivate(TMessage& m);
+
+private:
+    void CenterOnScreen();
+    void FocusActiveControl();
+
+    std::unique_ptr<TControlCanvas> FCanvas;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TPosition FPosition = poDesigned;
+    std::shared_ptr<const IconImage> FIcon;
+    TWinControl* FActiveControl = nullptr;
+    TWinControl* FFocusedControl = nullptr;
+    TModalResult FModalResult = mrNone;
+    bool FModal = false;
+    bool FShownOnce = false;
+};
+
+// The form a control sits on (the top of its parent chain), or null.
+TForm* GetParentForm(const TControl* control);
+
+} // namespace qx

@@ -1,0 +1,67 @@
+#include "ui/Timer.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/Messages.h"
+#include "win/WinApi.h"
+#include "win/WindowSystem.h"
+
+namespace qx {
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {}
+
+TTimer::~TTimer() {
+    KillTimerNow();
+}
+
+const TClassInfo& TTimer::StaticClassInfo() {
+    static const TClassInfo info =
+        ClassBuilder<TTimer, TComponent>("TTimer")
+            .Bool("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, DefaultEnabled)
+            .Int("Interval", &TTimer::Interval, &TTimer::SetInterval, DefaultInterval)
+            .Event("OnTimer", &TTimer::FOnTimer)
+            .Build();
+    return info;
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    if (enabled == FEnabled) return;
+    FEnabled = enabled;
+    UpdateTimer();
+}
+
+void TTimer::SetInterval(Word interval) {
+    if (interval == FInterval) return;
+    FInterval = interval;
+    UpdateTimer();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent handler) {
+    FOnTimer = std::move(handler);
+    UpdateTimer();
+}
+
+void TTimer::Loaded() {
+    TComponent::Loaded();
+    // The form reader binds OnTimer straight to the field.
+    UpdateTimer();
+}
+
+void TTimer::KillTimerNow() {
+    if (!FTimerId) return;
+    if (WindowSystem::Running()) KillTimer(NullWnd, FTimerId);
+    FTimerId = 0;
+}
+
+void TTimer::UpdateTimer() {
+    KillTimerNow();
+    if (FInterval == 0 || !FEnabled || !FOnTimer) return;
+    FTimerId =
+        SetTimer(NullWnd, 0, FInterval, [this](HWND, UINT, UINT, std::uint64_t) { Timer(); });
+    if (!FTimerId) throw EOutOfResources(LoadStr(SOutOfResources));
+}
+
+void TTimer::Timer() {
+    if (FOnTimer) FOnTimer(this);
+}
+
+} // namespace qx
