@@ -171,6 +171,22 @@ void TBitmap::SaveToFile(const String& fileName) const {
     SaveBmpFile(FImage, path.Host, SaveBitsPerPixel);
 }
 
+std::vector<std::uint8_t> TBitmap::Data() const {
+    if (Empty()) return {};
+    const std::vector<std::uint8_t> file = EncodeBmp(FImage, SaveBitsPerPixel);
+    std::vector<std::uint8_t> data(LengthPrefixSize);
+    PutLE32(data.data(), std::uint32_t(file.size()));
+    data.insert(data.end(), file.begin(), file.end());
+    return data;
+}
+
+void TBitmap::SetData(std::span<const std::uint8_t> data) {
+    if (data.empty())
+        Assign(nullptr);
+    else
+        LoadFromBytes(data);
+}
+
 void TBitmap::SetTransparent(bool transparent) {
     if (transparent == FTransparent) return;
     FTransparent = transparent;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace qx {
 
@@ -56,6 +57,10 @@ public:
     // file without its 14-byte header (the bare DIB), or the whole file after a 32-bit length.
     void LoadFromBytes(std::span<const std::uint8_t> data);
     void SaveToFile(const String& fileName) const;
+    // The picture as form descriptions store it: a 32-bit length, then the BMP file; nothing
+    // for an empty bitmap. SetData takes any form LoadFromBytes does; no bytes empty it.
+    std::vector<std::uint8_t> Data() const;
+    void SetData(std::span<const std::uint8_t> data);
 
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool transparent);

@@ -63,6 +63,12 @@ void TFont::SetStyle(TFontStyles style) {
     FontChanged();
 }
 
+void TFont::SetPitch(TFontPitch pitch) {
+    if (pitch == FPitch) return;
+    FPitch = pitch;
+    Changed();
+}
+
 void TFont::Assign(const TPersistent* source) {
     const auto* font = dynamic_cast<const TFont*>(source);
     if (!font) {
@@ -71,8 +77,9 @@ void TFont::Assign(const TPersistent* source) {
     }
     if (font == this) return;
     const bool request = font->Request() != Request();
-    if (!request && font->FColor == FColor) return;
+    if (!request && font->FColor == FColor && font->FPitch == FPitch) return;
     FName = font->FName;
+    FPitch = font->FPitch;
     FHeight = font->FHeight;
     FStyle = font->FStyle;
     FColor = font->FColor;

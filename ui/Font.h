@@ -14,6 +14,8 @@ enum TFontStyle : unsigned {
 };
 using TFontStyles = unsigned;
 
+enum TFontPitch { fpDefault, fpVariable, fpFixed };
+
 // The font of a canvas or a control: face, height, style and text colour. The realised gfx
 // font is made on first use and kept until a change that affects it.
 class TFont : public TGraphicsObject {
@@ -38,6 +40,9 @@ public:
     void SetColor(TColor color);
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles style);
+    // Kept for the form descriptions; faces are chosen by name, not by pitch.
+    TFontPitch Pitch() const { return FPitch; }
+    void SetPitch(TFontPitch pitch);
 
     void Assign(const TPersistent* source) override;
     const TClassInfo* ClassInfo() const override;
@@ -54,6 +59,7 @@ private:
     int FHeight = DefaultHeight;
     TColor FColor = DefaultColor;
     TFontStyles FStyle = 0;
+    TFontPitch FPitch = fpDefault;
     mutable FontRef FHandle;
 };
 

@@ -135,7 +135,6 @@ TEST(TBitmap, AssignCopiesAndStaysIndependent) {
 
 TEST(TBitmap, TransparentColorIsTheBottomLeftPixel) {
     TBitmap b;
-    b.Image() = Surface{};
     b.SetSize(5, 3);
     b.Image() = Sample();
     EXPECT_EQ(b.TransparentColor(), clBlue) << "auto: bottom-left";
@@ -170,6 +169,20 @@ TEST(TBitmap, LoadFromBytesWithAndWithoutFileHeader) {
         EXPECT_EQ(At(b, 0, 2), clBlue) << c.What;
         EXPECT_EQ(At(b, 4, 1), clGreen) << c.What;
     }
+}
+
+TEST(TBitmap, DataRoundTripsThroughTheFormEncoding) {
+    TBitmap a, b;
+    EXPECT_TRUE(a.Data().empty()) << "an empty bitmap stores nothing";
+    a.SetSize(5, 3);
+    a.Image() = Sample();
+    const std::vector<std::uint8_t> data = a.Data();
+    ASSERT_GT(data.size(), 4u + 14u);
+    EXPECT_EQ(data[4], 'B') << "the file follows the length";
+    b.SetData(data);
+    EXPECT_TRUE(a.Image() == b.Image());
+    b.SetData({});
+    EXPECT_TRUE(b.Empty());
 }
 
 TEST(TBitmap, LoadFromBytesRejectsGarbageAndKeepsThePicture) {

@@ -71,6 +71,8 @@ TEST(TFont, OnChangeOncePerEffectiveChange) {
         {"same colour", [](TFont& x) { x.SetColor(clWindowText); }, 0},
         {"style", [](TFont& x) { x.SetStyle(fsBold | fsItalic); }, 1},
         {"same style", [](TFont& x) { x.SetStyle(0); }, 0},
+        {"pitch", [](TFont& x) { x.SetPitch(fpFixed); }, 1},
+        {"same pitch", [](TFont& x) { x.SetPitch(fpDefault); }, 0},
     };
     for (const Case& c : cases) {
         TFont font;
