@@ -3,6 +3,7 @@
 #include "gfx/Bmp.h"
 #include "rtl/Exceptions.h"
 #include "rtl/HostPath.h"
+#include "rtl/Resources.h"
 #include "ui/Canvas.h"
 #include "ui/ClassRegistry.h"
 #include "win/WinApi.h"
@@ -181,6 +182,14 @@ std::vector<std::uint8_t> TBitmap::Data() const {
 }
 
 void TBitmap::SetData(std::span<const std::uint8_t> data) {
+    if (data.empty())
+        Assign(nullptr);
+    else
+        LoadFromBytes(data);
+}
+
+void TBitmap::LoadFromResourceName(const String& name) {
+    const std::span<const std::uint8_t> data = FindResource(ResourceType, name);
     if (data.empty())
         Assign(nullptr);
     else

@@ -61,6 +61,10 @@ public:
     // for an empty bitmap. SetData takes any form LoadFromBytes does; no bytes empty it.
     std::vector<std::uint8_t> Data() const;
     void SetData(std::span<const std::uint8_t> data);
+    // A picture compiled into the program as a resource of type ResourceType (the bytes of a
+    // BMP file); a name that is not there leaves the bitmap empty.
+    static constexpr const char* ResourceType = "BITMAP";
+    void LoadFromResourceName(const String& name);
 
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool transparent);

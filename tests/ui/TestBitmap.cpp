@@ -2,6 +2,7 @@
 #include "gfx/Bmp.h"
 #include "rtl/Drives.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Resources.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
 #include "win/WindowSystem.h"
@@ -183,6 +184,18 @@ TEST(TBitmap, DataRoundTripsThroughTheFormEncoding) {
     EXPECT_TRUE(a.Image() == b.Image());
     b.SetData({});
     EXPECT_TRUE(b.Empty());
+}
+
+TEST(TBitmap, LoadFromResourceName) {
+    static const std::vector<std::uint8_t> file = EncodeBmp(Sample(), 24);
+    RegisterResource(TBitmap::ResourceType, "QXTESTPIC", file);
+    TBitmap b;
+    b.LoadFromResourceName("QxTestPic");
+    ASSERT_EQ(b.Width(), 5) << "found without regard to case";
+    EXPECT_EQ(At(b, 0, 2), clBlue);
+    b.LoadFromResourceName("NOSUCHPIC");
+    EXPECT_TRUE(b.Empty()) << "a missing resource gives an empty bitmap";
+    EXPECT_EQ(b.Width(), 0);
 }
 
 TEST(TBitmap, LoadFromBytesRejectsGarbageAndKeepsThePicture) {
