@@ -17,9 +17,6 @@ constexpr std::size_t Lanes = sizeof(PixelVec) / sizeof(Pixel);
 using Vec32 = Pixel __attribute__((vector_size(32)));
 constexpr std::size_t Lanes32 = sizeof(Vec32) / sizeof(Pixel);
 
-// Rows from this length on are copied by the AVX2 loop: measured faster than the C library's
-// memcpy on long rows (which it copies with string instructions), slower on short ones.
-constexpr std::size_t CopyLoopMinPixels = 512;
 // A stretch whose source columns come in runs at least this long on average copies the runs
 // instead of fetching pixel by pixel through the column table.
 constexpr std::size_t MinAverageRun = 4;
@@ -52,14 +49,19 @@ template <class V, int Unroll>
         d[i] = s[i];
 }
 
-[[gnu::target("avx2")]] void CopyAvx2(Pixel* d, const Pixel* s, std::size_t n) {
+// `rows` rows of n pixels; strides in pixels.
+[[gnu::target("avx2")]] void CopyAvx2(Pixel* d, std::size_t dstride, const Pixel* s,
+                                      std::size_t sstride, std::size_t n, std::size_t rows) {
     // When the rows are not equally aligned, 32-byte loads would cross cache lines half the
     // time; 16-byte ones, on 16-byte boundaries, never do.
     const auto skew = reinterpret_cast<std::uintptr_t>(d) ^ reinterpret_cast<std::uintptr_t>(s);
-    if (skew & (sizeof(Vec32) - 1))
-        CopyKernel<PixelVec, 8>(d, s, n);
-    else
-        CopyKernel<Vec32, 4>(d, s, n);
+    const bool skewed = (skew | (dstride ^ sstride) * sizeof(Pixel)) & (sizeof(Vec32) - 1);
+    for (std::size_t y = 0; y < rows; ++y, d += dstride, s += sstride) {
+        if (skewed)
+            CopyKernel<PixelVec, 8>(d, s, n);
+        else
+            CopyKernel<Vec32, 4>(d, s, n);
+    }
 }
 bool HasAvx2() {
     static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
@@ -68,11 +70,17 @@ bool HasAvx2() {
 #endif
 
 // Source and destination never overlap here (overlapping transfers read from a copy).
-void CopyPixels(Pixel* d, const Pixel* s, std::size_t n) {
+void CopyBlock(Pixel* d, std::size_t dstride, const Pixel* s, std::size_t sstride, std::size_t n,
+               std::size_t rows) {
 #ifdef QX_HAVE_AVX2_KERNELS
-    if (n >= CopyLoopMinPixels && HasAvx2()) return CopyAvx2(d, s, n);
+    if (HasAvx2()) return CopyAvx2(d, dstride, s, sstride, n, rows);
 #endif
-    std::memcpy(d, s, n * sizeof(Pixel));
+    for (std::size_t y = 0; y < rows; ++y, d += dstride, s += sstride)
+        std::memcpy(d, s, n * sizeof(Pixel));
+}
+
+void CopyPixels(Pixel* d, const Pixel* s, std::size_t n) {
+    CopyBlock(d, 0, s, 0, n, 1);
 }
 
 // Destination pixel i takes s[col[i]]. Four loads before four stores: the compiler may not
@@ -240,6 +248,15 @@ void DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& src,
     for (const TRect& c : FClip.Rects()) {
         if (!IntersectRect(part, area, c)) continue;
         const int sl = int(part.Left - dx);
+        if (index == RopIndex(SRCCOPY)) {
+            const int srow = int(part.Top - dy);
+            const Pixel* s = overlap ? snap.Row(srow) + sl : source.Row(srow) + sl;
+            const std::size_t sstride =
+                overlap ? std::size_t(snap.Stride) : std::size_t(source.Width());
+            CopyBlock(FTarget->Row(part.Top) + part.Left, std::size_t(FTarget->Width()), s, sstride,
+                      std::size_t(part.Width()), std::size_t(part.Height()));
+            continue;
+        }
         for (int row = part.Top; row < part.Bottom; ++row) {
             const int srow = int(row - dy);
             const Pixel* s = overlap ? snap.Row(srow) + sl : source.Row(srow) + sl;
