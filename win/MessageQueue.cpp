@@ -315,7 +315,12 @@ bool PeekMessage(MSG& msg, UINT flags) {
     }
     if (WindowSystem::Timer* t = DueTimer()) {
         msg = MakeMsg(t->Hwnd, WM_TIMER, t->Id, t->Proc ? 1 : 0);
-        if (remove) t->Due = ws.Now() + std::max<std::uint16_t>(t->Elapse, 1);
+        if (remove) {
+            // On time: keep the timer's phase, so timers with related intervals wake together.
+            // Late: the next tick is a full interval away, so no backlog builds up.
+            std::uint64_t elapse = std::max<std::uint16_t>(t->Elapse, 1), now = ws.Now();
+            t->Due = now - t->Due < elapse ? t->Due + elapse : now + elapse;
+        }
         return true;
     }
     ws.Compose();

@@ -71,6 +71,22 @@ TEST_F(MessageQueueTest, TimersFireEveryIntervalAndStopWhenKilled) {
     EXPECT_FALSE(KillTimer(h, 3));
 }
 
+TEST_F(MessageQueueTest, TimerKeepsItsPhaseWhenTakenALittleLate) {
+    HWND h = TopLevel(10, 10, 100, 80);
+    Pump();
+    SetTimer(h, 1, 500);
+    std::vector<std::uint64_t> at;
+    Handlers[WM_TIMER] = [&](HWND, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        at.push_back(Backend().NowMs());
+        return 0;
+    };
+    Backend().SetNow(530); // taken 30 ms late
+    Pump();
+    Backend().RunFor(970);
+    EXPECT_EQ(at, (std::vector<std::uint64_t>{530, 1000, 1500}))
+        << "the ticks stay on the 500 ms grid, so timers of related intervals wake together";
+}
+
 TEST_F(MessageQueueTest, TimerLimitRefusesOneMore) {
     HWND h = TopLevel(10, 10, 100, 80);
     System().SetTimerLimit(3);
