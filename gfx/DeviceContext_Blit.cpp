@@ -15,7 +15,6 @@ constexpr Pixel ColorBits = 0x00FFFFFF;
 using PixelVec = Pixel __attribute__((vector_size(16)));
 constexpr std::size_t Lanes = sizeof(PixelVec) / sizeof(Pixel);
 using Vec32 = Pixel __attribute__((vector_size(32)));
-constexpr std::size_t Lanes32 = sizeof(Vec32) / sizeof(Pixel);
 
 // A stretch whose source columns come in runs at least this long on average copies the runs
 // instead of fetching pixel by pixel through the column table.
