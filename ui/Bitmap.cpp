@@ -86,13 +86,11 @@ TBitmap::~TBitmap() {
     if (FCounted) GdiObjectDeleted();
 }
 
-const TClassInfo* TBitmap::ClassInfo() const {
-    static const TClassInfo info = [] {
-        TClassInfo i;
-        i.Name = "TBitmap";
-        return i;
-    }();
-    return &info;
+// The published properties, as form descriptions name them.
+const TClassInfo& TBitmap::StaticClassInfo() {
+    static const TClassInfo info =
+        ClassBuilder<TBitmap>("TBitmap").Binary("Data", &TBitmap::Data, &TBitmap::SetData).Build();
+    return info;
 }
 
 TCanvas* TBitmap::Canvas() {

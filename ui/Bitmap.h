@@ -2,6 +2,7 @@
 
 #include "gfx/DeviceContext.h"
 #include "gfx/Surface.h"
+#include "ui/ClassInfoMacro.h"
 #include "ui/GraphicsObject.h"
 
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
 
     // A copy of another bitmap's picture and transparency; null empties this one.
     void Assign(const TPersistent* source) override;
-    const TClassInfo* ClassInfo() const override;
+    QX_DECLARE_CLASSINFO
 
     // A BMP file on a DOS path. On any failure (EInOutError, EInvalidGraphic) the bitmap is
     // left as it was.

@@ -28,13 +28,14 @@ void TBrush::Assign(const TPersistent* source) {
     Changed();
 }
 
-const TClassInfo* TBrush::ClassInfo() const {
-    static const TClassInfo info = [] {
-        TClassInfo i;
-        i.Name = "TBrush";
-        return i;
-    }();
-    return &info;
+// The published properties, as form descriptions name them.
+const TClassInfo& TBrush::StaticClassInfo() {
+    static const TClassInfo info =
+        ClassBuilder<TBrush>("TBrush")
+            .Color("Color", &TBrush::Color, &TBrush::SetColor, DefaultColor)
+            .Enum("Style", &TBrush::Style, &TBrush::SetStyle, {"bsSolid", "bsClear"}, bsSolid)
+            .Build();
+    return info;
 }
 
 BrushDesc TBrush::Desc() const {

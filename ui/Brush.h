@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/DeviceContext.h"
+#include "ui/ClassInfoMacro.h"
 #include "ui/GraphicsObject.h"
 
 namespace qx {
@@ -17,7 +18,7 @@ public:
     void SetStyle(TBrushStyle style);
 
     void Assign(const TPersistent* source) override;
-    const TClassInfo* ClassInfo() const override;
+    QX_DECLARE_CLASSINFO
 
     // What a device context fills with, the colour resolved.
     BrushDesc Desc() const;

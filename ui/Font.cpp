@@ -87,13 +87,19 @@ void TFont::Assign(const TPersistent* source) {
     Changed();
 }
 
-const TClassInfo* TFont::ClassInfo() const {
-    static const TClassInfo info = [] {
-        TClassInfo i;
-        i.Name = "TFont";
-        return i;
-    }();
-    return &info;
+// The published properties, as form descriptions name them.
+const TClassInfo& TFont::StaticClassInfo() {
+    static const TClassInfo info = ClassBuilder<TFont>("TFont")
+                                       .Color("Color", &TFont::Color, &TFont::SetColor)
+                                       .Int("Height", &TFont::Height, &TFont::SetHeight)
+                                       .String("Name", &TFont::Name, &TFont::SetName)
+                                       .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch,
+                                             {"fpDefault", "fpVariable", "fpFixed"}, fpDefault)
+                                       .Int("Size", &TFont::Size, &TFont::SetSize)
+                                       .Set("Style", &TFont::Style, &TFont::SetStyle,
+                                            {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})
+                                       .Build();
+    return info;
 }
 
 LogFont TFont::Request() const {

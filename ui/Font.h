@@ -2,6 +2,7 @@
 
 #include "gfx/Color.h"
 #include "gfx/Font.h"
+#include "ui/ClassInfoMacro.h"
 #include "ui/GraphicsObject.h"
 
 namespace qx {
@@ -45,7 +46,7 @@ public:
     void SetPitch(TFontPitch pitch);
 
     void Assign(const TPersistent* source) override;
-    const TClassInfo* ClassInfo() const override;
+    QX_DECLARE_CLASSINFO
 
     // The request this font stands for, and the realised font (cached).
     LogFont Request() const;

@@ -44,13 +44,18 @@ void TPen::Assign(const TPersistent* source) {
     Changed();
 }
 
-const TClassInfo* TPen::ClassInfo() const {
-    static const TClassInfo info = [] {
-        TClassInfo i;
-        i.Name = "TPen";
-        return i;
-    }();
-    return &info;
+// The published properties, as form descriptions name them.
+const TClassInfo& TPen::StaticClassInfo() {
+    static const TClassInfo info =
+        ClassBuilder<TPen>("TPen")
+            .Color("Color", &TPen::Color, &TPen::SetColor, DefaultColor)
+            .Enum("Mode", &TPen::Mode, &TPen::SetMode,
+                  {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmXor", "pmNotXor"}, pmCopy)
+            .Enum("Style", &TPen::Style, &TPen::SetStyle,
+                  {"psSolid", "psDash", "psDot", "psDashDot", "psClear", "psInsideFrame"}, psSolid)
+            .Int("Width", &TPen::Width, &TPen::SetWidth, DefaultWidth)
+            .Build();
+    return info;
 }
 
 PenDesc TPen::Desc() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/DeviceContext.h"
+#include "ui/ClassInfoMacro.h"
 #include "ui/GraphicsObject.h"
 
 namespace qx {
@@ -23,7 +24,7 @@ public:
     void SetMode(TPenMode mode);
 
     void Assign(const TPersistent* source) override;
-    const TClassInfo* ClassInfo() const override;
+    QX_DECLARE_CLASSINFO
 
     // What a device context draws with, colours resolved.
     PenDesc Desc() const;

@@ -1,5 +1,6 @@
 #include "rtl/Exceptions.h"
 #include "ui/Brush.h"
+#include "ui/ClassRegistry.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
 
@@ -167,6 +168,38 @@ TEST(TBrush, DefaultsAndChanges) {
     EXPECT_EQ(c.Style(), bsClear);
     TFont f;
     EXPECT_THROW(c.Assign(&f), EInvalidOperation);
+}
+
+TEST(GraphicsObjects, PublishedDefaultsMatchAFreshObject) {
+    TFont font;
+    TPen pen;
+    TBrush brush;
+    const TPersistent* objects[] = {&font, &pen, &brush};
+    for (const TPersistent* o : objects) {
+        const TClassInfo* info = o->ClassInfo();
+        ASSERT_TRUE(info);
+        for (const TPropInfo* p : info->AllProperties()) {
+            if (!p->HasDefault || !p->GetOrd) continue;
+            EXPECT_EQ(p->GetOrd(*o), p->DefaultOrd) << info->Name << "." << p->Name;
+        }
+    }
+    EXPECT_EQ(font.ClassName(), "TFont");
+}
+
+TEST(GraphicsObjects, FontPropertiesSetThroughTheTable) {
+    TFont f;
+    const TClassInfo& info = TFont::StaticClassInfo();
+    const TPropInfo* height = info.FindProperty("height");
+    const TPropInfo* style = info.FindProperty("Style");
+    const TPropInfo* name = info.FindProperty("Name");
+    ASSERT_TRUE(height && style && name);
+    height->SetOrd(f, -20);
+    EXPECT_EQ(f.Size(), 15);
+    style->SetOrd(f, 0x3);
+    EXPECT_EQ(f.Style(), unsigned(fsBold | fsItalic)) << "bit n is the n-th name";
+    EXPECT_EQ(style->Names[1], "fsItalic");
+    name->SetString(f, "Arial");
+    EXPECT_EQ(f.Name(), "Arial");
 }
 
 } // namespace
