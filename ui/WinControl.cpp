@@ -54,6 +54,8 @@ LRESULT ControlWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     auto* control = static_cast<TWinControl*>(GetWindowUserData(h));
     if (!control && CreationControl) {
         control = CreationControl;
+        // The first messages come before CreateWindowEx returns; they need the handle.
+        control->FHandle = h;
         SetWindowUserData(h, control);
     }
     if (!control) return DefWindowProc(h, msg, w, l);
@@ -749,7 +751,7 @@ void TWinControl::Dispatch(TMessage& m) {
 }
 
 void TWinControl::DefaultHandler(TMessage& m) {
-    if (!HandleAllocated()) return;
+    if (!FHandle) return;
     m.Result = FDefWndProc ? CallWindowProc(FDefWndProc, FHandle, m.Msg, m.WParam, m.LParam)
                            : DefWindowProc(FHandle, m.Msg, m.WParam, m.LParam);
 }

@@ -8,6 +8,8 @@
 namespace qx {
 
 class TBrush;
+class TWinControl;
+LRESULT ControlWndProc(HWND h, UINT msg, WPARAM w, LPARAM l);
 
 // What CreateWindowEx gets for a control; controls adjust it in CreateParams.
 struct TCreateParams {
@@ -178,6 +180,7 @@ private:
     int FAlignLevel = 0;
     bool FShowing = false;
     friend class TControl;
+    friend LRESULT ControlWndProc(HWND h, UINT msg, WPARAM w, LPARAM l);
 };
 
 // The framework's window class procedure: finds the control and runs MainWndProc.
