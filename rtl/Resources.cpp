@@ -1,0 +1,37 @@
+#include "rtl/Resources.h"
+
+#include "rtl/Strings.h"
+
+#include <map>
+#include <utility>
+
+namespace qx {
+
+namespace {
+
+using Key = std::pair<String, String>;
+
+// Filled during static initialisation from other translation units, hence a function-local
+// static rather than a namespace-scope one.
+std::map<Key, std::span<const std::uint8_t>>& Table() {
+    static std::map<Key, std::span<const std::uint8_t>> table;
+    return table;
+}
+
+Key MakeKey(const String& type, const String& name) {
+    return {AnsiUpperCase(type), AnsiUpperCase(name)};
+}
+
+} // namespace
+
+void RegisterResource(const String& type, const String& name, std::span<const std::uint8_t> data) {
+    Table()[MakeKey(type, name)] = data;
+}
+
+std::span<const std::uint8_t> FindResource(const String& type, const String& name) {
+    auto& table = Table();
+    auto it = table.find(MakeKey(type, name));
+    return it == table.end() ? std::span<const std::uint8_t>() : it->second;
+}
+
+} // namespace qx

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "rtl/Types.h"
+
+#include <cstdint>
+#include <span>
+
+namespace qx {
+
+// The resources compiled into the program (form descriptions, pictures, sounds), by type and
+// name, both without regard to case. The generated sources of qx_add_resources (see
+// cmake/Resources.cmake) register theirs while the program starts; the bytes must live as long
+// as the program. Registering a type and name again replaces the earlier entry.
+void RegisterResource(const String& type, const String& name, std::span<const std::uint8_t> data);
+
+// Empty when there is no such resource.
+std::span<const std::uint8_t> FindResource(const String& type, const String& name);
+
+} // namespace qx

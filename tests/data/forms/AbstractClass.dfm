@@ -1,0 +1,4 @@
+object TestForm: TTestForm
+  object Thing1: TAbstractThing
+  end
+end

@@ -1,0 +1,7 @@
+object TestForm: TTestForm
+  object Thing1: TTestThing
+    Buddy = Nobody
+  end
+  object Thing2: TTestPanel
+  end
+end

@@ -1,0 +1,2 @@
+inherited TestForm: TTestForm
+end

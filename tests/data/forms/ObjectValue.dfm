@@ -1,0 +1,5 @@
+object TestForm: TTestForm
+  object Thing1: TTestThing
+    Sub = 3
+  end
+end

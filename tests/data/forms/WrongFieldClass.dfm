@@ -1,0 +1,4 @@
+object TestForm: TTestForm
+  object Thing1: TOtherThing
+  end
+end

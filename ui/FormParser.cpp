@@ -1,0 +1,411 @@
+#include "ui/FormParser.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
+
+#include <charconv>
+#include <limits>
+
+namespace qx {
+
+namespace {
+
+constexpr unsigned char MaxCharCode = 255;
+
+bool IsIdentStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsIdentChar(char c) {
+    return IsIdentStart(c) || (c >= '0' && c <= '9');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool SameWord(std::string_view a, std::string_view b) {
+    return SameText(a, b);
+}
+
+class Parser {
+public:
+    Parser(std::string_view text, const String& fileName) : FText(text), FFile(fileName) {
+        constexpr std::string_view Bom = "\xEF\xBB\xBF";
+        if (FText.substr(0, Bom.size()) == Bom) FPos = Bom.size();
+    }
+
+    TFormObject ParseRoot() {
+        SkipSpace();
+        if (AtEnd()) Fail(SReadUnexpectedEnd);
+        TFormObject root = ParseObject(0);
+        SkipSpace();
+        if (!AtEnd()) FailToken();
+        return root;
+    }
+
+private:
+    bool AtEnd() const { return FPos >= FText.size(); }
+    char Peek() const { return AtEnd() ? '\0' : FText[FPos]; }
+
+    void SkipSpace() {
+        while (!AtEnd()) {
+            char c = FText[FPos];
+            if (c == '\n')
+                ++FLine;
+            else if (c != ' ' && c != '\t' && c != '\r')
+                return;
+            ++FPos;
+        }
+    }
+
+    [[noreturn]] void Fail(MsgId id, std::initializer_list<std::string_view> args = {}) const {
+        RaiseFormError(FFile, FLine, id, args);
+    }
+
+    // The symbol at the current position, named in the message.
+    [[noreturn]] void FailToken() const {
+        if (AtEnd()) Fail(SReadUnexpectedEnd);
+        String token;
+        if (IsIdentStart(Peek())) {
+            std::size_t end = FPos;
+            while (end < FText.size() && IsIdentChar(FText[end]))
+                ++end;
+            token = "'" + String(FText.substr(FPos, end - FPos)) + "'";
+        } else {
+            unsigned char c = static_cast<unsigned char>(Peek());
+            token = c > ' ' && c < 0x7F ? "'" + String(1, char(c)) + "'" : "#" + IntToStr(c);
+        }
+        Fail(SReadUnexpectedToken, {token});
+    }
+
+    void Expect(char c) {
+        SkipSpace();
+        if (Peek() != c) {
+            if (AtEnd()) Fail(SReadUnexpectedEnd);
+            Fail(SReadExpected, {"'" + String(1, c) + "'"});
+        }
+        ++FPos;
+    }
+
+    String ReadIdent() {
+        SkipSpace();
+        if (!IsIdentStart(Peek())) {
+            if (AtEnd()) Fail(SReadUnexpectedEnd);
+            Fail(SReadExpected, {A("Bezeichner")});
+        }
+        std::size_t start = FPos;
+        while (!AtEnd() && IsIdentChar(FText[FPos]))
+            ++FPos;
+        return String(FText.substr(start, FPos - start));
+    }
+
+    // Identifier with dotted parts: Font.Height, Form2.Button1.
+    String ReadDottedIdent() {
+        String name = ReadIdent();
+        while (Peek() == '.') {
+            ++FPos;
+            if (!IsIdentStart(Peek())) Fail(SReadExpected, {A("Bezeichner")});
+            name += '.';
+            name += ReadIdent();
+        }
+        return name;
+    }
+
+    // The identifier ahead, without consuming it; empty if none.
+    std::string_view PeekWord() const {
+        std::size_t end = FPos;
+        while (end < FText.size() && IsIdentChar(FText[end]))
+            ++end;
+        return IsIdentStart(Peek()) ? FText.substr(FPos, end - FPos) : std::string_view();
+    }
+
+    TFormObject ParseObject(int depth) {
+        if (depth >= FormMaxNesting) Fail(SReadTooDeep);
+        TFormObject obj;
+        obj.Line = FLine;
+        String keyword = ReadIdent();
+        if (SameWord(keyword, "inherited")) RaiseFormError(FFile, obj.Line, SReadInheritedRefused);
+        if (!SameWord(keyword, "object")) {
+            FPos -= keyword.size();
+            FailToken();
+        }
+        String first = ReadIdent();
+        SkipSpace();
+        if (Peek() == ':') {
+            ++FPos;
+            obj.Name = std::move(first);
+            obj.ClassName = ReadIdent();
+        } else {
+            obj.ClassName = std::move(first);
+        }
+        for (;;) {
+            SkipSpace();
+            if (AtEnd()) Fail(SReadUnexpectedEnd);
+            std::string_view word = PeekWord();
+            if (word.empty()) FailToken();
+            if (SameWord(word, "end")) {
+                FPos += word.size();
+                return obj;
+            }
+            if (SameWord(word, "object") || SameWord(word, "inherited")) {
+                obj.Children.push_back(ParseObject(depth + 1));
+                continue;
+            }
+            // Properties come before the nested objects, as the writer puts them.
+            if (!obj.Children.empty()) FailToken();
+            TFormProperty prop;
+            prop.Line = FLine;
+            prop.Name = ReadDottedIdent();
+            Expect('=');
+            prop.Value = ParseValue(true);
+            obj.Properties.push_back(std::move(prop));
+        }
+    }
+
+    TFormValue ParseValue(bool allowCompound) {
+        SkipSpace();
+        TFormValue v;
+        v.Line = FLine;
+        char c = Peek();
+        if (c == '\'' || c == '#') {
+            v.Kind = TFormValueKind::String;
+            v.Text = ParseString();
+        } else if (IsDigit(c) || c == '-' || c == '+' || c == '$') {
+            ParseNumber(v);
+        } else if (IsIdentStart(c)) {
+            v.Kind = TFormValueKind::Ident;
+            v.Text = ReadDottedIdent();
+        } else if (allowCompound && c == '[') {
+            ++FPos;
+            v.Kind = TFormValueKind::Set;
+            ParseSet(v);
+        } else if (allowCompound && c == '(') {
+            ++FPos;
+            v.Kind = TFormValueKind::List;
+            ParseList(v);
+        } else if (allowCompound && c == '{') {
+            ++FPos;
+            v.Kind = TFormValueKind::Binary;
+            ParseBinary(v);
+        } else {
+            FailToken();
+        }
+        return v;
+    }
+
+    // Quoted parts and #codes written together; '+' joins across whitespace and lines.
+    String ParseString() {
+        String result;
+        for (;;) {
+            bool any = false;
+            while (Peek() == '\'' || Peek() == '#') {
+                any = true;
+                if (Peek() == '\'')
+                    result += ParseQuoted();
+                else
+                    result += ParseCharCode();
+            }
+            if (!any) {
+                if (AtEnd()) Fail(SReadUnexpectedEnd);
+                Fail(SReadExpected, {A("String")});
+            }
+            SkipSpace();
+            if (Peek() != '+') return result;
+            ++FPos;
+            SkipSpace();
+        }
+    }
+
+    String ParseQuoted() {
+        ++FPos; // opening quote
+        String utf8;
+        for (;;) {
+            if (AtEnd() || FText[FPos] == '\n' || FText[FPos] == '\r')
+                Fail(SReadUnterminatedString);
+            char c = FText[FPos++];
+            if (c == '\'') {
+                if (Peek() != '\'') break;
+                ++FPos;
+            }
+            utf8 += c;
+        }
+        return Utf8ToAnsi(utf8);
+    }
+
+    char ParseCharCode() {
+        ++FPos; // '#'
+        unsigned value = 0;
+        std::size_t start = FPos;
+        if (Peek() == '$') {
+            ++FPos;
+            start = FPos;
+            while (!AtEnd() && HexValue(FText[FPos]) >= 0 && value <= MaxCharCode)
+                value = value * 16 + unsigned(HexValue(FText[FPos++]));
+        } else {
+            while (!AtEnd() && IsDigit(FText[FPos]) && value <= MaxCharCode)
+                value = value * 10 + unsigned(FText[FPos++] - '0');
+        }
+        if (FPos == start || value > MaxCharCode) {
+            std::size_t end = FPos;
+            while (end < FText.size() && IsIdentChar(FText[end]))
+                ++end;
+            Fail(SReadBadCharCode, {FText.substr(start, end - start)});
+        }
+        return char(value);
+    }
+
+    void ParseNumber(TFormValue& v) {
+        std::size_t start = FPos;
+        bool negative = false;
+        if (Peek() == '-' || Peek() == '+') {
+            negative = Peek() == '-';
+            ++FPos;
+        }
+        auto badNumber = [&] {
+            std::size_t end = FPos;
+            while (end < FText.size() && (IsIdentChar(FText[end]) || FText[end] == '.'))
+                ++end;
+            Fail(SReadBadNumber, {FText.substr(start, end - start)});
+        };
+        if (Peek() == '$') {
+            ++FPos;
+            unsigned long long value = 0;
+            std::size_t digits = FPos;
+            constexpr unsigned long long Limit = std::numeric_limits<long long>::max();
+            while (!AtEnd() && HexValue(FText[FPos]) >= 0) {
+                value = value * 16 + unsigned(HexValue(FText[FPos++]));
+                if (value > Limit) badNumber();
+            }
+            if (FPos == digits || IsIdentChar(Peek())) badNumber();
+            v.Kind = TFormValueKind::Integer;
+            v.Int = negative ? -static_cast<long long>(value) : static_cast<long long>(value);
+            return;
+        }
+        std::size_t digits = FPos;
+        while (!AtEnd() && IsDigit(FText[FPos]))
+            ++FPos;
+        if (FPos == digits) badNumber();
+        bool isFloat = false;
+        if (Peek() == '.' && FPos + 1 < FText.size() && IsDigit(FText[FPos + 1])) {
+            isFloat = true;
+            ++FPos;
+            while (!AtEnd() && IsDigit(FText[FPos]))
+                ++FPos;
+        }
+        if (Peek() == 'e' || Peek() == 'E') {
+            isFloat = true;
+            ++FPos;
+            if (Peek() == '-' || Peek() == '+') ++FPos;
+            std::size_t exp = FPos;
+            while (!AtEnd() && IsDigit(FText[FPos]))
+                ++FPos;
+            if (FPos == exp) badNumber();
+        }
+        if (IsIdentChar(Peek()) || Peek() == '.') badNumber();
+        const char* first = FText.data() + digits;
+        const char* last = FText.data() + FPos;
+        if (isFloat) {
+            double d = 0;
+            auto [ptr, ec] = std::from_chars(first, last, d);
+            if (ec != std::errc() || ptr != last) badNumber();
+            v.Kind = TFormValueKind::Float;
+            v.Float = negative ? -d : d;
+        } else {
+            unsigned long long u = 0;
+            auto [ptr, ec] = std::from_chars(first, last, u);
+            constexpr unsigned long long Limit = std::numeric_limits<long long>::max();
+            if (ec != std::errc() || ptr != last || u > Limit + (negative ? 1 : 0)) badNumber();
+            v.Kind = TFormValueKind::Integer;
+            v.Int = negative ? static_cast<long long>(0 - u) : static_cast<long long>(u);
+        }
+    }
+
+    void ParseSet(TFormValue& v) {
+        SkipSpace();
+        if (Peek() == ']') {
+            ++FPos;
+            return;
+        }
+        for (;;) {
+            v.Names.push_back(ReadIdent());
+            SkipSpace();
+            if (Peek() == ']') {
+                ++FPos;
+                return;
+            }
+            if (AtEnd()) Fail(SReadUnexpectedEnd);
+            if (Peek() != ',') Fail(SReadExpected, {"']'"});
+            ++FPos;
+        }
+    }
+
+    void ParseList(TFormValue& v) {
+        for (;;) {
+            SkipSpace();
+            if (AtEnd()) Fail(SReadUnexpectedEnd);
+            if (Peek() == ')') {
+                ++FPos;
+                return;
+            }
+            v.Items.push_back(ParseValue(false));
+        }
+    }
+
+    void ParseBinary(TFormValue& v) {
+        int high = -1;
+        for (;;) {
+            SkipSpace();
+            if (AtEnd()) Fail(SReadUnexpectedEnd);
+            char c = FText[FPos];
+            if (c == '}') {
+                if (high >= 0) Fail(SReadOddHexDigits);
+                ++FPos;
+                return;
+            }
+            int nibble = HexValue(c);
+            if (nibble < 0) {
+                unsigned char u = static_cast<unsigned char>(c);
+                String shown = u > ' ' && u < 0x7F ? "'" + String(1, c) + "'" : "#" + IntToStr(u);
+                Fail(SReadBadHexDigit, {shown});
+            }
+            ++FPos;
+            if (high < 0) {
+                high = nibble;
+            } else {
+                v.Bytes.push_back(std::uint8_t(high * 16 + nibble));
+                high = -1;
+            }
+        }
+    }
+
+    std::string_view FText;
+    const String& FFile;
+    std::size_t FPos = 0;
+    int FLine = 1;
+};
+
+} // namespace
+
+void RaiseFormError(const String& fileName, int line, MsgId id,
+                    std::initializer_list<std::string_view> args) {
+    String text = LoadStr(id);
+    std::size_t from = 0;
+    for (std::string_view arg : args) {
+        std::size_t at = text.find("%s", from);
+        if (at == String::npos) break;
+        text.replace(at, 2, arg);
+        from = at + arg.size();
+    }
+    throw EReadError(fileName + "(" + IntToStr(line) + "): " + text);
+}
+
+TFormObject ParseForm(std::string_view text, const String& fileName) {
+    return Parser(text, fileName).ParseRoot();
+}
+
+} // namespace qx

@@ -1,0 +1,277 @@
+#include "ui/FormReader.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/Resources.h"
+#include "rtl/Strings.h"
+#include "ui/ClassRegistry.h"
+#include "ui/Component.h"
+#include "ui/FormParser.h"
+
+#include <algorithm>
+
+namespace qx {
+
+namespace {
+
+constexpr const char* FormResourceType = "FORM";
+
+// A component reference, resolved once the whole text is read.
+struct Fixup {
+    TObject* Target;
+    const TPropInfo* Prop;
+    const String* PropName;
+    const String* ComponentName;
+    int Line;
+};
+
+class Reader {
+public:
+    Reader(TComponent* root, const String& fileName)
+        : FRoot(root), FRootInfo(root->ClassInfo()), FFile(fileName) {}
+
+    void Read(const TFormObject& tree) {
+        if (!FRootInfo || !FRootInfo->InheritsFrom(tree.ClassName))
+            Fail(tree.Line, SReadRootClass, {tree.ClassName, FRoot->ClassName()});
+        FRoot->SetLoading(true);
+        try {
+            if (!tree.Name.empty()) FRoot->SetName(tree.Name);
+            ReadProperties(*FRoot, tree);
+            for (const TFormObject& child : tree.Children)
+                ReadObject(child, FRoot);
+            ResolveFixups();
+            FRoot->Loaded();
+            for (TComponent* c : FCreated)
+                c->Loaded();
+        } catch (...) {
+            Undo();
+            throw;
+        }
+        FRoot->SetLoading(false);
+        for (TComponent* c : FCreated)
+            c->SetLoading(false);
+    }
+
+private:
+    [[noreturn]] void Fail(int line, MsgId id,
+                           std::initializer_list<std::string_view> args = {}) const {
+        RaiseFormError(FFile, line, id, args);
+    }
+
+    const TClassInfo* FindClassFor(std::string_view name) const {
+        if (const TClassInfo* info = FRootInfo->FindFieldClass(name)) return info;
+        return FindClass(name);
+    }
+
+    void ReadObject(const TFormObject& node, TComponent* parent) {
+        const TClassInfo* info = FindClassFor(node.ClassName);
+        if (!info) Fail(node.Line, SReadClassNotFound, {node.ClassName});
+        if (!info->Create) Fail(node.Line, SReadAbstractClass, {node.ClassName});
+        if (!node.Name.empty() && FRoot->FindComponent(node.Name))
+            Fail(node.Line, SReadDuplicateName, {node.Name});
+
+        TComponent* c = info->Create(FRoot);
+        FCreated.push_back(c);
+        c->SetLoading(true);
+        c->SetName(node.Name);
+        if (!node.Name.empty())
+            if (const TFieldInfo* field = FRootInfo->FindField(node.Name)) {
+                if (!field->Set(*FRoot, c))
+                    Fail(node.Line, SReadFieldClass, {node.Name, info->Name});
+                FFields.push_back(field);
+            }
+        c->SetParentComponent(parent);
+        ReadProperties(*c, node);
+        for (const TFormObject& child : node.Children)
+            ReadObject(child, c);
+    }
+
+    void ReadProperties(TObject& target, const TFormObject& node) {
+        for (const TFormProperty& prop : node.Properties)
+            ReadProperty(target, prop);
+    }
+
+    // Font.Height: every part before the last is a sub-object of the one before.
+    void ReadProperty(TObject& target, const TFormProperty& prop) {
+        TObject* obj = &target;
+        std::string_view path = prop.Name;
+        std::size_t consumed = 0;
+        const TPropInfo* p = nullptr;
+        for (;;) {
+            std::size_t dot = path.find('.');
+            std::string_view part = path.substr(0, dot);
+            const TClassInfo* info = obj->ClassInfo();
+            p = info ? info->FindProperty(part) : nullptr;
+            if (!p) Fail(prop.Line, SReadUnknownProperty, {prop.Name});
+            if (dot == std::string_view::npos) break;
+            consumed += part.size();
+            TPersistent* sub = p->Kind == TPropKind::Object ? p->GetObject(*obj) : nullptr;
+            if (!sub)
+                Fail(prop.Line, SReadNotAnObject,
+                     {std::string_view(prop.Name).substr(0, consumed)});
+            obj = sub;
+            path = path.substr(dot + 1);
+            ++consumed;
+        }
+        if (p->Kind == TPropKind::Object) Fail(prop.Value.Line, SReadInvalidValue, {prop.Name});
+        if (!p->Writable) Fail(prop.Line, SReadReadOnly, {prop.Name});
+        SetValue(*obj, *p, prop);
+    }
+
+    void SetOrdinal(TObject& obj, const TPropInfo& p, const TFormProperty& prop, long long v) {
+        if (v < p.MinValue || v > p.MaxValue)
+            Fail(prop.Value.Line, SReadOutOfRange, {IntToStr(v), prop.Name});
+        p.SetOrd(obj, v);
+    }
+
+    [[noreturn]] void FailIdent(const TFormProperty& prop, const String& ident) const {
+        Fail(prop.Value.Line, SReadUnknownIdent, {ident, prop.Name});
+    }
+
+    void SetValue(TObject& obj, const TPropInfo& p, const TFormProperty& prop) {
+        const TFormValue& v = prop.Value;
+        auto invalid = [&] { Fail(v.Line, SReadInvalidValue, {prop.Name}); };
+        switch (p.Kind) {
+        case TPropKind::Integer:
+        case TPropKind::Color:
+            if (v.Kind == TFormValueKind::Integer) {
+                SetOrdinal(obj, p, prop, v.Int);
+            } else if (v.Kind == TFormValueKind::Ident) {
+                const TIdentEntry* e = FindIdent(p.Idents, v.Text);
+                if (!e) {
+                    if (p.Idents.empty()) invalid();
+                    FailIdent(prop, v.Text);
+                }
+                SetOrdinal(obj, p, prop, e->Value);
+            } else {
+                invalid();
+            }
+            break;
+        case TPropKind::Boolean:
+            if (v.Kind != TFormValueKind::Ident) invalid();
+            if (SameText(v.Text, "True"))
+                p.SetOrd(obj, 1);
+            else if (SameText(v.Text, "False"))
+                p.SetOrd(obj, 0);
+            else
+                FailIdent(prop, v.Text);
+            break;
+        case TPropKind::Enum: {
+            if (v.Kind != TFormValueKind::Ident) invalid();
+            auto it = std::find_if(p.Names.begin(), p.Names.end(),
+                                   [&](const String& n) { return SameText(n, v.Text); });
+            if (it == p.Names.end()) FailIdent(prop, v.Text);
+            SetOrdinal(obj, p, prop, it - p.Names.begin());
+            break;
+        }
+        case TPropKind::Set: {
+            if (v.Kind != TFormValueKind::Set) invalid();
+            long long bits = 0;
+            for (const String& name : v.Names) {
+                auto it = std::find_if(p.Names.begin(), p.Names.end(),
+                                       [&](const String& n) { return SameText(n, name); });
+                if (it == p.Names.end()) FailIdent(prop, name);
+                bits |= 1LL << (it - p.Names.begin());
+            }
+            SetOrdinal(obj, p, prop, bits);
+            break;
+        }
+        case TPropKind::Float:
+            if (v.Kind == TFormValueKind::Float)
+                p.SetFloat(obj, v.Float);
+            else if (v.Kind == TFormValueKind::Integer)
+                p.SetFloat(obj, double(v.Int));
+            else
+                invalid();
+            break;
+        case TPropKind::String:
+            if (v.Kind != TFormValueKind::String) invalid();
+            p.SetString(obj, v.Text);
+            break;
+        case TPropKind::Strings: {
+            if (v.Kind != TFormValueKind::List) invalid();
+            std::vector<String> lines;
+            lines.reserve(v.Items.size());
+            for (const TFormValue& item : v.Items) {
+                if (item.Kind != TFormValueKind::String)
+                    Fail(item.Line, SReadInvalidValue, {prop.Name});
+                lines.push_back(item.Text);
+            }
+            p.SetStrings(obj, lines);
+            break;
+        }
+        case TPropKind::Binary:
+            if (v.Kind != TFormValueKind::Binary) invalid();
+            p.SetBinary(obj, v.Bytes);
+            break;
+        case TPropKind::Component:
+            if (v.Kind != TFormValueKind::Ident) invalid();
+            if (SameText(v.Text, "nil"))
+                p.SetComponent(obj, nullptr);
+            else
+                FFixups.push_back({&obj, &p, &prop.Name, &v.Text, v.Line});
+            break;
+        case TPropKind::Event: {
+            if (v.Kind != TFormValueKind::Ident) invalid();
+            const TMethodInfo* m = FRootInfo->FindMethod(v.Text);
+            if (!m) Fail(v.Line, SReadMethodNotFound, {v.Text, prop.Name});
+            if (!p.SetEvent(obj, *m, *FRoot))
+                Fail(v.Line, SReadMethodSignature, {v.Text, prop.Name});
+            break;
+        }
+        case TPropKind::Object: invalid();
+        }
+    }
+
+    void ResolveFixups() {
+        for (const Fixup& f : FFixups) {
+            TComponent* c = SameText(FRoot->Name(), *f.ComponentName)
+                                ? FRoot
+                                : FRoot->FindComponent(*f.ComponentName);
+            if (!c) Fail(f.Line, SReadUnresolvedReference, {*f.ComponentName, *f.PropName});
+            if (!f.Prop->SetComponent(*f.Target, c))
+                Fail(f.Line, SReadReferenceClass, {*f.ComponentName, *f.PropName});
+        }
+    }
+
+    // Nothing half-built stays: the fields go back to null, the created components are deleted
+    // (children before their parents), the root is no longer loading.
+    void Undo() noexcept {
+        for (const TFieldInfo* field : FFields)
+            field->Set(*FRoot, nullptr);
+        for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) {
+            const auto& owned = FRoot->Components();
+            // A component may already have gone with another one.
+            if (std::find(owned.begin(), owned.end(), *it) != owned.end()) delete *it;
+        }
+        FRoot->SetLoading(false);
+    }
+
+    TComponent* FRoot;
+    const TClassInfo* FRootInfo;
+    const String& FFile;
+    std::vector<TComponent*> FCreated;
+    std::vector<const TFieldInfo*> FFields;
+    std::vector<Fixup> FFixups;
+};
+
+} // namespace
+
+void ReadComponent(TComponent* root, std::string_view text, const String& fileName) {
+    QX_ASSERT(root);
+    TFormObject tree = ParseForm(text, fileName);
+    Reader(root, fileName).Read(tree);
+}
+
+void ReadComponentRes(TComponent* root, const String& resourceName) {
+    std::span<const std::uint8_t> data = FindResource(FormResourceType, resourceName);
+    if (data.empty()) {
+        String text = LoadStr(SReadResourceNotFound);
+        std::size_t at = text.find("%s");
+        if (at != String::npos) text.replace(at, 2, resourceName);
+        throw EReadError(text);
+    }
+    ReadComponent(root, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                  resourceName);
+}
+
+} // namespace qx

@@ -1,0 +1,41 @@
+#pragma once
+
+// Reads a form description (ui/FormParser.h gives the format) into an existing root component,
+// as a form's constructor reads its own description:
+//
+// - The class named in the text must be the root's class or one of its bases. The root takes
+//   the text's name and its properties.
+// - Each nested `object Name: TClass` is created with the root as owner (every component of a
+//   form belongs to the form). Its class is looked up among the classes of the root's
+//   published fields, then in the registry. It gets its name, then the root's published field
+//   of that name (if any) points to it, then SetParentComponent gives it the enclosing
+//   object, then its properties are set in the order of the text, then its nested objects.
+// - csLoading is set on the root and on every component from its creation on.
+// - Events are bound by name to the root's published methods when read.
+// - References to components are resolved after the whole text is read, in text order, by
+//   name among the root's components (or the root itself), so they may point forward.
+// - Then Loaded is called, the root first and then the components in creation order, as the
+//   original does; TComponent::Loaded clears csLoading, and the reader clears csReading.
+//
+// Every problem raises EReadError "fileName(line): problem". Before the exception leaves, the
+// components this read created are deleted again and the root's fields pointing to them are
+// cleared; properties already set on the root keep their values.
+//
+// Read from the most derived constructor (or after construction): in a base constructor the
+// root's ClassInfo() is still the base class's, without the form's fields and methods.
+
+#include "rtl/Types.h"
+
+#include <string_view>
+
+namespace qx {
+
+class TComponent;
+
+// The form description of the resource table (type "FORM") named resourceName.
+void ReadComponentRes(TComponent* root, const String& resourceName);
+
+// fileName names the text in messages ("Main.dfm(12): ...").
+void ReadComponent(TComponent* root, std::string_view text, const String& fileName);
+
+} // namespace qx
