@@ -110,7 +110,11 @@ void TBitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == Width() && height == Height()) return;
-    FImage.ResizeKeep(width, height, ColorToPixel(NewPixelColor));
+    // Nothing to keep when either side is empty (and no zero-length copies from null rows).
+    if (Empty() || width == 0 || height == 0)
+        FImage.Resize(width, height, ColorToPixel(NewPixelColor));
+    else
+        FImage.ResizeKeep(width, height, ColorToPixel(NewPixelColor));
     ImageChanged();
     Changed();
 }
