@@ -1,0 +1,162 @@
+#include "UiFixture.h"
+#include "ui/CustomControl.h"
+#include "ui/Timer.h"
+
+#include <memory>
+#include <vector>
+
+namespace qx::test {
+namespace {
+
+class TEdit : public TCustomControl {
+public:
+    explicit TEdit(TComponent* owner) : TCustomControl(owner) { SetTabStop(true); }
+    int Enters = 0, Exits = 0;
+    char Accel = 0;
+    int AccelHits = 0;
+
+protected:
+    void CMEnter(TMessage& m) override {
+        ++Enters;
+        TCustomControl::CMEnter(m);
+    }
+    void CMExit(TMessage& m) override {
+        ++Exits;
+        TCustomControl::CMExit(m);
+    }
+    void CMDialogChar(TMessage& m) override {
+        if (Accel && (m.WParam | 0x20) == WPARAM(Accel)) {
+            ++AccelHits;
+            SetFocus();
+            m.Result = 1;
+        }
+    }
+};
+
+class FormTest : public UiTest {};
+
+TEST_F(FormTest, FramesAndClientSize) {
+    TForm* f = NewForm(635, 453);
+    EXPECT_EQ(f->Width(), 643);
+    EXPECT_EQ(f->Height(), 480);
+    EXPECT_EQ(f->ClientWidth(), 635);
+    EXPECT_EQ(f->Color(), clBtnFace);
+    EXPECT_TRUE(GetWindowStyle(f->Handle()) & WS_THICKFRAME);
+    f->SetBorderStyle(bsDialog);
+    EXPECT_FALSE(GetWindowStyle(f->Handle()) & WS_THICKFRAME) << "not sizeable";
+    EXPECT_TRUE(GetWindowExStyle(f->Handle()) & WS_EX_DLGMODALFRAME);
+    EXPECT_EQ(f->ClientWidth(), 635) << "client size kept";
+    f->SetCaption("Hallo");
+    EXPECT_EQ(GetWindowText(f->Handle()), "Hallo");
+}
+
+TEST_F(FormTest, ScreenCenterOnFirstShow) {
+    TForm* f = nullptr;
+    Application()->CreateForm(f);
+    f->SetBounds(0, 0, 200, 100);
+    f->SetPosition(poScreenCenter);
+    f->Show();
+    EXPECT_EQ(f->Left(), (Screen()->Width() - 200) / 2);
+    EXPECT_EQ(f->Top(), (Screen()->Height() - 100) / 2);
+}
+
+class FocusTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Form = NewForm();
+        for (int i = 0; i < 3; ++i) {
+            Edits[i] = new TEdit(Form);
+            Edits[i]->SetBounds(10, 10 + 30 * i, 60, 20);
+            Edits[i]->SetParent(Form);
+        }
+        Edits[1]->SetTabStop(false);
+        Form->SetActiveControl(Edits[0]);
+        Edits[0]->SetFocus();
+        Pump();
+    }
+    TForm* Form = nullptr;
+    TEdit* Edits[3] = {};
+};
+
+TEST_F(FocusTest, TabFollowsTabOrderAndTabStop) {
+    EXPECT_TRUE(Edits[0]->Focused());
+    Key(VK_TAB);
+    EXPECT_TRUE(Edits[2]->Focused()) << "Edits[1] is no tab stop";
+    EXPECT_EQ(Form->ActiveControl(), Edits[2]);
+    EXPECT_EQ(Edits[0]->Exits, 1);
+    EXPECT_EQ(Edits[2]->Enters, 1);
+    System().InjectKey(VK_SHIFT, true);
+    Key(VK_TAB);
+    System().InjectKey(VK_SHIFT, false);
+    Pump();
+    EXPECT_TRUE(Edits[0]->Focused()) << "Shift+Tab goes back";
+    Edits[2]->SetTabOrder(0);
+    Key(VK_TAB); // order now 2, 0, 1: after 0 comes 1 (no stop), then 2
+    EXPECT_TRUE(Edits[2]->Focused());
+}
+
+TEST_F(FocusTest, AltLetterReachesTheControlsThroughTheForm) {
+    Edits[2]->Accel = 'x';
+    System().InjectKey(VK_MENU, true);
+    Key('X');
+    System().InjectKey(VK_MENU, false);
+    Pump();
+    EXPECT_EQ(Edits[2]->AccelHits, 1);
+    EXPECT_TRUE(Edits[2]->Focused());
+}
+
+TEST_F(FormTest, ShowModalDisablesOwnerKeepsTimersAndNests) {
+    TForm* main = NewForm();
+    TTimer timer(nullptr);
+    int ticks = 0;
+    timer.SetInterval(100);
+    timer.SetOnTimer([&](TObject*) { ++ticks; });
+    int step = 0;
+    bool ownerDisabledInside = false, innerRan = false;
+    Backend().OnIdle = [&]() {
+        ++step;
+        return false; // let virtual time run to the next timer
+    };
+    std::unique_ptr<TForm> dlg(new TForm(main));
+    std::unique_ptr<TForm> inner(new TForm(main));
+    timer.SetOnTimer([&](TObject*) {
+        ++ticks;
+        if (ticks == 2) {
+            ownerDisabledInside = !IsWindowEnabled(main->Handle());
+            inner->ShowModal();
+            innerRan = true;
+        }
+        if (ticks == 4) inner->SetModalResult(mrOk);
+        if (ticks == 6) dlg->Close();
+    });
+    TModalResult r = dlg->ShowModal();
+    EXPECT_EQ(r, mrCancel) << "Close of a modal form";
+    EXPECT_TRUE(ownerDisabledInside);
+    EXPECT_TRUE(innerRan) << "nested modal loop ended";
+    EXPECT_EQ(ticks, 6) << "timers fire in the modal loop";
+    EXPECT_TRUE(IsWindowEnabled(main->Handle())) << "owner enabled again";
+    EXPECT_FALSE(dlg->Visible());
+    EXPECT_FALSE(IsWindowVisible(dlg->Handle()));
+    dlg.reset(); // freed after ShowModal, as the demo's finally block does
+    EXPECT_EQ(main->ComponentCount(), 1);
+    Backend().OnIdle = nullptr;
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsTheApplication) {
+    TForm* main = NewForm();
+    bool asked = false;
+    main->OnCloseQuery = [&](TObject*, bool& can) {
+        can = asked;
+        asked = true;
+    };
+    PostMessage(main->Handle(), WM_CLOSE);
+    Application()->ProcessMessages();
+    EXPECT_FALSE(Application()->Terminated()) << "refused once";
+    PostMessage(main->Handle(), WM_CLOSE);
+    Application()->ProcessMessages();
+    EXPECT_TRUE(Application()->Terminated());
+}
+
+} // namespace
+} // namespace qx::test
