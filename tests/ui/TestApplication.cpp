@@ -1,0 +1,120 @@
+#include "UiFixture.h"
+#include "ui/CustomControl.h"
+#include "ui/HintWindow.h"
+#include "ui/MessageBox.h"
+
+namespace qx::test {
+namespace {
+
+class TButtonLike : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+};
+
+class ApplicationTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Form = NewForm(200, 150);
+        Form->SetCaption("Demo");
+        Button = new TButtonLike(Form);
+        Button->SetBounds(20, 20, 60, 25);
+        Button->SetParent(Form);
+        Pump();
+    }
+    // Presses Enter whenever a box waits for input.
+    void AnswerBoxes() {
+        Backend().OnIdle = [this]() {
+            TForm* active = Screen()->ActiveForm();
+            if (!active || active == Form) return false;
+            ++Answered;
+            System().InjectKey(VK_RETURN, true);
+            System().InjectKey(VK_RETURN, false);
+            return true;
+        };
+    }
+    TForm* Form = nullptr;
+    TButtonLike* Button = nullptr;
+    int Answered = 0;
+};
+
+TEST_F(ApplicationTest, ExceptionInClickHandlerShowsTheErrorBoxAndGoesOn) {
+    Button->OnClick = [](TObject*) { throw EInvalidOperation("Kaputt"); };
+    AnswerBoxes();
+    Click(Button->ClientToScreen({5, 5}));
+    ASSERT_EQ(Application()->ShownMessages().size(), 1u);
+    EXPECT_EQ(Application()->ShownMessages()[0].Text, "Kaputt");
+    EXPECT_EQ(Application()->ShownMessages()[0].Caption, "Demo") << "the main form's caption";
+    EXPECT_EQ(Answered, 1);
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle())) << "the program goes on";
+    int clicks = 0;
+    Button->OnClick = [&](TObject*) { ++clicks; };
+    Backend().SetNow(Backend().NowMs() + 2000);
+    Click(Button->ClientToScreen({5, 5}));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ApplicationTest, NoSecondBoxWhileOneIsOpen) {
+    int inside = 0;
+    Backend().OnIdle = [&]() {
+        TForm* active = Screen()->ActiveForm();
+        if (!active || active == Form) return false;
+        if (inside++ == 0) {
+            Application()->HandleException(Exception("zweiter"));
+            return true;
+        }
+        System().InjectKey(VK_RETURN, true);
+        System().InjectKey(VK_RETURN, false);
+        return true;
+    };
+    Application()->HandleException(Exception("erster"));
+    EXPECT_EQ(Application()->ShownMessages().size(), 1u);
+    EXPECT_EQ(Application()->ErrorLog(), (std::vector<String>{"erster", "zweiter"}));
+}
+
+TEST_F(ApplicationTest, ShowMessageHasTheTitle) {
+    Application()->SetTitle("VARUZEV");
+    AnswerBoxes();
+    ShowMessage("Hallo Welt");
+    ASSERT_EQ(Application()->ShownMessages().size(), 1u);
+    EXPECT_EQ(Application()->ShownMessages()[0].Caption, "VARUZEV");
+    EXPECT_EQ(Answered, 1);
+}
+
+TEST_F(ApplicationTest, HintAfterThePauseHiddenOnClick) {
+    Button->SetHint("Knopf");
+    Button->SetShowHint(true);
+    TPoint p = Button->ClientToScreen({10, 10});
+    System().InjectMouseMove(p);
+    Pump();
+    Backend().RunFor(TApplication::DefaultHintPause - 10);
+    EXPECT_FALSE(Application()->HintShowing()) << "not before the pause";
+    Backend().RunFor(20);
+    ASSERT_TRUE(Application()->HintShowing());
+    System().Compose();
+    TRect r = GetWindowRect(Application()->HintWindow()->Handle());
+    EXPECT_GT(r.Top, p.Y) << "below the cursor";
+    EXPECT_EQ(System().Screen().GetPixel(r.Left, r.Top), 0x000000u) << "border";
+    EXPECT_EQ(System().Screen().GetPixel(r.Right - 2, r.Bottom - 2), 0xFFFF80u) << "background";
+    Click(p);
+    EXPECT_FALSE(Application()->HintShowing()) << "hidden on a click";
+}
+
+TEST_F(ApplicationTest, HintHidesAfterAWhileAndNeverWithoutText) {
+    Button->SetShowHint(true);
+    System().InjectMouseMove(Button->ClientToScreen({10, 10}));
+    Pump();
+    Backend().RunFor(2000);
+    EXPECT_FALSE(Application()->HintShowing()) << "empty hint";
+    Button->SetHint("Knopf");
+    System().InjectMouseMove(Form->ClientToScreen({150, 120}));
+    System().InjectMouseMove(Button->ClientToScreen({11, 10}));
+    Pump();
+    Backend().RunFor(TApplication::DefaultHintPause + 10);
+    EXPECT_TRUE(Application()->HintShowing());
+    Backend().RunFor(TApplication::DefaultHintHidePause);
+    EXPECT_FALSE(Application()->HintShowing()) << "hidden after HintHidePause";
+}
+
+} // namespace
+} // namespace qx::test
