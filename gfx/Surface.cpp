@@ -30,6 +30,7 @@ void Surface::ResizeKeep(int width, int height, Pixel fill) {
     CheckSize(width, height);
     std::vector<Pixel> pixels(std::size_t(width) * std::size_t(height), fill);
     int w = std::min(width, FWidth), h = std::min(height, FHeight);
+    if (w <= 0) h = 0; // nothing overlaps, and an empty surface has no rows to copy from
     for (int y = 0; y < h; ++y)
         std::memcpy(pixels.data() + std::size_t(y) * width, Row(y), std::size_t(w) * sizeof(Pixel));
     FPixels.swap(pixels);
