@@ -41,8 +41,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
             set(bytes "0")
         else()
             string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-            string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],)(0x[0-9a-f][0-9a-f],))"
-                   "\\1\n    " bytes "${bytes}")
+            # Sixteen bytes a line.
+            string(REPEAT "0x[0-9a-f][0-9a-f]," 16 line_regex)
+            string(REGEX REPLACE "(${line_regex})" "\\1\n    " bytes "${bytes}")
         endif()
         string(APPEND decls "// ${name}\nconst std::uint8_t Data${index}[] = {\n    ${bytes}\n};\n\n")
         string(APPEND regs

@@ -64,7 +64,7 @@ enum class TPropKind {
 // An identifier standing for an integer value (clRed, crHourGlass).
 struct TIdentEntry {
     long long Value;
-    const char* Name;
+    std::string_view Name;
 };
 
 // The identifiers of an Enum or Set, by ordinal. Takes a braced list, an array of C strings

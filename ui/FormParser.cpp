@@ -32,6 +32,15 @@ bool SameWord(std::string_view a, std::string_view b) {
     return SameText(a, b);
 }
 
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Most objects have a few properties; saves the first reallocations.
+constexpr std::size_t ExpectedProperties = 16;
+
 class Parser {
 public:
     Parser(std::string_view text, const String& fileName) : FText(text), FFile(fileName) {
@@ -128,6 +137,7 @@ private:
         if (depth >= FormMaxNesting) Fail(SReadTooDeep);
         TFormObject obj;
         obj.Line = FLine;
+        obj.Properties.reserve(ExpectedProperties);
         String keyword = ReadIdent();
         if (SameWord(keyword, "inherited")) RaiseFormError(FFile, obj.Line, SReadInheritedRefused);
         if (!SameWord(keyword, "object")) {
@@ -221,20 +231,20 @@ private:
         }
     }
 
+    // The common case, a part without doubled quotes, is converted straight from the text.
     String ParseQuoted() {
         ++FPos; // opening quote
         String utf8;
         for (;;) {
-            if (AtEnd() || FText[FPos] == '\n' || FText[FPos] == '\r')
-                Fail(SReadUnterminatedString);
-            char c = FText[FPos++];
-            if (c == '\'') {
-                if (Peek() != '\'') break;
-                ++FPos;
-            }
-            utf8 += c;
+            std::size_t end = FText.find_first_of("'\r\n", FPos);
+            if (end == std::string_view::npos || FText[end] != '\'') Fail(SReadUnterminatedString);
+            utf8.append(FText.substr(FPos, end - FPos));
+            FPos = end + 1;
+            if (Peek() != '\'') break;
+            utf8 += '\'';
+            ++FPos;
         }
-        return Utf8ToAnsi(utf8);
+        return IsAscii(utf8) ? utf8 : Utf8ToAnsi(utf8);
     }
 
     char ParseCharCode() {

@@ -8,6 +8,7 @@
 #include "ui/FormParser.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace qx {
 
@@ -33,6 +34,8 @@ public:
         if (!FRootInfo || !FRootInfo->InheritsFrom(tree.ClassName))
             Fail(tree.Line, SReadRootClass, {tree.ClassName, FRoot->ClassName()});
         FRoot->SetLoading(true);
+        for (TComponent* c : FRoot->Components())
+            if (!c->Name().empty()) FNames.emplace(AnsiUpperCase(c->Name()), c);
         try {
             if (!tree.Name.empty()) FRoot->SetName(tree.Name);
             ReadProperties(*FRoot, tree);
@@ -66,11 +69,13 @@ private:
         const TClassInfo* info = FindClassFor(node.ClassName);
         if (!info) Fail(node.Line, SReadClassNotFound, {node.ClassName});
         if (!info->Create) Fail(node.Line, SReadAbstractClass, {node.ClassName});
-        if (!node.Name.empty() && FRoot->FindComponent(node.Name))
+        String key = AnsiUpperCase(node.Name);
+        if (!node.Name.empty() && FNames.contains(key))
             Fail(node.Line, SReadDuplicateName, {node.Name});
 
         TComponent* c = info->Create(FRoot);
         FCreated.push_back(c);
+        if (!node.Name.empty()) FNames.emplace(std::move(key), c);
         c->SetLoading(true);
         c->SetName(node.Name);
         if (!node.Name.empty())
@@ -222,11 +227,22 @@ private:
         }
     }
 
+    // The index of names serves when it still holds (a setter may rename or free a component).
+    TComponent* FindByName(const String& name) const {
+        if (SameText(FRoot->Name(), name)) return FRoot;
+        auto it = FNames.find(AnsiUpperCase(name));
+        if (it != FNames.end()) {
+            const auto& owned = FRoot->Components();
+            if (std::find(owned.begin(), owned.end(), it->second) != owned.end() &&
+                SameText(it->second->Name(), name))
+                return it->second;
+        }
+        return FRoot->FindComponent(name);
+    }
+
     void ResolveFixups() {
         for (const Fixup& f : FFixups) {
-            TComponent* c = SameText(FRoot->Name(), *f.ComponentName)
-                                ? FRoot
-                                : FRoot->FindComponent(*f.ComponentName);
+            TComponent* c = FindByName(*f.ComponentName);
             if (!c) Fail(f.Line, SReadUnresolvedReference, {*f.ComponentName, *f.PropName});
             if (!f.Prop->SetComponent(*f.Target, c))
                 Fail(f.Line, SReadReferenceClass, {*f.ComponentName, *f.PropName});
@@ -252,6 +268,7 @@ private:
     std::vector<TComponent*> FCreated;
     std::vector<const TFieldInfo*> FFields;
     std::vector<Fixup> FFixups;
+    std::unordered_map<String, TComponent*> FNames; // upper-case names of the root's components
 };
 
 } // namespace
