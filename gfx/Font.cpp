@@ -153,7 +153,7 @@ std::optional<FcHit> MatchFamily(const std::string& familyUtf8, bool bold, bool 
 
 // Like the classic mapper: the largest size not above the request, else the smallest.
 // Negative heights ask for the character height (cell minus internal leading).
-std::optional<FaceSpec> BitmapSpec(const KnownFace& face, const LogFont& request) {
+std::optional<FaceFile> BitmapSpec(const KnownFace& face, const LogFont& request) {
     const std::string path = std::string(BitmapFontDir) + face.Source;
     const std::vector<BitmapSize> sizes = FreeTypeFont::BitmapSizes(path);
     if (sizes.empty()) return std::nullopt;
@@ -169,45 +169,45 @@ std::optional<FaceSpec> BitmapSpec(const KnownFace& face, const LogFont& request
     if (!best)
         for (const BitmapSize& s : sizes)
             if (!best || metric(s) < metric(*best)) best = &s;
-    FaceSpec spec;
-    spec.Name = face.Name;
-    spec.Path = path;
-    spec.Index = best->Index;
-    spec.Bitmap = true;
+    FaceFile file;
+    file.Name = face.Name;
+    file.Path = path;
+    file.Index = best->Index;
+    file.Bitmap = true;
     // Bitmap fonts of the time came in one weight and no italic: the rest is synthesized.
-    spec.SynthBold = request.Bold && best->Weight < BoldWeight;
-    spec.SynthItalic = request.Italic;
-    return spec;
+    file.SynthBold = request.Bold && best->Weight < BoldWeight;
+    file.SynthItalic = request.Italic;
+    return file;
 }
 
-FaceSpec OutlineSpec(const String& name, const std::string& familyUtf8, const char* stem,
+FaceFile OutlineSpec(const String& name, const std::string& familyUtf8, const char* stem,
                      const LogFont& request) {
-    FaceSpec spec;
-    spec.Name = name;
-    spec.Height = request.Height;
+    FaceFile file;
+    file.Name = name;
+    file.Height = request.Height;
     if (auto hit = MatchFamily(familyUtf8, request.Bold, request.Italic)) {
-        spec.Path = hit->Path;
-        spec.Index = hit->Index;
-        spec.SynthBold = request.Bold && !hit->Bold;
-        spec.SynthItalic = request.Italic && !hit->Italic;
+        file.Path = hit->Path;
+        file.Index = hit->Index;
+        file.SynthBold = request.Bold && !hit->Bold;
+        file.SynthItalic = request.Italic && !hit->Italic;
     } else if (stem) {
         const char* style = request.Bold ? (request.Italic ? "-BoldItalic" : "-Bold")
                                          : (request.Italic ? "-Italic" : "-Regular");
-        spec.Path = std::string(OutlineFontDir) + stem + style + ".ttf";
+        file.Path = std::string(OutlineFontDir) + stem + style + ".ttf";
     }
-    return spec;
+    return file;
 }
 
-std::optional<FaceSpec> SpecOf(const KnownFace& face, const LogFont& request) {
+std::optional<FaceFile> SpecOf(const KnownFace& face, const LogFont& request) {
     if (face.Kind == FaceKind::Bitmap) return BitmapSpec(face, request);
     return OutlineSpec(face.Name, face.Source, face.Stem, request);
 }
 
 std::shared_ptr<const Font> Realise(const LogFont& request) {
-    std::vector<FaceSpec> candidates;
+    std::vector<FaceFile> candidates;
     auto add = [&](const KnownFace* face) {
         if (face)
-            if (auto spec = SpecOf(*face, request)) candidates.push_back(*spec);
+            if (auto file = SpecOf(*face, request)) candidates.push_back(*file);
     };
     if (const KnownFace* known = KnownOrAlias(request.FaceName)) {
         add(known);
@@ -220,8 +220,8 @@ std::shared_ptr<const Font> Realise(const LogFont& request) {
     add(FindKnown(DefaultFaceName));
     // Without the bitmap fonts installed, an outline face still lets text show.
     candidates.push_back(OutlineSpec("Arial", "Liberation Sans", "LiberationSans", request));
-    for (const FaceSpec& spec : candidates)
-        if (auto font = FreeTypeFont::Open(request, spec)) return font;
+    for (const FaceFile& file : candidates)
+        if (auto font = FreeTypeFont::Open(request, file)) return font;
     throw EInvalidOperation(LoadStr(SFontNotFound));
 }
 

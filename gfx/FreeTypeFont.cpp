@@ -185,16 +185,16 @@ std::vector<BitmapSize> FreeTypeFont::BitmapSizes(const std::string& path) {
     return sizes;
 }
 
-std::shared_ptr<FreeTypeFont> FreeTypeFont::Open(const LogFont& request, const FaceSpec& spec) {
-    std::shared_ptr<FreeTypeFont> font(new FreeTypeFont(request, spec));
+std::shared_ptr<FreeTypeFont> FreeTypeFont::Open(const LogFont& request, const FaceFile& file) {
+    std::shared_ptr<FreeTypeFont> font(new FreeTypeFont(request, file));
     if (!font->FLibrary) return nullptr;
-    font->FFace = OpenFace(font->FLibrary->Get(), spec.Path, spec.Index);
+    font->FFace = OpenFace(font->FLibrary->Get(), file.Path, file.Index);
     if (!font->FFace || !font->Realise()) return nullptr;
     return font;
 }
 
-FreeTypeFont::FreeTypeFont(const LogFont& request, const FaceSpec& spec)
-    : FRequest(request), FSpec(spec), FLibrary(Library()) {}
+FreeTypeFont::FreeTypeFont(const LogFont& request, const FaceFile& file)
+    : FRequest(request), FSpec(file), FLibrary(Library()) {}
 
 FreeTypeFont::~FreeTypeFont() {
     if (FFace) FT_Done_Face(FFace);

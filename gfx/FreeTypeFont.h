@@ -38,7 +38,7 @@ struct TextLine {
 };
 
 // How a face is to be realised; Font::Create works this out from the request.
-struct FaceSpec {
+struct FaceFile {
     String Name; // the face as the program knows it
     std::string Path;
     long Index = 0;
@@ -65,7 +65,7 @@ class LibraryHandle;
 class FreeTypeFont : public Font {
 public:
     // Throws nothing: returns null when the file cannot be read as a font.
-    static std::shared_ptr<FreeTypeFont> Open(const LogFont& request, const FaceSpec& spec);
+    static std::shared_ptr<FreeTypeFont> Open(const LogFont& request, const FaceFile& file);
     // The sizes in a bitmap font file, or none when it is missing or no bitmap font.
     static std::vector<BitmapSize> BitmapSizes(const std::string& path);
 
@@ -88,14 +88,14 @@ public:
     TextLine StrikeOut() const { return FStrikeOut; }
 
 private:
-    FreeTypeFont(const LogFont& request, const FaceSpec& spec);
+    FreeTypeFont(const LogFont& request, const FaceFile& file);
     bool Realise();
     bool RealiseBitmap();
     bool RealiseOutline();
     const GlyphInk& LoadGlyph(unsigned char c) const;
 
     LogFont FRequest;
-    FaceSpec FSpec;
+    FaceFile FSpec;
     std::shared_ptr<LibraryHandle> FLibrary;
     FT_FaceRec_* FFace = nullptr;
     TextMetrics FMetrics;
