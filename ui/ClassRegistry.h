@@ -97,6 +97,9 @@ struct TPropInfo {
     long long DefaultOrd = 0; // Integer, Boolean, Enum, Set (bits), Color
     double DefaultFloat = 0;
     String DefaultString;
+    // False for a property another one stands for (a font's Size beside its Height): read, never
+    // written.
+    bool Stored = true;
 
     bool Readable = false; // has a getter
     bool Writable = false; // has a setter
@@ -505,6 +508,13 @@ public:
     ClassBuilder& Idents(std::span<const TIdentEntry> idents) {
         QX_ASSERT(!FInfo.Properties.empty() && FInfo.Properties.back().Kind == TPropKind::Integer);
         FInfo.Properties.back().Idents = idents;
+        return *this;
+    }
+
+    // The last property is never written (TPropInfo::Stored).
+    ClassBuilder& NotStored() {
+        QX_ASSERT(!FInfo.Properties.empty());
+        FInfo.Properties.back().Stored = false;
         return *this;
     }
 

@@ -57,6 +57,11 @@ using TControlState = std::uint32_t;
 // (TGraphicControl) are painted by their parent; windowed ones (TWinControl) have a window.
 class TControl : public TComponent {
 public:
+    // Published defaults that differ between controls (ui/RegisterClasses.h): a control whose
+    // constructor changes one declares its own constant of the same name.
+    static constexpr TColor DefaultColor = clWindow;
+    static constexpr bool DefaultParentColor = true;
+
     explicit TControl(TComponent* owner);
     ~TControl() override;
 
@@ -202,8 +207,8 @@ private:
     TAlign FAlign = alNone;
     bool FVisible = true;
     bool FEnabled = true;
-    TColor FColor = clWindow;
-    bool FParentColor = true;
+    TColor FColor = DefaultColor;
+    bool FParentColor = DefaultParentColor;
     std::unique_ptr<TFont> FFont;
     bool FParentFont = true;
     String FHint;

@@ -87,18 +87,21 @@ void TFont::Assign(const TPersistent* source) {
     Changed();
 }
 
-// The published properties, as form descriptions name them.
+// The published properties, as form descriptions name them. Height and Name have no default,
+// so every description carries them; Size is read but never written, Height stands for it.
 const TClassInfo& TFont::StaticClassInfo() {
-    static const TClassInfo info = ClassBuilder<TFont>("TFont")
-                                       .Color("Color", &TFont::Color, &TFont::SetColor)
-                                       .Int("Height", &TFont::Height, &TFont::SetHeight)
-                                       .String("Name", &TFont::Name, &TFont::SetName)
-                                       .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch,
-                                             {"fpDefault", "fpVariable", "fpFixed"}, fpDefault)
-                                       .Int("Size", &TFont::Size, &TFont::SetSize)
-                                       .Set("Style", &TFont::Style, &TFont::SetStyle,
-                                            {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})
-                                       .Build();
+    static const TClassInfo info =
+        ClassBuilder<TFont>("TFont")
+            .Color("Color", &TFont::Color, &TFont::SetColor, DefaultColor)
+            .Int("Height", &TFont::Height, &TFont::SetHeight)
+            .String("Name", &TFont::Name, &TFont::SetName)
+            .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, {"fpDefault", "fpVariable", "fpFixed"},
+                  fpDefault)
+            .Int("Size", &TFont::Size, &TFont::SetSize)
+            .NotStored()
+            .Set("Style", &TFont::Style, &TFont::SetStyle,
+                 {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}, TFontStyles(0))
+            .Build();
     return info;
 }
 

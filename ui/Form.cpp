@@ -5,6 +5,8 @@
 #include "ui/Application.h"
 #include "ui/ControlCanvas.h"
 #include "ui/Font.h"
+#include "ui/FormReader.h"
+#include "ui/RegisterClasses.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
@@ -25,7 +27,6 @@ TForm::TForm(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<T
     SetColor(DefaultColor);
     SetParentFont(false);
     Screen()->AddForm(this);
-    ReadState();
 }
 
 TForm::~TForm() {
@@ -39,43 +40,68 @@ TForm::~TForm() {
     FCanvas->FreeHandle();
 }
 
+// The classic published set. Width and Height (TControl's) carry the size; the client size
+// is read but not written. TextHeight closes the list, as the original writes it last.
 const TClassInfo& TForm::StaticClassInfo() {
-    static const TClassInfo info =
-        ClassBuilder<TForm, TWinControl>("TForm")
-            .Component("ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl)
-            .Enum("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle,
+    using F = TForm;
+    static const TClassInfo info = [] {
+        ClassBuilder<F, TWinControl> b("TForm");
+        b.Component("ActiveControl", &F::ActiveControl, &F::SetActiveControl)
+            .Enum("BorderStyle", &F::BorderStyle, &F::SetBorderStyle,
                   {"bsNone", "bsSingle", "bsSizeable", "bsDialog"}, bsSizeable)
-            .String("Caption", &TForm::Caption, &TForm::SetCaption)
-            .Int("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
-            .Int("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
-            .Color("Color", &TForm::Color, &TForm::SetColor, DefaultColor)
-            .Object("Font", &TForm::Font)
-            .Enum("Position", &TForm::Position, &TForm::SetPosition,
+            .String("Caption", &F::Caption, &F::SetCaption)
+            .Int("ClientHeight", &F::ClientHeight, &F::SetClientHeight)
+            .NotStored()
+            .Int("ClientWidth", &F::ClientWidth, &F::SetClientWidth)
+            .NotStored();
+        PublishControl(b, ppColor | ppCtl3D | ppFont);
+        b.Int("PixelsPerInch", &F::PixelsPerInch, &F::SetPixelsPerInch)
+            .Enum("Position", &F::Position, &F::SetPosition,
                   {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
                    "poScreenCenter"},
                   poDesigned)
-            .Bool("ShowHint", &TForm::ShowHint, &TForm::SetShowHint, false)
-            .Bool("Visible", &TForm::Visible, &TForm::SetVisible, false)
-            .Event("OnActivate", &TForm::OnActivate)
-            .Event("OnClick", &TForm::OnClick)
-            .Event("OnClose", &TForm::OnClose)
-            .Event("OnCloseQuery", &TForm::OnCloseQuery)
-            .Event("OnCreate", &TForm::OnCreate)
-            .Event("OnDblClick", &TForm::OnDblClick)
-            .Event("OnDeactivate", &TForm::OnDeactivate)
-            .Event("OnDestroy", &TForm::OnDestroy)
-            .Event("OnHide", &TForm::OnHide)
-            .Event("OnKeyDown", &TForm::OnKeyDown)
-            .Event("OnKeyPress", &TForm::OnKeyPress)
-            .Event("OnKeyUp", &TForm::OnKeyUp)
-            .Event("OnMouseDown", &TForm::OnMouseDown)
-            .Event("OnMouseMove", &TForm::OnMouseMove)
-            .Event("OnMouseUp", &TForm::OnMouseUp)
-            .Event("OnPaint", &TForm::OnPaint)
-            .Event("OnResize", &TForm::OnResize)
-            .Event("OnShow", &TForm::OnShow)
-            .Build();
+            .Bool("Scaled", &F::Scaled, &F::SetScaled, DefaultScaled);
+        PublishControl(b, ppShowHint);
+        b.Bool("Visible", &F::Visible, &F::SetVisible, false)
+            .Event("OnActivate", &F::OnActivate)
+            .Event("OnClick", &F::OnClick)
+            .Event("OnClose", &F::OnClose)
+            .Event("OnCloseQuery", &F::OnCloseQuery)
+            .Event("OnCreate", &F::OnCreate)
+            .Event("OnDblClick", &F::OnDblClick)
+            .Event("OnDeactivate", &F::OnDeactivate)
+            .Event("OnDestroy", &F::OnDestroy)
+            .Event("OnHide", &F::OnHide)
+            .Event("OnKeyDown", &F::OnKeyDown)
+            .Event("OnKeyPress", &F::OnKeyPress)
+            .Event("OnKeyUp", &F::OnKeyUp)
+            .Event("OnMouseDown", &F::OnMouseDown)
+            .Event("OnMouseMove", &F::OnMouseMove)
+            .Event("OnMouseUp", &F::OnMouseUp)
+            .Event("OnPaint", &F::OnPaint)
+            .Event("OnResize", &F::OnResize)
+            .Event("OnShow", &F::OnShow)
+            .Int("TextHeight", &F::TextHeight, &F::SetTextHeight);
+        return b.Build();
+    }();
     return info;
+}
+
+void TForm::InitFromResource() {
+    InitFromResource(ClassName());
+}
+
+void TForm::InitFromResource(const String& resourceName) {
+    RegisterFrameworkClasses();
+    ReadComponentRes(this, resourceName);
+    HandleNeeded();
+    DoCreate();
+    // Visible was only kept while loading; the form shows now, with everything in place.
+    if (Visible()) Perform(CM_VISIBLECHANGED, 1);
+}
+
+void TForm::DoCreate() {
+    if (OnCreate) OnCreate(this);
 }
 
 TCanvas* TForm::Canvas() const {
@@ -153,6 +179,7 @@ void TForm::CenterOnScreen() {
 }
 
 void TForm::CMVisibleChanged(TMessage&) {
+    if (Loading()) return;
     if (Visible()) {
         if (!FShownOnce && FPosition == poScreenCenter) CenterOnScreen();
         FShownOnce = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Font.h"
 #include "ui/WinControl.h"
 
 #include <functional>
@@ -28,9 +29,19 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 // A top-level window holding controls: caption, frame style, position on first show, the
 // focused control, dialog keys (Tab order, accelerators), closing and modal showing.
+//
+// A form class of a program is built from its form description, compiled in as a resource of
+// type "FORM" named after the class in upper case (qx_add_resources ... TYPE FORM NAMES
+// TFRMMAIN). Its constructor calls InitFromResource() as its last statement:
+//
+//   TfrmMain::TfrmMain(TComponent* owner) : TForm(owner) { InitFromResource(); }
+//
+// TForm's constructor cannot do it: while a base constructor runs, the object's ClassInfo() is
+// still the base's, without the derived class's name, fields and methods.
 class TForm : public TWinControl {
 public:
     static constexpr TColor DefaultColor = clBtnFace;
+    static constexpr bool DefaultScaled = true;
 
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -47,6 +58,14 @@ public:
     // The client area under the form's frame; setting ClientWidth or ClientHeight sets the
     // outer size through it.
     TRect ClientRect() const override;
+
+    // Kept as the form description gives them; the layout is never scaled.
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool v) { FScaled = v; }
+    Integer PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(Integer v) { FPixelsPerInch = v; }
+    Integer TextHeight() const { return FTextHeight; }
+    void SetTextHeight(Integer v) { FTextHeight = v; }
 
     void SetIcon(std::shared_ptr<const IconImage> icon);
     const std::shared_ptr<const IconImage>& Icon() const { return FIcon; }
@@ -86,8 +105,14 @@ protected:
     virtual void DoClose(TCloseAction& action);
     virtual void DoShow();
     virtual void DoHide();
-    // Where the form description is read in; the form reader fills it in.
-    virtual void ReadState() {}
+    // Reads the form description of the resource named after the class (ClassName()), or the
+    // one given, then finishes the form as the original does after loading: OnCreate, the
+    // window made, shown when the description says Visible (centred first for
+    // poScreenCenter). A missing resource or a bad description raises EReadError; the
+    // components the read created are gone again and the exception leaves the constructor.
+    void InitFromResource();
+    void InitFromResource(const String& resourceName);
+    virtual void DoCreate();
 
     void CMVisibleChanged(TMessage& m) override;
     void CMDialogKey(TMessage& m) override;
@@ -109,6 +134,9 @@ private:
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FShownOnce = false;
+    bool FScaled = DefaultScaled;
+    Integer FPixelsPerInch = TFont::PixelsPerInch;
+    Integer FTextHeight = 0;
 };
 
 // The form a control sits on (the top of its parent chain), or null.

@@ -18,7 +18,8 @@ const TClassInfo& TTimer::StaticClassInfo() {
         ClassBuilder<TTimer, TComponent>("TTimer")
             .Bool("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, DefaultEnabled)
             .Int("Interval", &TTimer::Interval, &TTimer::SetInterval, DefaultInterval)
-            .Event("OnTimer", &TTimer::FOnTimer)
+            // Through the setter, so that a timer read from a form description runs.
+            .Event("OnTimer", &TTimer::OnTimer, &TTimer::SetOnTimer)
             .Build();
     return info;
 }
@@ -42,7 +43,8 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
 
 void TTimer::Loaded() {
     TComponent::Loaded();
-    // The form reader binds OnTimer straight to the field.
+    // Every setter read from the description restarted it; once more here counts its first
+    // interval from the end of loading, as for the rest of the form.
     UpdateTimer();
 }
 

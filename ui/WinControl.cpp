@@ -371,6 +371,9 @@ TTabOrder TWinControl::TabOrder() const {
 }
 
 void TWinControl::SetTabOrder(TTabOrder order) {
+    // A form description gives the orders in creation order, so a later sibling may not
+    // exist yet: the parent sorts its list when it is loaded.
+    if (Loading()) FReadTabOrder = order;
     if (!Parent()) return;
     auto& list = Parent()->FTabList;
     auto it = std::find(list.begin(), list.end(), this);
@@ -378,6 +381,25 @@ void TWinControl::SetTabOrder(TTabOrder order) {
     list.erase(it);
     int n = std::clamp<int>(order < 0 ? int(list.size()) : order, 0, int(list.size()));
     list.insert(list.begin() + n, this);
+}
+
+void TWinControl::Loaded() {
+    TControl::Loaded();
+    // Each read order takes its place; the others fill the gaps in their present order.
+    std::vector<TWinControl*> sorted(FTabList.size(), nullptr);
+    std::vector<TWinControl*> rest;
+    for (TWinControl* w : FTabList) {
+        const TTabOrder n = w->FReadTabOrder;
+        w->FReadTabOrder = -1;
+        if (n >= 0 && std::size_t(n) < sorted.size() && !sorted[std::size_t(n)])
+            sorted[std::size_t(n)] = w;
+        else
+            rest.push_back(w);
+    }
+    auto next = rest.begin();
+    for (TWinControl*& slot : sorted)
+        if (!slot) slot = *next++;
+    FTabList = std::move(sorted);
 }
 
 void TWinControl::SetTabStop(bool v) {

@@ -29,6 +29,8 @@ using TTabOrder = Integer;
 // keyboard, and paints its windowless children inside its own paint.
 class TWinControl : public TControl {
 public:
+    static constexpr bool DefaultTabStop = false;
+
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
 
@@ -151,6 +153,7 @@ protected:
     virtual void CMParentCtl3DChanged(TMessage& m);
     virtual void CMDialogKey(TMessage& m);
     virtual void CMDialogChar(TMessage& m);
+    void Loaded() override;
     virtual void CMEnter(TMessage&) { DoEnter(); }
     virtual void CMExit(TMessage&) { DoExit(); }
     void CMColorChanged(TMessage& m) override;
@@ -175,7 +178,9 @@ private:
     std::unique_ptr<TBrush> FBrush;
     bool FCtl3D = true;
     bool FParentCtl3D = true;
-    bool FTabStop = false;
+    bool FTabStop = DefaultTabStop;
+    // TabOrder as a form description gave it; the tab list is put in order after loading.
+    TTabOrder FReadTabOrder = -1;
     Longint FHelpContext = 0;
     int FAlignLevel = 0;
     bool FShowing = false;
