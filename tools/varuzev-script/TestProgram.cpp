@@ -133,7 +133,7 @@ public:
     explicit TTestForm(TComponent* owner) : TForm(owner) {
         SetName("TestForm");
         SetCaption("Testprogramm");
-        SetBounds(100, 80, 0, 0);
+        SetBounds(100, 80, 200, 150);
         SetClientWidth(320);
         SetClientHeight(200);
         SetShowHint(true);
