@@ -115,9 +115,9 @@ int ScriptDriver::Run(const ProgramMain& program) {
         }
     } cleanup{oldDrive, AddSoundLogger([this](const std::string& line) { Log(line); })};
 
-    WindowSystem::Start(std::move(backend), options);
     int code = 0;
     try {
+        WindowSystem::Start(std::move(backend), options);
         code = program();
     } catch (const ProgramStuck&) {
         FErr << FScript.Name << ": the program does not end when closed\n";

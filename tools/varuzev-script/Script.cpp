@@ -220,7 +220,9 @@ Script ParseScript(const std::string& text, const std::string& name, const std::
             std::error_code ec;
             if (!std::filesystem::is_directory(dir, ec))
                 p.Fail("no such folder: '" + dir.string() + "'");
-            cmd.Text = dir.lexically_normal().string();
+            // Absolute, so that the drive stays where it was meant when the folder changes.
+            cmd.Text = std::filesystem::absolute(dir, ec).lexically_normal().string();
+            if (ec) p.Fail("no such folder: '" + dir.string() + "'");
         } else if (word == "timers") {
             p.Arity(w, 1, 1, "timers N");
             cmd.Kind = CommandKind::Timers;
