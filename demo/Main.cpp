@@ -1,0 +1,42 @@
+#include "demo/Main.h"
+
+#include "components/QxPanel.h"
+#include "components/Qxbibtn.h"
+#include "ui/BitBtn.h"
+#include "ui/GroupBox.h"
+
+namespace qx {
+
+TfrmMain* frmMain = nullptr;
+
+TfrmMain::TfrmMain(TComponent* owner) : TForm(owner) {
+    InitFromResource();
+}
+
+const TClassInfo& TfrmMain::StaticClassInfo() {
+    static const TClassInfo info = ClassBuilder<TfrmMain, TForm>("TfrmMain")
+                                       .Field("btnQxAnim", &TfrmMain::btnQxAnim)
+                                       .Field("BitBtn1", &TfrmMain::BitBtn1)
+                                       .Field("GroupBox1", &TfrmMain::GroupBox1)
+                                       .Field("GroupBox2", &TfrmMain::GroupBox2)
+                                       .Field("QxBiBtn1", &TfrmMain::QxBiBtn1)
+                                       .Field("btnQxPicClip", &TfrmMain::btnQxPicClip)
+                                       .Field("QxPanel1", &TfrmMain::QxPanel1)
+                                       .Field("QxPanel2", &TfrmMain::QxPanel2)
+                                       .Field("btnSonstiges", &TfrmMain::btnSonstiges)
+                                       .Field("btnONOFF", &TfrmMain::btnONOFF)
+                                       .Method("btnQxAnimClick", &TfrmMain::btnQxAnimClick)
+                                       .Method("btnQxPicClipClick", &TfrmMain::btnQxPicClipClick)
+                                       .Method("btnSonstigesClick", &TfrmMain::btnSonstigesClick)
+                                       .Build();
+    return info;
+}
+
+// Each button opens its demo window modally, owned by this window, and frees it afterwards.
+// The animation, picture and miscellaneous windows join the program one by one; until a
+// window exists its button opens nothing.
+void TfrmMain::btnQxAnimClick(TObject*) {}
+void TfrmMain::btnQxPicClipClick(TObject*) {}
+void TfrmMain::btnSonstigesClick(TObject*) {}
+
+} // namespace qx

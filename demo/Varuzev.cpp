@@ -1,0 +1,31 @@
+#include "demo/Varuzev.h"
+
+#include "components/QxPanel.h"
+#include "components/Qxbibtn.h"
+#include "demo/Main.h"
+#include "rtl/Drives.h"
+#include "ui/Application.h"
+#include "ui/BitBtn.h"
+#include "ui/GroupBox.h"
+#include "ui/Icon.h"
+#include "ui/Panel.h"
+#include "ui/RegisterClasses.h"
+
+void RegisterDemoClasses() {
+    using namespace qx;
+    RegisterFrameworkClasses();
+    RegisterClasses({&TPanel::StaticClassInfo(), &TGroupBox::StaticClassInfo(),
+                     &TBitBtn::StaticClassInfo(), &TQxPanel::StaticClassInfo(),
+                     &TQxBiBtn::StaticClassInfo(), &TfrmMain::StaticClassInfo()});
+}
+
+int VaruzevMain() {
+    using namespace qx;
+    // Drive C: is the demo's own data folder unless the one who starts it named another.
+    if (DriveRoot('C').empty()) SetDriveRoot("C", QX_DEMO_DRIVE);
+    RegisterDemoClasses();
+    Application()->CreateForm(frmMain);
+    if (auto icon = LoadIconResource("MAINICON")) frmMain->SetIcon(icon);
+    Application()->Run();
+    return 0;
+}
