@@ -1,11 +1,19 @@
+#include "UiFixture.h"
 #include "gfx/Color.h"
 #include "rtl/Exceptions.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Cursors.h"
+#include "ui/CustomControl.h"
 #include "ui/Events.h"
+#include "ui/Font.h"
+#include "ui/Form.h"
+#include "ui/GraphicControl.h"
+#include "ui/RegisterClasses.h"
+#include "ui/Timer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace qx {
@@ -210,22 +218,129 @@ std::vector<std::string> DefaultMismatches(const TClassInfo& info) {
     return out;
 }
 
-class ClassRegistryTest : public ::testing::Test {
+// The framework's forms need the window system to be created.
+class ClassRegistryTest : public test::UiTest {
 protected:
     void SetUp() override {
+        UiTest::SetUp();
+        RegisterFrameworkClasses();
         RegisterClasses({&TRegThing::StaticClassInfo(), &TRegButton::StaticClassInfo()});
     }
 };
 
 // The generic walk: every registered class with a factory, every published default.
 TEST_F(ClassRegistryTest, EveryRegisteredDefaultIsWhatAFreshInstanceHas) {
-    int walked = 0;
+    std::vector<String> walked;
     for (const TClassInfo* info : RegisteredClasses()) {
         if (!info->Create) continue;
-        ++walked;
+        walked.push_back(info->Name);
         EXPECT_EQ(DefaultMismatches(*info), std::vector<std::string>()) << info->Name;
     }
-    EXPECT_GE(walked, 3) << "TComponent and the two classes of this test at least";
+    for (const char* name : {"TComponent", "TTimer", "TForm", "TRegThing", "TRegButton"})
+        EXPECT_NE(std::find(walked.begin(), walked.end(), name), walked.end())
+            << name << " is walked";
+}
+
+// A control publishing common properties around its own, with a colour of its own.
+class TRegPanel : public TCustomControl {
+public:
+    static constexpr TColor DefaultColor = clBtnFace;
+    static constexpr bool DefaultParentColor = false;
+    explicit TRegPanel(TComponent* owner) : TCustomControl(owner) { SetColor(DefaultColor); }
+    QX_DECLARE_CLASSINFO
+    Integer Bevel() const { return FBevel; }
+    void SetBevel(Integer b) { FBevel = b; }
+
+private:
+    Integer FBevel = 1;
+};
+
+const TClassInfo& TRegPanel::StaticClassInfo() {
+    static const TClassInfo info = [] {
+        ClassBuilder<TRegPanel, TCustomControl> b("TRegPanel");
+        PublishControl(b, ppAlign);
+        b.Int("Bevel", &TRegPanel::Bevel, &TRegPanel::SetBevel, 1);
+        PublishControl(b, ppTabStop | ppColor | ppParentColor).NotStored();
+        PublishControl(b, ppOnClick | ppVisible);
+        return b.Build();
+    }();
+    return info;
+}
+
+class TRegShape : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    QX_DECLARE_CLASSINFO
+};
+
+const TClassInfo& TRegShape::StaticClassInfo() {
+    static const TClassInfo info = [] {
+        ClassBuilder<TRegShape, TGraphicControl> b("TRegShape");
+        PublishControl(b, ppAlign | ppColor | ppFont | ppParentColor | ppParentFont |
+                              ppParentShowHint | ppShowHint | ppVisible | ppMouseEvents);
+        return b.Build();
+    }();
+    return info;
+}
+
+TEST_F(ClassRegistryTest, PublishControlAddsTheChosenPropertiesInTheClassicOrder) {
+    std::vector<String> names;
+    for (const TPropInfo& p : TRegPanel::StaticClassInfo().Properties)
+        names.push_back(p.Name);
+    EXPECT_EQ(names, (std::vector<String>{"Align", "Bevel", "Color", "ParentColor", "TabStop",
+                                          "Visible", "OnClick"}))
+        << "each call in the classic order, whatever the order of the bits";
+    const TClassInfo& panel = TRegPanel::StaticClassInfo();
+    EXPECT_EQ(panel.FindProperty("Color")->DefaultOrd, clBtnFace) << "the class's own default";
+    EXPECT_FALSE(panel.FindProperty("TabStop")->Stored) << "NotStored after the call";
+    EXPECT_TRUE(panel.FindProperty("Visible")->Stored);
+    EXPECT_EQ(TRegShape::StaticClassInfo().FindProperty("Color")->DefaultOrd, clWindow)
+        << "TControl's default";
+
+    const TClassInfo* classes[] = {&panel, &TRegShape::StaticClassInfo()};
+    for (const TClassInfo* info : classes) {
+        RegisterClass(*info);
+        EXPECT_EQ(DefaultMismatches(*info), std::vector<std::string>()) << info->Name;
+        UnRegisterClass(*info);
+    }
+}
+
+TEST_F(ClassRegistryTest, FrameworkTablesPublishWhatEveryControlAndFontHas) {
+    struct Case {
+        const TClassInfo* Info;
+        std::vector<String> Names;
+    };
+    const Case cases[] = {
+        {&TControl::StaticClassInfo(),
+         {"Name", "Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint"}},
+        {&TWinControl::StaticClassInfo(),
+         {"Name", "Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext"}},
+        {&TFont::StaticClassInfo(), {"Color", "Height", "Name", "Pitch", "Size", "Style"}},
+        {&TTimer::StaticClassInfo(), {"Name", "Tag", "Enabled", "Interval", "OnTimer"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<String> names;
+        for (const TPropInfo* p : c.Info->AllProperties())
+            names.push_back(p->Name);
+        EXPECT_EQ(names, c.Names) << c.Info->Name;
+    }
+    // A description always carries what has no default, and never what another one stands for.
+    const TClassInfo& font = TFont::StaticClassInfo();
+    EXPECT_FALSE(font.FindProperty("Height")->HasDefault);
+    EXPECT_FALSE(font.FindProperty("Name")->HasDefault);
+    EXPECT_FALSE(font.FindProperty("Size")->Stored);
+    for (const char* always : {"Left", "Top", "Width", "Height"})
+        EXPECT_FALSE(TControl::StaticClassInfo().FindProperty(always)->HasDefault) << always;
+    const TClassInfo& form = TForm::StaticClassInfo();
+    for (const char* name :
+         {"ActiveControl", "BorderStyle", "Caption",    "ClientHeight",  "ClientWidth",
+          "Color",         "Ctl3D",       "Font",       "PixelsPerInch", "Position",
+          "Scaled",        "Visible",     "TextHeight", "OnActivate",    "OnClose",
+          "OnCloseQuery",  "OnCreate",    "OnDestroy",  "OnShow",        "OnHide",
+          "OnPaint",       "OnResize",    "OnClick"})
+        EXPECT_TRUE(form.FindProperty(name)) << "TForm." << name;
+    EXPECT_FALSE(form.FindProperty("ClientWidth")->Stored) << "Width is";
+    EXPECT_EQ(form.FindProperty("TabOrder"), nullptr) << "a form is in no tab order";
 }
 
 TEST_F(ClassRegistryTest, TheWalkCatchesAWrongDefaultAndAMissingClassInfoOverride) {
