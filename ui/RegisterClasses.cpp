@@ -1,17 +1,27 @@
 #include "ui/RegisterClasses.h"
 
+#include "ui/BitBtn.h"
+#include "ui/Button.h"
 #include "ui/CustomControl.h"
+#include "ui/CustomPanel.h"
 #include "ui/Form.h"
 #include "ui/GraphicControl.h"
+#include "ui/GroupBox.h"
+#include "ui/Panel.h"
 #include "ui/Timer.h"
 
 namespace qx {
 
-// Registering a class again is a no-op, so this can run before every form that is read.
+// Registering a class again is a no-op, so this can run before every form that is read. The
+// abstract classes are there too, so that a description naming one says so instead of not
+// finding it.
 void RegisterFrameworkClasses() {
     RegisterClasses({&TControl::StaticClassInfo(), &TWinControl::StaticClassInfo(),
                      &TGraphicControl::StaticClassInfo(), &TCustomControl::StaticClassInfo(),
-                     &TTimer::StaticClassInfo(), &TForm::StaticClassInfo()});
+                     &TTimer::StaticClassInfo(), &TForm::StaticClassInfo(),
+                     &TCustomPanel::StaticClassInfo(), &TPanel::StaticClassInfo(),
+                     &TGroupBox::StaticClassInfo(), &TButton::StaticClassInfo(),
+                     &TBitBtn::StaticClassInfo()});
 }
 
 } // namespace qx

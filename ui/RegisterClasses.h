@@ -137,8 +137,8 @@ ClassBuilder<C, B>& PublishControl(ClassBuilder<C, B>& b, TPublishedProps props)
     return b;
 }
 
-// Registers the class library's component classes with the form reader (TControl, TWinControl,
-// TGraphicControl, TCustomControl, TTimer, TForm). Calling it again does nothing.
+// Registers the class library's component classes with the form reader: the control bases,
+// TTimer, TForm and the standard controls. Calling it again does nothing.
 void RegisterFrameworkClasses();
 
 } // namespace qx

@@ -236,7 +236,8 @@ TEST_F(ClassRegistryTest, EveryRegisteredDefaultIsWhatAFreshInstanceHas) {
         walked.push_back(info->Name);
         EXPECT_EQ(DefaultMismatches(*info), std::vector<std::string>()) << info->Name;
     }
-    for (const char* name : {"TComponent", "TTimer", "TForm", "TRegThing", "TRegButton"})
+    for (const char* name : {"TComponent", "TTimer", "TForm", "TPanel", "TGroupBox", "TButton",
+                             "TBitBtn", "TRegThing", "TRegButton"})
         EXPECT_NE(std::find(walked.begin(), walked.end(), name), walked.end())
             << name << " is walked";
 }
