@@ -27,10 +27,10 @@ constexpr int LEDWidth = 10;
 
 } // namespace
 
-TQxBiBtn::TQxBiBtn(TComponent* owner)
-    : TCustomControl(owner), FPictureON(std::make_unique<TBitmap>()),
-      FPictureOFF(std::make_unique<TBitmap>()) {
+TQxBiBtn::TQxBiBtn(TComponent* owner) : TCustomControl(owner) {
+    FPictureON = std::make_unique<TBitmap>();
     FPictureON->LoadFromResourceName(PictureOnResource);
+    FPictureOFF = std::make_unique<TBitmap>();
     FPictureOFF->LoadFromResourceName(PictureOffResource);
     FTimer = new TTimer(this);
     // Disabled first: a timer with an interval and a handler would start at once.

@@ -202,6 +202,7 @@ TEST_F(QxBiBtnTest, NewButtonIsOffWithBorderAndCentredDefaultPicture) {
                 fresh->CaptionOff().empty())
         << "no captions";
     EXPECT_FALSE(fresh->TabStop());
+    EXPECT_EQ(fresh->TabOrder(), -1) << "the published default of a button on no parent";
     ASSERT_NE(TimerOf(fresh), nullptr);
     EXPECT_FALSE(TimerOf(fresh)->Running()) << "the blink timer waits for the button to be on";
     EXPECT_EQ(TimerOf(fresh)->Interval(), 500);
