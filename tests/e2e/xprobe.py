@@ -4,6 +4,7 @@ itself (ctypes, no extra packages):
 
   xprobe.py pixel X Y                  prints the root window's pixel at X,Y as RRGGBB
   xprobe.py wait-pixel X Y RRGGBB SECS waits until that pixel shows; exit 1 on timeout
+  xprobe.py digest X Y W H             prints a short hash of a rectangle's pixels
   xprobe.py close WINDOW               asks the window to close as a desktop's close box does
                                        (WM_DELETE_WINDOW), exit 1 when it does not speak it
 """
@@ -77,6 +78,18 @@ def pixel(x, dpy, px, py):
     return value & 0xFFFFFF
 
 
+def digest(x, dpy, px, py, w, h):
+    """A short hash of the pixels of a screen rectangle, to tell whether it changed."""
+    import hashlib
+    img = x.XGetImage(dpy, x.XDefaultRootWindow(dpy), px, py, w, h, ALL_PLANES, ZPIXMAP)
+    if not img:
+        raise SystemExit(f"xprobe: cannot read {w}x{h} at {px},{py}")
+    im = img.contents
+    data = ctypes.string_at(im.data, im.bytes_per_line * h)
+    im.destroy_image(ctypes.addressof(im))
+    return hashlib.sha1(data).hexdigest()[:16]
+
+
 def close(x, dpy, window):
     protocols = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
     delete = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
@@ -120,6 +133,8 @@ def main(argv):
                       file=sys.stderr)
                 return 1
             time.sleep(0.02)
+    elif cmd == "digest" and len(argv) == 6:
+        print(digest(x, dpy, *(int(a) for a in argv[2:6])))
     elif cmd == "close" and len(argv) == 3:
         close(x, dpy, int(argv[2], 0))
     else:

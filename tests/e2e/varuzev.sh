@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# End-to-end test of the demo on a real X server: varuzev on a private Xvfb, driven with the
+# real X pointer and keyboard. The main window appears with its pixels, a click on the first
+# two-state button changes it, and Alt+S (the close button's accelerator) ends the program with
+# exit code 0.
+# Usage: varuzev.sh path/to/varuzev     Exit 77 (skipped) without Xvfb, xdotool, python3.
+set -uo pipefail
+
+demo=${1:?usage: varuzev.sh path/to/varuzev}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+probe=("python3" "$here/xprobe.py")
+
+for tool in Xvfb xdotool python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool not found (scripts/install-deps installs it)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+demo_pid=
+cleanup() {
+    [[ -n $demo_pid ]] && kill "$demo_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.05
+done
+[[ -s $work/display ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_VIDEODRIVER=x11
+unset WAYLAND_DISPLAY
+export LSAN_OPTIONS="suppressions=$here/lsan-sdl.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+"$demo" >"$work/out" 2>"$work/err" &
+demo_pid=$!
+wid=$(timeout 10 xdotool search --sync --name '^QxTools V 1.0f Demo$' | head -n1)
+if [[ -z $wid ]]; then
+    echo "FAIL: no desktop window named after the main window within 10 s"
+    cat "$work/err"
+    exit 1
+fi
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "desktop window $wid at $X,$Y ${WIDTH}x$HEIGHT"
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The virtual screen is shown at scale 1: its pixel (x, y) is at (X + x, Y + y). The main
+# window is centred on the 1024 x 768 screen at 310,252 (404 x 264); its caption bar is the
+# active caption colour and QxBiBtn1 lies at 338,431 (89 x 50).
+"${probe[@]}" wait-pixel $((X + 400)) $((Y + 262)) 000080 5 || fail "the main window's caption bar"
+[[ $("${probe[@]}" pixel $((X + 100)) $((Y + 100))) == C0C0C0 ]] || fail "the desktop around the window"
+
+button=($((X + 338)) $((Y + 431)) 89 50)
+before=$("${probe[@]}" digest "${button[@]}")
+xdotool mousemove --sync $((X + 338 + 44)) $((Y + 431 + 25)) click 1
+changed=
+for _ in $(seq 50); do
+    after=$("${probe[@]}" digest "${button[@]}")
+    [[ $after != "$before" ]] && { changed=1; break; }
+    sleep 0.05
+done
+[[ -n $changed ]] || fail "a click on QxBiBtn1 did not change it"
+
+xdotool key --window "$wid" alt+s
+for _ in $(seq 200); do
+    kill -0 "$demo_pid" 2>/dev/null || break
+    sleep 0.05
+done
+if kill -0 "$demo_pid" 2>/dev/null; then
+    fail "Alt+S did not end the program"
+else
+    wait "$demo_pid"
+    rc=$?
+    [[ $rc -eq 0 ]] || fail "exit code $rc after Alt+S, 0 expected"
+fi
+demo_pid=
+if ((failures)); then
+    echo "program's error output:"
+    cat "$work/err"
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "ok"
