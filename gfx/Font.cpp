@@ -26,7 +26,7 @@ struct KnownFace {
     const char* Name;
     FaceKind Kind;
     const char* Source; // bitmap: file in BitmapFontDir; outline: fontconfig family
-    const char* Stem;   // outline: file name stem in OutlineFontDir, if fontconfig fails
+    const char* Stem;   // outline: file name stem in OutlineFontDir, tried before fontconfig
 };
 
 constexpr KnownFace KnownFaces[] = {
@@ -47,6 +47,8 @@ constexpr std::pair<const char*, const char*> FaceAliases[] = {
 constexpr const char* BitmapFontDir = "/usr/share/wine/fonts/";
 constexpr const char* OutlineFontDir = "/usr/share/fonts/truetype/liberation2/";
 constexpr const char* DefaultFaceName = "System";
+// The last resort when the bitmap fonts are missing.
+constexpr const char* FallbackOutlineFace = "Arial";
 constexpr int DefaultFontHeight = 16;
 // Weight from which a bitmap face counts as bold already (the system font is 700).
 constexpr int BoldWeight = 600;
@@ -90,8 +92,8 @@ struct FcHit {
     bool Italic = false;
 };
 
-// Loaded once and given back at exit: fontconfig keeps parts of a live configuration where a
-// leak checker cannot see them.
+// Loaded on first need, once, and given back at exit: fontconfig keeps parts of a live
+// configuration where a leak checker cannot see them.
 class FontConfigHandle {
 public:
     FontConfigHandle() : FConfig(FcInitLoadConfigAndFonts()) {}
@@ -180,8 +182,8 @@ std::optional<FaceFile> BitmapSpec(const KnownFace& face, const LogFont& request
     return file;
 }
 
-FaceFile OutlineSpec(const String& name, const std::string& familyUtf8, const char* stem,
-                     const LogFont& request) {
+// The face's file found by fontconfig; empty (and never opened) when it knows no such family.
+FaceFile MatchedSpec(const String& name, const std::string& familyUtf8, const LogFont& request) {
     FaceFile file;
     file.Name = name;
     file.Height = request.Height;
@@ -190,39 +192,65 @@ FaceFile OutlineSpec(const String& name, const std::string& familyUtf8, const ch
         file.Index = hit->Index;
         file.SynthBold = request.Bold && !hit->Bold;
         file.SynthItalic = request.Italic && !hit->Italic;
-    } else if (stem) {
-        const char* style = request.Bold ? (request.Italic ? "-BoldItalic" : "-Bold")
-                                         : (request.Italic ? "-Italic" : "-Regular");
-        file.Path = std::string(OutlineFontDir) + stem + style + ".ttf";
     }
     return file;
 }
 
-std::optional<FaceFile> SpecOf(const KnownFace& face, const LogFont& request) {
-    if (face.Kind == FaceKind::Bitmap) return BitmapSpec(face, request);
-    return OutlineSpec(face.Name, face.Source, face.Stem, request);
+// One of our outline faces straight from its file: every family has all four styles.
+FaceFile DirectSpec(const KnownFace& face, const LogFont& request) {
+    const char* style = request.Bold ? (request.Italic ? "-BoldItalic" : "-Bold")
+                                     : (request.Italic ? "-Italic" : "-Regular");
+    FaceFile file;
+    file.Name = face.Name;
+    file.Height = request.Height;
+    file.Path = std::string(OutlineFontDir) + face.Stem + style + ".ttf";
+    return file;
 }
 
+// Candidates are tried in order and worked out only when the one before failed: starting
+// fontconfig reads its whole configuration (tens of milliseconds and a megabyte), so it is
+// asked only for names none of our own files answer.
+class Realiser {
+public:
+    explicit Realiser(const LogFont& request) : FRequest(request) {}
+
+    bool TryFile(const FaceFile& file) {
+        if (!file.Path.empty()) FFont = FreeTypeFont::Open(FRequest, file);
+        return bool(FFont);
+    }
+
+    bool TryKnown(const KnownFace* face) {
+        if (!face) return false;
+        if (face->Kind == FaceKind::Bitmap) {
+            auto file = BitmapSpec(*face, FRequest);
+            return file && TryFile(*file);
+        }
+        return TryFile(DirectSpec(*face, FRequest)) ||
+               TryFile(MatchedSpec(face->Name, face->Source, FRequest));
+    }
+
+    std::shared_ptr<const Font> Result() const { return FFont; }
+
+private:
+    const LogFont& FRequest;
+    std::shared_ptr<const Font> FFont;
+};
+
 std::shared_ptr<const Font> Realise(const LogFont& request) {
-    std::vector<FaceFile> candidates;
-    auto add = [&](const KnownFace* face) {
-        if (face)
-            if (auto file = SpecOf(*face, request)) candidates.push_back(*file);
-    };
+    Realiser r(request);
+    bool found = false;
     if (const KnownFace* known = KnownOrAlias(request.FaceName)) {
-        add(known);
+        found = r.TryKnown(known);
     } else if (!request.FaceName.empty()) {
         // Any other face installed under exactly that name, else the nearest of ours.
-        candidates.push_back(
-            OutlineSpec(request.FaceName, AnsiToUtf8(request.FaceName), nullptr, request));
-        add(NearestKnown(request.FaceName));
+        found = r.TryFile(MatchedSpec(request.FaceName, AnsiToUtf8(request.FaceName), request)) ||
+                r.TryKnown(NearestKnown(request.FaceName));
     }
-    add(FindKnown(DefaultFaceName));
     // Without the bitmap fonts installed, an outline face still lets text show.
-    candidates.push_back(OutlineSpec("Arial", "Liberation Sans", "LiberationSans", request));
-    for (const FaceFile& file : candidates)
-        if (auto font = FreeTypeFont::Open(request, file)) return font;
-    throw EInvalidOperation(LoadStr(SFontNotFound));
+    found = found || r.TryKnown(FindKnown(DefaultFaceName)) ||
+            r.TryKnown(FindKnown(FallbackOutlineFace));
+    if (!found) throw EInvalidOperation(LoadStr(SFontNotFound));
+    return r.Result();
 }
 
 } // namespace
