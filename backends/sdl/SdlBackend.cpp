@@ -8,10 +8,14 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace qx {
@@ -42,6 +46,41 @@ SDL_SystemCursor SystemCursorOf(CursorShape shape) {
     default: return SDL_SYSTEM_CURSOR_ARROW;
     }
 }
+
+// Where libdbus looks for the session bus before it falls back to starting one.
+constexpr const char* SessionBusVariable = "DBUS_SESSION_BUS_ADDRESS";
+constexpr const char* RuntimeDirVariable = "XDG_RUNTIME_DIR";
+// An address libdbus rejects at once, so that SDL gives up on the bus for good.
+constexpr const char* NoSessionBus = "disabled:";
+
+// Whether a session bus can be found without starting one.
+bool SessionBusReachable() {
+    if (std::getenv(SessionBusVariable)) return true;
+    const char* runtime = std::getenv(RuntimeDirVariable);
+    if (!runtime || !*runtime) return false;
+    const std::string socket = std::string(runtime) + "/bus";
+    struct stat st {};
+    return stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// SDL connects to the session bus on start (for an input method and the screen saver). With
+// no bus about, libdbus forks a helper to launch one, which costs some 10 ms and finds
+// nothing; such a machine has no bus-driven input method either, and keys still arrive as
+// text through X. The variable is set for SDL's start only, where the user has not set it.
+class SessionBusGuard {
+public:
+    SessionBusGuard() : FSet(!SessionBusReachable()) {
+        if (FSet) setenv(SessionBusVariable, NoSessionBus, 0);
+    }
+    ~SessionBusGuard() {
+        if (FSet) unsetenv(SessionBusVariable);
+    }
+    SessionBusGuard(const SessionBusGuard&) = delete;
+    SessionBusGuard& operator=(const SessionBusGuard&) = delete;
+
+private:
+    bool FSet;
+};
 
 SDL_Rect ToSdl(const TRect& r) {
     return {r.Left, r.Top, r.Width(), r.Height()};
@@ -91,7 +130,10 @@ SdlBackend::SdlBackend(TSize screen) {
     SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "1");
     // The click that brings the window forward is a click of the program too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(SNoDisplay);
+    {
+        SessionBusGuard bus;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(SNoDisplay);
+    }
     FFit = ScreenFit::Compute(screen, screen);
     FWindow = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen.cx,
                                screen.cy, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -154,7 +196,8 @@ void SdlBackend::Drain() {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         HandleEvent(e);
-    if (FNeedFull) PresentAll();
+    // Before the first frame there is nothing to show again; that frame goes out whole.
+    if (FNeedFull && FLastScreen) PresentAll();
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
@@ -230,10 +273,15 @@ void SdlBackend::Refit() {
 }
 
 void SdlBackend::Present(const Surface& screen, const Region& dirty) {
+    const bool first = !FLastScreen;
     FLastScreen = &screen;
     if (screen.Width() != FFit.Screen.cx || screen.Height() != FFit.Screen.cy) {
         FFit.Screen = {screen.Width(), screen.Height()};
         Refit();
+        PresentAll();
+        return;
+    }
+    if (first || FNeedFull) {
         PresentAll();
         return;
     }
@@ -259,16 +307,26 @@ void SdlBackend::PresentAll() {
     FNeedFull = false;
     SDL_Surface* target = SDL_GetWindowSurface(FWindow);
     if (!target) return;
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    if (FLastScreen) {
-        TRect win =
-            Intersect(FFit.ToWindow(FLastScreen->BoundsRect()), {0, 0, target->w, target->h});
+    const TRect window{0, 0, target->w, target->h};
+    TRect win = FLastScreen ? Intersect(FFit.ToWindow(FLastScreen->BoundsRect()), window) : TRect{};
+    // Black only around the screen: filling under it too would write every pixel twice.
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    if (win.IsEmpty()) {
+        SDL_FillRect(target, nullptr, black);
+    } else {
+        const TRect margins[] = {{0, 0, window.Right, win.Top},
+                                 {0, win.Bottom, window.Right, window.Bottom},
+                                 {0, win.Top, win.Left, win.Bottom},
+                                 {win.Right, win.Top, window.Right, win.Bottom}};
+        for (const TRect& m : margins)
+            if (!m.IsEmpty()) {
+                SDL_Rect r = ToSdl(m);
+                SDL_FillRect(target, &r, black);
+            }
         std::vector<Pixel> row;
-        if (!win.IsEmpty()) {
-            if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-            CopyScaled(*FLastScreen, FFit, target, win, row);
-            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-        }
+        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+        CopyScaled(*FLastScreen, FFit, target, win, row);
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     }
     SDL_UpdateWindowSurface(FWindow);
 }
