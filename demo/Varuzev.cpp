@@ -1,22 +1,15 @@
 #include "demo/Varuzev.h"
 
-#include "components/QxPanel.h"
-#include "components/Qxbibtn.h"
+#include "components/RegisterComponents.h"
 #include "demo/Main.h"
 #include "rtl/Drives.h"
 #include "ui/Application.h"
-#include "ui/BitBtn.h"
-#include "ui/GroupBox.h"
 #include "ui/Icon.h"
-#include "ui/Panel.h"
-#include "ui/RegisterClasses.h"
 
 void RegisterDemoClasses() {
     using namespace qx;
-    RegisterFrameworkClasses();
-    RegisterClasses({&TPanel::StaticClassInfo(), &TGroupBox::StaticClassInfo(),
-                     &TBitBtn::StaticClassInfo(), &TQxPanel::StaticClassInfo(),
-                     &TQxBiBtn::StaticClassInfo(), &TfrmMain::StaticClassInfo()});
+    RegisterComponentClasses();
+    RegisterClasses({&TfrmMain::StaticClassInfo()});
 }
 
 int VaruzevMain() {

@@ -1,0 +1,17 @@
+#include "components/RegisterComponents.h"
+
+#include "components/QxPanel.h"
+#include "components/Qxbibtn.h"
+#include "ui/RegisterClasses.h"
+
+namespace qx {
+
+void RegisterComponentClasses() {
+    RegisterFrameworkClasses();
+    RegisterClasses({
+        &TQxPanel::StaticClassInfo(),
+        &TQxBiBtn::StaticClassInfo(),
+    });
+}
+
+} // namespace qx
