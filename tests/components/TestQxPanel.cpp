@@ -1,0 +1,223 @@
+#include "backends/headless/HeadlessBackend.h"
+#include "components/QxPanel.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Messages.h"
+#include "rtl/Strings.h"
+#include "ui/Application.h"
+#include "ui/ClassRegistry.h"
+#include "ui/Form.h"
+#include "ui/FormReader.h"
+#include "ui/Screen.h"
+#include "win/WinApi.h"
+#include "win/WindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace qx {
+namespace {
+
+class TCountingQxPanel : public TQxPanel {
+public:
+    using TQxPanel::TQxPanel;
+    int Paints = 0;
+
+protected:
+    void Paint() override {
+        ++Paints;
+        TQxPanel::Paint();
+    }
+};
+
+class QxPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto backend = std::make_unique<HeadlessBackend>();
+        Backend = backend.get();
+        WindowSystem::Start(std::move(backend));
+        Backend->SetTimeOfDay(19, 52, 32);
+        Application()->CreateForm(Form);
+        Form->SetBounds(100, 100, 300, 200);
+        Form->Show();
+        HeadlessBackend::Pump();
+    }
+    void TearDown() override {
+        TQxPanel::ResourceQuery = GetFreeSystemResources;
+        TApplication::Shutdown();
+        TScreen::Shutdown();
+        WindowSystem::Shutdown();
+    }
+    template <class P = TQxPanel> P* NewPanel() {
+        auto* p = new P(Form);
+        p->SetParent(Form);
+        return p;
+    }
+    // Figures the resource styles read, one per query in turn; the queries are recorded.
+    void UseFigures(std::vector<std::uint16_t> figures) {
+        Figures = std::move(figures);
+        Queries.clear();
+        TQxPanel::ResourceQuery = [this](int which) {
+            const std::uint16_t v = Figures[Queries.size() % Figures.size()];
+            Queries.push_back(which);
+            return v;
+        };
+    }
+
+    HeadlessBackend* Backend = nullptr;
+    TForm* Form = nullptr;
+    std::vector<std::uint16_t> Figures;
+    std::vector<int> Queries;
+};
+
+TEST_F(QxPanelTest, CreatedByCodeItIsEmptyForASecondThenShowsTheTime) {
+    TQxPanel* p = NewPanel();
+    EXPECT_EQ(p->Width(), 137);
+    EXPECT_EQ(p->Height(), 25);
+    EXPECT_EQ(p->Style(), sTime);
+    EXPECT_EQ(p->BevelOuter(), bvRaised);
+    EXPECT_EQ(p->Color(), clBtnFace);
+    EXPECT_EQ(p->Caption(), "");
+    Backend->RunFor(999);
+    EXPECT_EQ(p->Caption(), "") << "before the first tick";
+    Backend->RunFor(1);
+    EXPECT_EQ(p->Caption(), "19:52:33");
+    Backend->RunFor(60 * 1000);
+    EXPECT_EQ(p->Caption(), "19:53:33") << "a minute later";
+}
+
+TEST_F(QxPanelTest, StyleShowsOnlyAtTheNextTick) {
+    TQxPanel* p = NewPanel();
+    Backend->RunFor(1000);
+    ASSERT_EQ(p->Caption(), "19:52:33");
+    UseFigures({71, 81, 71});
+    p->SetStyle(sResLong);
+    Backend->RunFor(999);
+    EXPECT_EQ(p->Caption(), "19:52:33") << "the time stays until the tick";
+    Backend->RunFor(1);
+    EXPECT_EQ(p->Caption(), "System:71% - GDI:81% - User:71%");
+    p->SetCaption("S71 - G81 - U71");
+    EXPECT_EQ(p->Caption(), "S71 - G81 - U71") << "an assigned caption shows until the tick";
+}
+
+TEST_F(QxPanelTest, ResourceTextsQueryingSystemThenGdiThenUser) {
+    struct Case {
+        TStyle Style;
+        std::vector<std::uint16_t> Figures;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {sResShort, {71, 81, 71}, "S71 - G81 - U71"},
+        {sResShort, {100, 100, 100}, "S100 - G100 - U100"},
+        {sResShort, {5, 0, 9}, "S5 - G0 - U9"},
+        {sResLong, {71, 81, 71}, "System:71% - GDI:81% - User:71%"},
+        {sResLong, {100, 100, 100}, "System:100% - GDI:100% - User:100%"},
+        {sResLong, {5, 0, 9}, "System:5% - GDI:0% - User:9%"},
+    };
+    TQxPanel* p = NewPanel();
+    for (const Case& c : cases) {
+        p->SetStyle(c.Style);
+        UseFigures(c.Figures);
+        Backend->RunFor(1000);
+        EXPECT_EQ(p->Caption(), c.Expected);
+        EXPECT_EQ(Queries,
+                  (std::vector<int>{GFSR_SYSTEMRESOURCES, GFSR_GDIRESOURCES, GFSR_USERRESOURCES}))
+            << c.Expected;
+    }
+}
+
+TEST_F(QxPanelTest, RealFiguresComeFromTheWindowSystem) {
+    using Query = std::uint16_t (*)(int);
+    const Query* target = TQxPanel::ResourceQuery.target<Query>();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(*target, &GetFreeSystemResources) << "the default query";
+    std::vector<std::uint16_t> seen;
+    TQxPanel::ResourceQuery = [&](int which) {
+        seen.push_back(GetFreeSystemResources(which));
+        return seen.back();
+    };
+    TQxPanel* p = NewPanel();
+    p->SetStyle(sResShort);
+    Backend->RunFor(1000);
+    ASSERT_EQ(seen.size(), 3u);
+    for (std::uint16_t v : seen)
+        EXPECT_LE(v, 100) << "a percentage";
+    EXPECT_EQ(p->Caption(),
+              "S" + IntToStr(seen[0]) + " - G" + IntToStr(seen[1]) + " - U" + IntToStr(seen[2]));
+}
+
+TEST_F(QxPanelTest, ASameTextDoesNotRepaint) {
+    auto* p = NewPanel<TCountingQxPanel>();
+    p->SetStyle(sResShort);
+    UseFigures({71, 81, 71});
+    Backend->RunFor(1000);
+    ASSERT_EQ(p->Caption(), "S71 - G81 - U71");
+    EXPECT_GE(p->Paints, 1) << "the new text was painted";
+    p->Paints = 0;
+    Backend->RunFor(1000);
+    EXPECT_EQ(p->Paints, 0) << "nothing changed";
+    UseFigures({71, 80, 71});
+    Backend->RunFor(1000);
+    EXPECT_EQ(p->Paints, 1) << "a changed figure";
+}
+
+TEST_F(QxPanelTest, WithoutATimerLeftThePanelIsNotCreated) {
+    const int before = Form->ComponentCount();
+    WindowSystem::Get().SetTimerLimit(WindowSystem::Get().LiveTimers());
+    try {
+        new TQxPanel(Form);
+        FAIL() << "no exception";
+    } catch (const EOutOfResources& e) {
+        EXPECT_EQ(e.Message(), LoadStr(SOutOfResources));
+        EXPECT_EQ(e.Message(), A("Nicht genügend Timer verfügbar"));
+    }
+    EXPECT_EQ(Form->ComponentCount(), before) << "nothing left behind";
+}
+
+TEST_F(QxPanelTest, ItsTimerGoesWithIt) {
+    const int timers = WindowSystem::Get().LiveTimers();
+    TQxPanel* p = NewPanel();
+    EXPECT_EQ(WindowSystem::Get().LiveTimers(), timers + 1);
+    EXPECT_EQ(p->ComponentCount(), 1) << "the panel owns its timer";
+    delete p;
+    EXPECT_EQ(WindowSystem::Get().LiveTimers(), timers);
+    Backend->RunFor(3000); // no tick reaches the freed panel
+}
+
+TEST_F(QxPanelTest, StyleIsPublishedAfterThePanelsPropertiesWithoutDefault) {
+    const auto props = TQxPanel::StaticClassInfo().AllProperties();
+    ASSERT_FALSE(props.empty());
+    EXPECT_EQ(props.back()->Name, "Style");
+    EXPECT_FALSE(props.back()->HasDefault) << "always written";
+    EXPECT_EQ(props.back()->Names, (std::vector<String>{"sTime", "sResShort", "sResLong"}));
+    EXPECT_NE(TQxPanel::StaticClassInfo().FindProperty("BevelOuter"), nullptr);
+}
+
+TEST_F(QxPanelTest, LoadedFromAFormDescriptionItShowsTheStoredCaptionUntilTheTick) {
+    RegisterClass(TQxPanel::StaticClassInfo());
+    TForm* f = nullptr;
+    Application()->CreateForm(f);
+    UseFigures({71, 81, 71});
+    ReadComponent(f,
+                  "object F: TForm\n"
+                  "  object QxPanel2: TQxPanel\n"
+                  "    Left = 12\n"
+                  "    Top = 60\n"
+                  "    Width = 137\n"
+                  "    Height = 25\n"
+                  "    Caption = 'S70 - G80 - U70'\n"
+                  "    Style = sResShort\n"
+                  "  end\n"
+                  "end\n",
+                  "Test.dfm");
+    auto* p = dynamic_cast<TQxPanel*>(f->FindComponent("QxPanel2"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Style(), sResShort);
+    EXPECT_EQ(p->Caption(), "S70 - G80 - U70");
+    Backend->RunFor(1000);
+    EXPECT_EQ(p->Caption(), "S71 - G81 - U71");
+}
+
+} // namespace
+} // namespace qx
