@@ -2,7 +2,10 @@
 #include "rtl/Strings.h"
 #include "ui/BitBtn.h"
 #include "ui/Canvas.h"
+#include "ui/ClassRegistry.h"
 #include "ui/CustomControl.h"
+#include "ui/FormReader.h"
+#include "ui/GroupBox.h"
 
 #include <vector>
 
@@ -340,6 +343,47 @@ TEST_F(BitBtnTest, FreshButtonHasItsPublishedDefaults) {
         if (prop->HasDefault && prop->GetOrd) {
             EXPECT_EQ(prop->GetOrd(b), prop->DefaultOrd) << prop->Name;
         }
+}
+
+TEST_F(BitBtnTest, LoadedKindKeepsAStreamedCaptionAndTabsSkipTheGroupBox) {
+    RegisterClasses({&TBitBtn::StaticClassInfo(), &TGroupBox::StaticClassInfo()});
+    TForm* f = nullptr;
+    Application()->CreateForm(f);
+    ReadComponent(f,
+                  "object F: TForm\n"
+                  "  object First: TBitBtn\n"
+                  "    Left = 10\n Top = 10\n Width = 60\n Height = 30\n"
+                  "    TabOrder = 0\n"
+                  "  end\n"
+                  "  object Box: TGroupBox\n"
+                  "    Left = 80\n Top = 10\n Width = 60\n Height = 60\n"
+                  "    Caption = 'Box'\n"
+                  "    TabOrder = 1\n"
+                  "  end\n"
+                  "  object Ende: TBitBtn\n"
+                  "    Left = 10\n Top = 50\n Width = 60\n Height = 30\n"
+                  "    TabOrder = 2\n"
+                  "    Kind = bkClose\n"
+                  "  end\n"
+                  "  object Fertig: TBitBtn\n"
+                  "    Caption = 'Fertig'\n"
+                  "    Kind = bkOK\n"
+                  "  end\n"
+                  "end\n",
+                  "Test.dfm");
+    auto* first = dynamic_cast<TBitBtn*>(f->FindComponent("First"));
+    auto* close = dynamic_cast<TBitBtn*>(f->FindComponent("Ende"));
+    auto* done = dynamic_cast<TBitBtn*>(f->FindComponent("Fertig"));
+    ASSERT_TRUE(first && close && done);
+    EXPECT_EQ(close->Caption(), A("&Schließen")) << "no caption streamed: the kind's";
+    EXPECT_EQ(done->Caption(), "Fertig") << "a streamed caption stays";
+    EXPECT_TRUE(done->Default());
+    f->SetBounds(50, 50, 200, 150);
+    f->Show();
+    first->SetFocus();
+    Pump();
+    Key(VK_TAB);
+    EXPECT_TRUE(close->Focused()) << "the group box is no tab stop";
 }
 
 } // namespace
