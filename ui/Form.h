@@ -106,10 +106,11 @@ protected:
     virtual void DoShow();
     virtual void DoHide();
     // Reads the form description of the resource named after the class (ClassName()), or the
-    // one given, then finishes the form as the original does after loading: OnCreate, the
-    // window made, shown when the description says Visible (centred first for
-    // poScreenCenter). A missing resource or a bad description raises EReadError; the
-    // components the read created are gone again and the exception leaves the constructor.
+    // one given, then finishes the form as the original does after loading: the window made,
+    // OnCreate, then shown when the description says Visible (centred first for
+    // poScreenCenter; ActiveControl takes the focus when the form is activated). A missing
+    // resource or a bad description raises EReadError; the components the read created are
+    // gone again and the exception leaves the constructor.
     void InitFromResource();
     void InitFromResource(const String& resourceName);
     virtual void DoCreate();
