@@ -1,5 +1,6 @@
 #include "components/RegisterComponents.h"
 
+#include "components/QxAnim.h"
 #include "components/QxPanel.h"
 #include "components/Qxbibtn.h"
 #include "ui/RegisterClasses.h"
@@ -11,6 +12,7 @@ void RegisterComponentClasses() {
     RegisterClasses({
         &TQxPanel::StaticClassInfo(),
         &TQxBiBtn::StaticClassInfo(),
+        &TQxAnimate::StaticClassInfo(),
     });
 }
 
