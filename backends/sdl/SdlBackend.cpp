@@ -143,6 +143,7 @@ SdlBackend::SdlBackend(TSize screen) {
         SDL_SetError("%s", reason.c_str());
         Fail(SNoDisplayWindow);
     }
+    FDirect = X11Presenter::Create(FWindow);
     Refit();
     SDL_StartTextInput();
 }
@@ -150,6 +151,7 @@ SdlBackend::SdlBackend(TSize screen) {
 SdlBackend::~SdlBackend() {
     for (SDL_Cursor*& c : FCursors)
         if (c) SDL_FreeCursor(c);
+    FDirect.reset(); // its drawing context belongs to the window
     SDL_DestroyWindow(FWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -268,7 +270,8 @@ void SdlBackend::ReleaseKeys() {
 void SdlBackend::Refit() {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(FWindow, &w, &h);
-    FFit = ScreenFit::Compute(FFit.Screen, {w, h});
+    FWindowSize = {w, h};
+    FFit = ScreenFit::Compute(FFit.Screen, FWindowSize);
     ApplyClip();
 }
 
@@ -285,6 +288,7 @@ void SdlBackend::Present(const Surface& screen, const Region& dirty) {
         PresentAll();
         return;
     }
+    if (Direct()) return PresentDirect(screen, dirty);
     SDL_Surface* target = SDL_GetWindowSurface(FWindow);
     if (!target) return;
     const TRect window{0, 0, target->w, target->h};
@@ -303,8 +307,34 @@ void SdlBackend::Present(const Surface& screen, const Region& dirty) {
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(FWindow, rects.data(), int(rects.size()));
 }
 
+void SdlBackend::PresentDirect(const Surface& screen, const Region& dirty) {
+    const TRect window{0, 0, FWindowSize.cx, FWindowSize.cy};
+    for (const TRect& r : dirty.Rects()) {
+        TRect win = Intersect(FFit.ToWindow(Intersect(r, screen.BoundsRect())), window);
+        if (win.IsEmpty()) continue;
+        FDirect->Put(screen, Offset(win, -FFit.Offset.X, -FFit.Offset.Y), {win.Left, win.Top});
+    }
+    FDirect->Flush();
+}
+
 void SdlBackend::PresentAll() {
     FNeedFull = false;
+    if (Direct()) {
+        const TRect window{0, 0, FWindowSize.cx, FWindowSize.cy};
+        TRect win =
+            FLastScreen ? Intersect(FFit.ToWindow(FLastScreen->BoundsRect()), window) : TRect{};
+        Region margins(window);
+        margins.Subtract(win);
+        for (const TRect& m : margins.Rects())
+            FDirect->Clear(m);
+        if (FLastScreen) {
+            Region all(FLastScreen->BoundsRect());
+            PresentDirect(*FLastScreen, all);
+        } else {
+            FDirect->Flush();
+        }
+        return;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(FWindow);
     if (!target) return;
     const TRect window{0, 0, target->w, target->h};

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "backends/sdl/ScreenFit.h"
+#include "backends/sdl/X11Presenter.h"
 #include "win/Backend.h"
 #include "win/Messages.h"
 
 #include <array>
+#include <memory>
 #include <unordered_set>
 
 struct SDL_Window;
@@ -14,8 +16,9 @@ union SDL_Event;
 namespace qx {
 
 // The screen in one resizable window on the user's desktop, with real time, mouse and keyboard.
-// Pixels go through the window surface, and only the changed rectangles: on machines without a
-// GPU anything else runs through a software OpenGL and costs many times the CPU and memory.
+// Pixels go straight to the X window where it can take ours (X11Presenter), else through
+// SDL's window surface, and only the changed rectangles: on machines without a GPU anything
+// else runs through a software OpenGL and costs many times the CPU and memory.
 // Waiting blocks in SDL until an event or the next timer; the backend never polls.
 class SdlBackend : public Backend {
 public:
@@ -44,11 +47,16 @@ private:
     void Drain();
     void Refit();
     void PresentAll();
+    // The X window takes our pixels as they are (not enlarged).
+    bool Direct() const { return FDirect && FFit.Factor == 1; }
+    void PresentDirect(const Surface& screen, const Region& dirty);
     void ApplyClip();
     void ReleaseKeys();
 
     SDL_Window* FWindow = nullptr;
     ScreenFit FFit;
+    TSize FWindowSize;
+    std::unique_ptr<X11Presenter> FDirect;
     // The screen last presented, shown again whole when the desktop lost the window's pixels.
     const Surface* FLastScreen = nullptr;
     bool FNeedFull = false;

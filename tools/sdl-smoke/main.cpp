@@ -2,7 +2,8 @@
 //
 //   qx-sdl-smoke               a window "Rauchtest" in lime with a white label; prints
 //                              "client X Y W H" (its client area on the screen) once, then
-//                              "click X Y" (client coordinates) for every left click
+//                              "click X Y" (client coordinates) for every left click and
+//                              "char XX" (the code page byte in hex) for every typed character
 //   qx-sdl-smoke --idle-bench  the same window doing what an idle program does: the label
 //                              shows the time, rewritten every second, and a 10x39 light
 //                              toggles red/maroon every half second; nothing else changes
@@ -64,6 +65,10 @@ LRESULT SmokeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     case WM_LBUTTONDOWN:
         std::printf("click %d %d\n", GET_X_LPARAM(l), GET_Y_LPARAM(l));
+        std::fflush(stdout);
+        return 0;
+    case WM_CHAR:
+        std::printf("char %02X\n", unsigned(w & 0xFF));
         std::fflush(stdout);
         return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
