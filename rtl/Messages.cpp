@@ -79,6 +79,8 @@ constexpr std::array<const char*, SMsgCount> Texts = {
     "Ein Steuerelement kann nicht sich selbst als Vorfahr haben",
     "Ein unsichtbares oder deaktiviertes Fenster kann den Fokus nicht erhalten",
     "Ein sichtbares Fenster kann nicht modal gemacht werden",
+    "Operation bei sortierten Stringlisten nicht erlaubt",
+    "Listenfelder mit variabler Zeilenhöhe werden nicht unterstützt",
 };
 
 } // namespace

@@ -80,6 +80,10 @@ enum MsgId : int {
     SControlParentSelf, // a control made its own parent
     SCannotFocus,       // focus for an invisible or disabled window
     SCannotShowModal,   // ShowModal of a visible form
+
+    // String lists and list boxes
+    SSortedListError,     // Insert or Put on a sorted string list
+    SListBoxStyleRefused, // a list box style the library does not draw
     SMsgCount
 };
 
