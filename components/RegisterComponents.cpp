@@ -1,6 +1,9 @@
 #include "components/RegisterComponents.h"
 
+#include "components/Qx3dlbl.h"
 #include "components/QxAnim.h"
+#include "components/QxGauge.h"
+#include "components/QxGrabBar.h"
 #include "components/QxPanel.h"
 #include "components/Qxbibtn.h"
 #include "ui/RegisterClasses.h"
@@ -12,6 +15,9 @@ void RegisterComponentClasses() {
     RegisterClasses({
         &TQxPanel::StaticClassInfo(),
         &TQxBiBtn::StaticClassInfo(),
+        &TQxGauge::StaticClassInfo(),
+        &TQxGrabBar::StaticClassInfo(),
+        &TQx3dLabel::StaticClassInfo(),
         &TQxAnimate::StaticClassInfo(),
     });
 }
