@@ -11,6 +11,8 @@
 
 namespace qx {
 
+class AudioSink;
+
 struct TimeOfDay {
     int Hour = 0;
     int Minute = 0;
@@ -69,6 +71,8 @@ public:
     // Title and icon of the desktop window, from the main window.
     virtual void SetTitle(const std::string& utf8Title) = 0;
     virtual void SetIcon(const IconImage& icon) = 0;
+    // Where sounds go; none: the sound service keeps their timing silently.
+    virtual AudioSink* Audio() { return nullptr; }
 };
 
 } // namespace qx

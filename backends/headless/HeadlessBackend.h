@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backends/headless/RecordingAudio.h"
 #include "win/Backend.h"
 
 #include <functional>
@@ -21,6 +22,7 @@ public:
     void SetCursorClip(const std::optional<TRect>& clip) override { FClip = clip; }
     void SetTitle(const std::string& utf8Title) override { FTitle = utf8Title; }
     void SetIcon(const IconImage& icon) override { FIcon = icon; }
+    AudioSink* Audio() override { return &FAudio; }
 
     // The time of day at virtual time 0.
     void SetTimeOfDay(int hour, int minute, int second);
@@ -42,6 +44,8 @@ public:
     const IconImage& Icon() const { return FIcon; }
     long long PresentCount() const { return FPresents; }
     long long PixelsPresented() const { return FPixels; }
+    // Every sound played, on the virtual clock.
+    RecordingAudio& Recorder() { return FAudio; }
 
 private:
     std::uint64_t FNow = 0;
@@ -52,6 +56,7 @@ private:
     IconImage FIcon;
     long long FPresents = 0;
     long long FPixels = 0;
+    RecordingAudio FAudio{*this};
 };
 
 } // namespace qx

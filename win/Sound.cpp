@@ -1,0 +1,300 @@
+#include "win/Sound.h"
+
+#include "rtl/HostPath.h"
+#include "rtl/Strings.h"
+#include "win/SilentAudio.h"
+#include "win/WindowSystem.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <numbers>
+#include <vector>
+
+namespace qx {
+
+namespace {
+
+// The system sounds are made at this rate, 16-bit mono.
+constexpr int SynthRate = 22050;
+constexpr double SynthPeak = 12000.0; // of 32767: loud enough, never clipping when partials add
+
+// A decaying tone: frequency in Hz, start and length in seconds, the time in which it fades
+// to a third, and its share of SynthPeak.
+struct Tone {
+    double Hz;
+    double Start;
+    double Length;
+    double Decay;
+    double Level;
+};
+
+std::shared_ptr<const SoundData> Synthesize(double seconds, std::initializer_list<Tone> tones,
+                                            bool square = false) {
+    auto data = std::make_shared<SoundData>();
+    data->Format = AUDIO_S16SYS;
+    data->Rate = SynthRate;
+    data->Channels = 1;
+    const int frames = int(seconds * SynthRate);
+    std::vector<double> mix(std::size_t(frames), 0.0);
+    for (const Tone& t : tones) {
+        const int from = int(t.Start * SynthRate);
+        const int count = std::min(frames - from, int(t.Length * SynthRate));
+        for (int i = 0; i < count; ++i) {
+            const double s = double(i) / SynthRate;
+            double wave = std::sin(2 * std::numbers::pi * t.Hz * s);
+            if (square) wave = wave >= 0 ? 0.6 : -0.6;
+            // A short attack keeps the start from clicking.
+            const double attack = std::min(1.0, s / 0.004);
+            mix[std::size_t(from + i)] += t.Level * attack * std::exp(-s / t.Decay) * wave;
+        }
+    }
+    data->Samples.resize(std::size_t(frames) * 2);
+    for (int i = 0; i < frames; ++i) {
+        const auto v = Sint16(std::lround(std::clamp(mix[std::size_t(i)], -1.0, 1.0) * SynthPeak));
+        std::memcpy(&data->Samples[std::size_t(i) * 2], &v, 2);
+    }
+    data->LengthMs = std::uint32_t((std::int64_t(frames) * 1000 + SynthRate - 1) / SynthRate);
+    return data;
+}
+
+struct NamedSound {
+    const char* Name;
+    std::shared_ptr<const SoundData> Data;
+};
+
+const std::array<NamedSound, 5>& SystemSounds() {
+    static const std::array<NamedSound, 5> sounds{{
+        // Two bell strokes, high then lower, each with its octave.
+        {"SystemDefault", Synthesize(0.45, {{1318.5, 0.0, 0.45, 0.12, 0.7},
+                                            {2637.0, 0.0, 0.2, 0.05, 0.2},
+                                            {1046.5, 0.15, 0.3, 0.12, 0.7},
+                                            {2093.0, 0.15, 0.2, 0.05, 0.2}})},
+        {"SystemAsterisk",
+         Synthesize(0.3, {{880.0, 0.0, 0.3, 0.1, 0.8}, {1760.0, 0.0, 0.3, 0.04, 0.2}})},
+        {"SystemExclamation",
+         Synthesize(0.25, {{740.0, 0.0, 0.09, 0.2, 0.8}, {740.0, 0.13, 0.09, 0.2, 0.8}})},
+        {"SystemHand", Synthesize(0.35, {{196.0, 0.0, 0.35, 0.2, 0.9}}, true)},
+        {"SystemQuestion",
+         Synthesize(0.3, {{523.3, 0.0, 0.14, 0.15, 0.8}, {784.0, 0.14, 0.16, 0.15, 0.8}})},
+    }};
+    return sounds;
+}
+
+constexpr const char* DefaultSoundName = "SystemDefault";
+
+SoundObserver& Observer() {
+    static SoundObserver observer;
+    return observer;
+}
+
+void Notify(const SoundEvent& e) {
+    // A copy: the observer may replace itself.
+    if (SoundObserver o = Observer()) o(e);
+}
+
+AudioSink& CurrentSink() {
+    static SilentAudio silent;
+    if (WindowSystem::Running())
+        if (AudioSink* sink = WindowSystem::Get().GetBackend().Audio()) return *sink;
+    return silent;
+}
+
+std::uint64_t Now() {
+    return WindowSystem::Running() ? WindowSystem::Get().Now() : 0;
+}
+
+std::uint32_t ReadLE32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+// A WAV image in memory is as long as its RIFF header says.
+std::shared_ptr<const SoundData> DecodeMemoryImage(const char* image) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(image);
+    constexpr std::size_t headerBytes = 8;
+    if (std::memcmp(p, "RIFF", 4) != 0) return nullptr;
+    const std::size_t total = std::size_t(ReadLE32(p + 4)) + headerBytes;
+    if (total > MaxSoundFileBytes) return nullptr;
+    return DecodeWav({p, total});
+}
+
+std::shared_ptr<const SoundData> LoadFile(std::string_view name, std::string& dosName) {
+    const THostPath path = ResolveDosPath(name, TResolveMode::Existing);
+    if (path.Error != 0 || path.Name.empty()) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path.Host, ec)) return nullptr;
+    const auto size = std::filesystem::file_size(path.Host, ec);
+    if (ec || size > MaxSoundFileBytes) return nullptr;
+    std::FILE* f = std::fopen(path.Host.c_str(), "rb");
+    if (!f) return nullptr;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    bytes.resize(got);
+    auto data = DecodeWav(bytes);
+    if (data) {
+        dosName = std::string(1, path.Drive) + ":" + path.DosDir;
+        if (dosName.back() != '\\') dosName += '\\';
+        dosName += path.Name;
+    }
+    return data;
+}
+
+} // namespace
+
+std::shared_ptr<const SoundData> DecodeWav(std::span<const std::uint8_t> image) {
+    if (image.empty() || image.size() > MaxSoundFileBytes) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(image.data(), int(image.size()));
+    if (!rw) return nullptr;
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return nullptr;
+    struct Free {
+        Uint8* Buffer;
+        ~Free() { SDL_FreeWAV(Buffer); }
+    } free{buffer};
+    const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (spec.freq <= 0 || frameBytes <= 0 || length > MaxSoundSampleBytes) return nullptr;
+    auto data = std::make_shared<SoundData>();
+    data->Format = spec.format;
+    data->Rate = spec.freq;
+    data->Channels = spec.channels;
+    // Whole frames only: a sink must never see half of one.
+    data->Samples.assign(buffer, buffer + (length / Uint32(frameBytes)) * Uint32(frameBytes));
+    const std::uint64_t frames = data->Samples.size() / std::size_t(frameBytes);
+    data->LengthMs = std::uint32_t((frames * 1000 + std::uint64_t(spec.freq) - 1) / spec.freq);
+    return data;
+}
+
+std::shared_ptr<const SoundData> SystemSound(std::string_view name) {
+    for (const NamedSound& s : SystemSounds())
+        if (SameText(name, s.Name)) return s.Data;
+    return nullptr;
+}
+
+bool sndPlaySound(const char* name, UINT flags) {
+    AudioSink& sink = CurrentSink();
+    if (!name) {
+        if (flags & SND_NOSTOP) return !sink.Playing();
+        if (sink.Playing()) {
+            sink.Stop();
+            SoundEvent e;
+            e.Flags = flags;
+            e.Source = SoundSource::Stop;
+            e.StartMs = Now();
+            Notify(e);
+        }
+        return true;
+    }
+
+    SoundEvent e;
+    e.Flags = flags;
+    e.StartMs = Now();
+    const bool memory = flags & SND_MEMORY;
+    if (!memory) e.Name = name;
+    if ((flags & SND_NOSTOP) && sink.Playing()) {
+        e.Source = SoundSource::Refused;
+        Notify(e);
+        return false;
+    }
+
+    std::shared_ptr<const SoundData> data;
+    if (memory) {
+        data = DecodeMemoryImage(name);
+        e.Source = SoundSource::Memory;
+    } else if ((data = SystemSound(name))) {
+        e.Source = SoundSource::System;
+        for (const NamedSound& s : SystemSounds())
+            if (s.Data == data) e.What = s.Name;
+    } else {
+        data = LoadFile(name, e.What);
+        e.Source = SoundSource::File;
+    }
+    if (!data) {
+        e.What.clear();
+        if (flags & SND_NODEFAULT) {
+            e.Source = SoundSource::None;
+            Notify(e);
+            return false;
+        }
+        data = SystemSound(DefaultSoundName);
+        e.Source = SoundSource::Default;
+        e.What = DefaultSoundName;
+    }
+    e.LengthMs = data->LengthMs;
+
+    const bool async = flags & SND_ASYNC;
+    // A loop played synchronously would never return: it plays once.
+    sink.Start(e, data, async && (flags & SND_LOOP));
+    Notify(e);
+    if (!async) sink.WaitForEnd();
+    return true;
+}
+
+void WaitMessageOrSoundEnd() {
+    WindowSystem& ws = WindowSystem::Get();
+    ws.GetBackend().PollInput();
+    if (ws.HasWork()) return;
+    ws.Compose();
+    std::optional<std::uint64_t> until = ws.NextTimerDue();
+    if (auto end = CurrentSink().EndsAt()) until = until ? std::min(*until, *end) : *end;
+    ws.GetBackend().WaitInput(until);
+}
+
+void SetSoundObserver(SoundObserver observer) {
+    Observer() = std::move(observer);
+}
+
+std::string SoundFlagsText(UINT flags) {
+    std::string r = (flags & SND_ASYNC) ? "ASYNC" : "SYNC";
+    static constexpr std::pair<UINT, const char*> names[] = {{SND_NODEFAULT, "NODEFAULT"},
+                                                             {SND_MEMORY, "MEMORY"},
+                                                             {SND_LOOP, "LOOP"},
+                                                             {SND_NOSTOP, "NOSTOP"}};
+    for (const auto& [bit, text] : names)
+        if (flags & bit) r += std::string("|") + text;
+    return r;
+}
+
+std::string SoundEventText(const SoundEvent& e) {
+    if (e.Source == SoundSource::Stop) return "stop";
+    std::string r;
+    if (e.Source == SoundSource::Memory) {
+        r = "(memory)";
+    } else {
+        r = "\"";
+        for (char ch : e.Name) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (ch == '"' || ch == '\\') {
+                r += '\\';
+                r += ch;
+            } else if (c < 0x20 || c == 0x7F) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02X", c);
+                r += buf;
+            } else {
+                r += ch;
+            }
+        }
+        r += '"';
+    }
+    r += ' ' + SoundFlagsText(e.Flags) + ' ';
+    switch (e.Source) {
+    case SoundSource::File: r += "file " + e.What; break;
+    case SoundSource::System: r += "system " + e.What; break;
+    case SoundSource::Default: r += "default " + e.What; break;
+    case SoundSource::Memory: r += "memory"; break;
+    case SoundSource::None: return r + "none";
+    case SoundSource::Refused: return r + "refused";
+    case SoundSource::Stop: break;
+    }
+    return r + ' ' + std::to_string(e.LengthMs) + "ms";
+}
+
+} // namespace qx
