@@ -5,6 +5,7 @@
 #include "components/QxGauge.h"
 #include "components/QxGrabBar.h"
 #include "components/QxPanel.h"
+#include "components/QxWAV.h"
 #include "components/Qxbibtn.h"
 #include "ui/RegisterClasses.h"
 
@@ -15,6 +16,7 @@ void RegisterComponentClasses() {
     RegisterClasses({
         &TQxPanel::StaticClassInfo(),
         &TQxBiBtn::StaticClassInfo(),
+        &TQxWAV::StaticClassInfo(),
         &TQxGauge::StaticClassInfo(),
         &TQxGrabBar::StaticClassInfo(),
         &TQx3dLabel::StaticClassInfo(),
