@@ -2,12 +2,17 @@
 
 #include "ui/BitBtn.h"
 #include "ui/Button.h"
+#include "ui/CheckBox.h"
 #include "ui/CustomControl.h"
 #include "ui/CustomPanel.h"
 #include "ui/Form.h"
 #include "ui/GraphicControl.h"
 #include "ui/GroupBox.h"
+#include "ui/Label.h"
+#include "ui/Memo.h"
 #include "ui/Panel.h"
+#include "ui/ScrollBar.h"
+#include "ui/SpeedButton.h"
 #include "ui/Timer.h"
 
 namespace qx {
@@ -21,7 +26,9 @@ void RegisterFrameworkClasses() {
                      &TTimer::StaticClassInfo(), &TForm::StaticClassInfo(),
                      &TCustomPanel::StaticClassInfo(), &TPanel::StaticClassInfo(),
                      &TGroupBox::StaticClassInfo(), &TButton::StaticClassInfo(),
-                     &TBitBtn::StaticClassInfo()});
+                     &TBitBtn::StaticClassInfo(), &TLabel::StaticClassInfo(),
+                     &TScrollBar::StaticClassInfo(), &TCheckBox::StaticClassInfo(),
+                     &TMemo::StaticClassInfo(), &TSpeedButton::StaticClassInfo()});
 }
 
 } // namespace qx
