@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backends/sdl/ScreenFit.h"
+#include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/X11Presenter.h"
 #include "win/Backend.h"
 #include "win/Messages.h"
@@ -39,6 +40,7 @@ public:
     void WarpCursor(TPoint p) override;
     void SetTitle(const std::string& utf8Title) override;
     void SetIcon(const IconImage& icon) override;
+    AudioSink* Audio() override { return &FAudio; }
 
     const ScreenFit& Fit() const { return FFit; }
 
@@ -67,6 +69,8 @@ private:
     bool FCursorHidden = false;
     std::unordered_set<WPARAM> FKeysDown;
     bool FLastKeyMadeChar = false;
+    // Opens the device only with the first sound.
+    SdlAudio FAudio;
 };
 
 } // namespace qx

@@ -11,6 +11,7 @@
 #include "ui/Form.h"
 #include "ui/Screen.h"
 #include "ui/WinControl.h"
+#include "win/Sound.h"
 #include "win/WinApi.h"
 #include "win/WindowSystem.h"
 
@@ -107,6 +108,7 @@ int ScriptDriver::Run(const ProgramMain& program) {
         std::string Drive;
         int SoundKey;
         ~Cleanup() {
+            SetSoundObserver(nullptr);
             RemoveSoundLogger(SoundKey);
             TApplication::Shutdown();
             TScreen::Shutdown();
@@ -114,6 +116,9 @@ int ScriptDriver::Run(const ProgramMain& program) {
             SetDriveRoot("C", Drive);
         }
     } cleanup{oldDrive, AddSoundLogger([this](const std::string& line) { Log(line); })};
+    // The sound service lives below tools/: its reports come up through an observer.
+    SetSoundObserver(
+        [](const SoundEvent& e) { LogSound("sound " + AnsiToUtf8(SoundEventText(e))); });
 
     int code = 0;
     try {
