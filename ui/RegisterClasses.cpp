@@ -9,6 +9,7 @@
 #include "ui/GraphicControl.h"
 #include "ui/GroupBox.h"
 #include "ui/Label.h"
+#include "ui/ListBox.h"
 #include "ui/Memo.h"
 #include "ui/Panel.h"
 #include "ui/ScrollBar.h"
@@ -21,14 +22,14 @@ namespace qx {
 // abstract classes are there too, so that a description naming one says so instead of not
 // finding it.
 void RegisterFrameworkClasses() {
-    RegisterClasses({&TControl::StaticClassInfo(), &TWinControl::StaticClassInfo(),
-                     &TGraphicControl::StaticClassInfo(), &TCustomControl::StaticClassInfo(),
-                     &TTimer::StaticClassInfo(), &TForm::StaticClassInfo(),
-                     &TCustomPanel::StaticClassInfo(), &TPanel::StaticClassInfo(),
-                     &TGroupBox::StaticClassInfo(), &TButton::StaticClassInfo(),
-                     &TBitBtn::StaticClassInfo(), &TLabel::StaticClassInfo(),
-                     &TScrollBar::StaticClassInfo(), &TCheckBox::StaticClassInfo(),
-                     &TMemo::StaticClassInfo(), &TSpeedButton::StaticClassInfo()});
+    RegisterClasses(
+        {&TControl::StaticClassInfo(), &TWinControl::StaticClassInfo(),
+         &TGraphicControl::StaticClassInfo(), &TCustomControl::StaticClassInfo(),
+         &TTimer::StaticClassInfo(), &TForm::StaticClassInfo(), &TCustomPanel::StaticClassInfo(),
+         &TPanel::StaticClassInfo(), &TGroupBox::StaticClassInfo(), &TButton::StaticClassInfo(),
+         &TBitBtn::StaticClassInfo(), &TLabel::StaticClassInfo(), &TScrollBar::StaticClassInfo(),
+         &TCheckBox::StaticClassInfo(), &TMemo::StaticClassInfo(), &TSpeedButton::StaticClassInfo(),
+         &TCustomListBox::StaticClassInfo(), &TListBox::StaticClassInfo()});
 }
 
 } // namespace qx
