@@ -139,6 +139,8 @@ void TWinControl::CreateWnd() {
 void TWinControl::CreateHandle() {
     if (HandleAllocated()) return;
     if (Parent()) Parent()->HandleNeeded();
+    // Making the parent's window shows its windowed children, this one among them.
+    if (HandleAllocated()) return;
     CreateWnd();
     // Windowed children in their order, so that later ones lie above earlier ones.
     for (TControl* c : FControls)
