@@ -1,0 +1,362 @@
+#include "backends/headless/HeadlessBackend.h"
+#include "components/QxWAV.h"
+#include "rtl/Drives.h"
+#include "rtl/UntypedFile.h"
+#include "ui/Application.h"
+#include "ui/Bitmap.h"
+#include "ui/Canvas.h"
+#include "ui/ClassRegistry.h"
+#include "ui/Font.h"
+#include "ui/Form.h"
+#include "ui/Screen.h"
+#include "ui/Timer.h"
+#include "win/Sound.h"
+#include "win/WinApi.h"
+#include "win/WindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t WalkMs = 260;
+constexpr int ViewW = 40;
+constexpr int ViewH = 30;
+constexpr int Mid = ViewH / 2;
+
+// Counts its paints and the files its view opens; can make the file vanish just before.
+class TProbeWAV : public TQxWAV {
+public:
+    using TQxWAV::TQxWAV;
+    int Paints = 0;
+    int Opens = 0;
+    fs::path VanishBeforeOpen;
+
+protected:
+    void WMPaint(TMessage& m) override {
+        ++Paints;
+        TQxWAV::WMPaint(m);
+    }
+    void OpenWaveFile(TFile& f) override {
+        ++Opens;
+        if (!VanishBeforeOpen.empty()) fs::remove(VanishBeforeOpen);
+        TQxWAV::OpenWaveFile(f);
+    }
+};
+
+class QxWAVTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char templ[] = "/tmp/qx-wav-XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        Dir = templ;
+        fs::copy_file(fs::path(QX_SOURCE_DIR) / "resources" / "drive" / "WALK.WAV",
+                      Dir / "WALK.WAV");
+        OldDrive = DriveRoot('C');
+        SetDriveRoot("C", Dir.string());
+        OldFileMode = FileMode;
+        auto backend = std::make_unique<HeadlessBackend>();
+        Backend = backend.get();
+        WindowSystem::Start(std::move(backend));
+        Application()->CreateForm(Form);
+        Form->SetBounds(100, 100, 300, 200);
+        Form->Show();
+        HeadlessBackend::Pump();
+        Wav = new TProbeWAV(Form);
+        Wav->SetBounds(10, 10, ViewW, ViewH);
+        Wav->SetParent(Form);
+        HeadlessBackend::Pump();
+    }
+    void TearDown() override {
+        TApplication::Shutdown();
+        TScreen::Shutdown();
+        WindowSystem::Shutdown();
+        SetDriveRoot("C", OldDrive);
+        FileMode = OldFileMode;
+        fs::remove_all(Dir);
+    }
+    void WriteFile(const char* name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(Dir / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    // A file: a 45-byte head of 0x55, then the samples.
+    void WriteSamples(const char* name, const std::vector<std::uint8_t>& samples) {
+        std::vector<std::uint8_t> bytes(45, 0x55);
+        bytes.insert(bytes.end(), samples.begin(), samples.end());
+        WriteFile(name, bytes);
+    }
+    // Paints the control into a fresh bitmap of its size, filled with white first.
+    std::unique_ptr<TBitmap> PaintToBitmap(TQxWAV* w) {
+        auto bmp = std::make_unique<TBitmap>();
+        bmp->SetWidth(std::max(w->Width(), 1));
+        bmp->SetHeight(std::max(w->Height(), 1));
+        bmp->Canvas()->Brush()->SetColor(clWhite);
+        bmp->Canvas()->FillRect(TRect{0, 0, bmp->Width(), bmp->Height()});
+        w->Perform(WM_PAINT, WPARAM(bmp->Canvas()->Handle()), 0);
+        return bmp;
+    }
+    int CountColor(TBitmap& bmp, TColor c, int x0 = 0, int x1 = -1) {
+        if (x1 < 0) x1 = bmp.Width();
+        int n = 0;
+        for (int y = 0; y < bmp.Height(); ++y)
+            for (int x = x0; x < x1; ++x)
+                n += bmp.Canvas()->Pixels(x, y) == c;
+        return n;
+    }
+    // Presses Enter whenever a box waits for input.
+    void AnswerBoxes() {
+        Backend->OnIdle = [this]() {
+            TForm* active = Screen()->ActiveForm();
+            if (!active || active == Form) return false;
+            WindowSystem::Get().InjectKey(VK_RETURN, true);
+            WindowSystem::Get().InjectKey(VK_RETURN, false);
+            return true;
+        };
+    }
+    const std::vector<SoundEvent>& Sounds() { return Backend->Recorder().Records(); }
+
+    fs::path Dir;
+    std::string OldDrive;
+    Byte OldFileMode = 0;
+    HeadlessBackend* Backend = nullptr;
+    TForm* Form = nullptr;
+    TProbeWAV* Wav = nullptr;
+};
+
+TEST_F(QxWAVTest, CreatedWithItsDefaultsAndPublishedInOrder) {
+    TQxWAV w(nullptr);
+    EXPECT_EQ(w.Width(), 25);
+    EXPECT_EQ(w.Height(), 25);
+    EXPECT_EQ(w.Flags(), SYNC);
+    EXPECT_EQ(w.FileName(), "");
+    EXPECT_FALSE(w.Play());
+    EXPECT_TRUE(w.Visible());
+    const TClassInfo& info = TQxWAV::StaticClassInfo();
+    std::vector<String> own;
+    for (const TPropInfo& p : info.Properties)
+        own.push_back(p.Name);
+    EXPECT_EQ(own, (std::vector<String>{"Flags", "FileName", "Play", "ShowHint", "Visible"}));
+    for (const char* name : {"Flags", "FileName", "Play"})
+        EXPECT_FALSE(info.FindProperty(name)->HasDefault) << name << " is always written";
+    for (const char* name : {"Beep", "PlayWAV", "WaitWAV"})
+        EXPECT_NE(info.FindMethod(name), nullptr) << name << " found by name";
+}
+
+TEST_F(QxWAVTest, FlagsRedrawsNothingFileNameRedrawsAtOnce) {
+    const int before = Wav->Paints;
+    Wav->SetFlags(ASYNC);
+    HeadlessBackend::Pump();
+    EXPECT_EQ(Wav->Paints, before) << "Flags only stores";
+    Wav->SetFileName("WALK.WAV");
+    EXPECT_EQ(Wav->Paints, before + 1) << "painted before the setter returns";
+    EXPECT_EQ(Wav->Opens, 1);
+}
+
+TEST_F(QxWAVTest, PlayReadsBackFalseSyncWaitsAsyncDoesNot) {
+    struct Case {
+        tFlags Flags;
+        const char* Name;
+        std::uint64_t Waited;
+        UINT Passed;
+    };
+    for (const Case& c :
+         {Case{SYNC, "walk.WAV", WalkMs, SND_SYNC}, Case{ASYNC, "Walk.WAV", 0, SND_ASYNC}}) {
+        SCOPED_TRACE(c.Name);
+        Backend->Recorder().ClearRecords();
+        sndPlaySound(nullptr, SND_SYNC);
+        const std::uint64_t t0 = Backend->NowMs();
+        Wav->SetFlags(c.Flags);
+        Wav->SetFileName(c.Name);
+        Wav->SetPlay(true);
+        EXPECT_FALSE(Wav->Play());
+        EXPECT_EQ(Backend->NowMs() - t0, c.Waited);
+        ASSERT_EQ(Sounds().size(), 1u);
+        EXPECT_EQ(Sounds()[0].Name, c.Name);
+        EXPECT_EQ(Sounds()[0].Flags, c.Passed) << "no NODEFAULT";
+        EXPECT_EQ(Sounds()[0].Source, SoundSource::File);
+        Wav->SetPlay(false);
+        EXPECT_EQ(Sounds().size(), 1u) << "False plays nothing";
+    }
+}
+
+TEST_F(QxWAVTest, MissingFilePlaysTheDefaultSystemSoundNameToo) {
+    Wav->SetFlags(ASYNC);
+    Wav->SetFileName("NOSUCH.WAV");
+    Wav->SetPlay(true);
+    Wav->SetFileName("SystemExclamation");
+    Wav->SetPlay(true);
+    ASSERT_EQ(Sounds().size(), 2u);
+    EXPECT_EQ(Sounds()[0].Source, SoundSource::Default);
+    EXPECT_EQ(Sounds()[1].Source, SoundSource::System);
+    auto bmp = PaintToBitmap(Wav);
+    EXPECT_EQ(CountColor(*bmp, clBlack), ViewW * ViewH) << "no file: the view stays black";
+    EXPECT_EQ(Wav->Opens, 0);
+}
+
+TEST_F(QxWAVTest, BeepPlaysTheDefaultSoundAtOnce) {
+    Backend->SetNow(77);
+    Wav->Beep();
+    EXPECT_EQ(Backend->NowMs(), 77u);
+    ASSERT_EQ(Sounds().size(), 1u);
+    EXPECT_EQ(Sounds()[0].Name, "#");
+    EXPECT_EQ(Sounds()[0].Flags, UINT(SND_ASYNC));
+    EXPECT_EQ(Sounds()[0].Source, SoundSource::Default);
+}
+
+TEST_F(QxWAVTest, PlayWAVPassesItsFlagsAndLeavesTheControlAlone) {
+    Wav->SetFileName("WALK.WAV");
+    Wav->PlayWAV("NOSUCH.WAV", SND_ASYNC | SND_NODEFAULT);
+    EXPECT_TRUE(Sounds().empty()) << "NODEFAULT passed through: nothing played";
+    Wav->PlayWAV("Walk.WAV", SND_ASYNC);
+    ASSERT_EQ(Sounds().size(), 1u);
+    EXPECT_EQ(Sounds()[0].What, "C:\\WALK.WAV");
+    EXPECT_EQ(Wav->FileName(), "WALK.WAV");
+    EXPECT_EQ(Wav->Flags(), SYNC);
+}
+
+TEST_F(QxWAVTest, LongNamesAreCutTo79Characters) {
+    for (std::size_t length : {78u, 79u, 80u, 81u, 200u, 255u}) {
+        SCOPED_TRACE(length);
+        String name(length, 'A');
+        for (std::size_t i = 0; i < length; ++i)
+            name[i] = char('A' + i % 26);
+        const String expected = name.substr(0, std::min<std::size_t>(length, 79));
+        Backend->Recorder().ClearRecords();
+        Wav->SetFlags(ASYNC);
+        Wav->SetFileName(name);
+        Wav->SetPlay(true);
+        Wav->PlayWAV(name, SND_ASYNC);
+        ASSERT_EQ(Sounds().size(), 2u);
+        EXPECT_EQ(Sounds()[0].Name, expected) << "Play";
+        EXPECT_EQ(Sounds()[1].Name, expected) << "PlayWAV";
+    }
+}
+
+TEST_F(QxWAVTest, WaitWAVWithNothingPlayingProcessesMessagesOnce) {
+    Screen()->SetCursor(crCross);
+    PostMessage(Form->Handle(), WM_NULL);
+    const std::uint64_t t0 = Backend->NowMs();
+    Wav->WaitWAV();
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(msg, PM_NOREMOVE)) << "the posted message was processed";
+    EXPECT_EQ(Backend->NowMs(), t0) << "no waiting";
+    EXPECT_EQ(Screen()->Cursor(), crDefault) << "not the cursor from before";
+}
+
+TEST_F(QxWAVTest, WaitWAVWaitsForTheSoundRunningTimersMeanwhile) {
+    Screen()->SetCursor(crCross);
+    TTimer* timer = new TTimer(Form);
+    std::vector<std::uint64_t> ticks;
+    std::vector<TCursor> cursors;
+    timer->SetInterval(100);
+    timer->SetOnTimer([&](TObject*) {
+        ticks.push_back(Backend->NowMs());
+        cursors.push_back(Screen()->Cursor());
+    });
+    Wav->PlayWAV("WALK.WAV", SND_ASYNC);
+    Wav->WaitWAV();
+    EXPECT_EQ(Backend->NowMs(), WalkMs) << "returns at the sound's end";
+    EXPECT_EQ(ticks, (std::vector<std::uint64_t>{100, 200})) << "the loop ran the timer";
+    EXPECT_EQ(cursors, (std::vector<TCursor>{crHourGlass, crHourGlass}));
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
+    EXPECT_TRUE(sndPlaySound(nullptr, SND_SYNC | SND_NODEFAULT | SND_NOSTOP));
+}
+
+TEST_F(QxWAVTest, SilentFileTracesTheCentreLine) {
+    WriteSamples("SILENT.WAV", std::vector<std::uint8_t>(4000, 128));
+    Wav->SetFileName("SILENT.WAV");
+    auto bmp = PaintToBitmap(Wav);
+    for (int x : {1, 20, ViewW - 2})
+        EXPECT_EQ(bmp->Canvas()->Pixels(x, Mid), clLime) << "trace on the centre line at " << x;
+    EXPECT_EQ(bmp->Canvas()->Pixels(20, Mid - 3), clBlack) << "above it";
+    EXPECT_EQ(bmp->Canvas()->Pixels(20, Mid + 3), clBlack) << "below it";
+    EXPECT_EQ(CountColor(*bmp, clWhite), 0) << "all of the view is painted";
+}
+
+TEST_F(QxWAVTest, SamplesAboveAndBelowTheCentre) {
+    // Width 40, 45 + 4000 bytes: step 101; sample k at 45 + 101k. All 0 or all 255.
+    for (Byte value : {Byte(0), Byte(255)}) {
+        SCOPED_TRACE(int(value));
+        WriteSamples("LOUD.WAV", std::vector<std::uint8_t>(4000, value));
+        Wav->SetFileName("LOUD.WAV");
+        auto bmp = PaintToBitmap(Wav);
+        const int y = Mid + ViewH * (int(value) - 128) / 256;
+        EXPECT_EQ(bmp->Canvas()->Pixels(20, y), clLime) << "the trace at " << y;
+        EXPECT_EQ(bmp->Canvas()->Pixels(20, Mid), clRed) << "the centre line under it";
+    }
+}
+
+TEST_F(QxWAVTest, FileOf45BytesOrFewerShowsNameAndCentreLineOnly) {
+    for (std::size_t size : {0u, 10u, 45u}) {
+        SCOPED_TRACE(size);
+        WriteFile("TINY.WAV", std::vector<std::uint8_t>(size, 0));
+        Wav->SetFileName("TINY.WAV");
+        Wav->Canvas()->Font()->SetColor(clWhite); // so that the name shows on black
+        auto bmp = PaintToBitmap(Wav);
+        EXPECT_EQ(CountColor(*bmp, clLime), 0) << "no trace";
+        EXPECT_EQ(bmp->Canvas()->Pixels(ViewW - 1, Mid), clRed) << "centre line to the edge";
+        EXPECT_EQ(bmp->Canvas()->Pixels(ViewW - 1, ViewH - 1), clBlack) << "background";
+        EXPECT_GT(CountColor(*bmp, clWhite), 0) << "the name";
+    }
+}
+
+TEST_F(QxWAVTest, FileShorterThanTheViewFinishes) {
+    // 60 bytes for 40 columns: a step of 0 made at least 1; samples at 45..59.
+    WriteSamples("SHORT.WAV", std::vector<std::uint8_t>(15, 0));
+    Wav->SetFileName("SHORT.WAV");
+    auto bmp = PaintToBitmap(Wav);
+    const int top = Mid - ViewH * 128 / 256;
+    EXPECT_EQ(bmp->Canvas()->Pixels(10, top), clLime) << "a sample per column";
+    EXPECT_EQ(CountColor(*bmp, clLime, 16), 0) << "nothing past the end of the file";
+}
+
+TEST_F(QxWAVTest, ViewOfNoWidthFinishes) {
+    WriteSamples("SILENT.WAV", std::vector<std::uint8_t>(4000, 128));
+    Wav->SetFileName("SILENT.WAV");
+    Wav->SetBounds(10, 10, 0, ViewH);
+    PaintToBitmap(Wav);
+    EXPECT_EQ(Wav->Opens, 2) << "painted and done";
+}
+
+TEST_F(QxWAVTest, InvisibleControlNeverOpensItsFile) {
+    Wav->SetVisible(false);
+    FileMode = fmOpenReadWrite;
+    Wav->SetFileName("WALK.WAV");
+    auto bmp = PaintToBitmap(Wav);
+    HeadlessBackend::Pump();
+    EXPECT_EQ(Wav->Opens, 0);
+    EXPECT_EQ(bmp->Canvas()->Pixels(5, 5), clWhite) << "nothing drawn";
+    EXPECT_EQ(FileMode, fmOpenReadWrite) << "not touched";
+}
+
+TEST_F(QxWAVTest, ViewLeavesTheFileModeReadOnly) {
+    FileMode = fmOpenReadWrite;
+    Wav->SetFileName("WALK.WAV");
+    EXPECT_EQ(FileMode, fmOpenRead);
+}
+
+TEST_F(QxWAVTest, FileVanishingBeforeTheOpenShowsAnErrorBoxAndGoesOn) {
+    Wav->VanishBeforeOpen = Dir / "WALK.WAV";
+    AnswerBoxes();
+    Wav->SetFileName("WALK.WAV");
+    HeadlessBackend::Pump();
+    ASSERT_EQ(Application()->ErrorLog().size(), 1u);
+    EXPECT_EQ(Application()->ShownMessages().size(), 1u) << "one error box";
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle())) << "the window stays usable";
+    // The next paint finds no file and stays black, without a new error.
+    Wav->Invalidate();
+    HeadlessBackend::Pump();
+    EXPECT_EQ(Application()->ErrorLog().size(), 1u);
+    auto bmp = PaintToBitmap(Wav);
+    EXPECT_EQ(CountColor(*bmp, clBlack), ViewW * ViewH);
+}
+
+} // namespace
+} // namespace qx
