@@ -5,6 +5,8 @@
 #include "ui/CheckBox.h"
 #include "ui/CustomControl.h"
 #include "ui/CustomPanel.h"
+#include "ui/Edit.h"
+#include "ui/FileCtrls.h"
 #include "ui/Form.h"
 #include "ui/GraphicControl.h"
 #include "ui/GroupBox.h"
@@ -22,14 +24,17 @@ namespace qx {
 // abstract classes are there too, so that a description naming one says so instead of not
 // finding it.
 void RegisterFrameworkClasses() {
-    RegisterClasses(
-        {&TControl::StaticClassInfo(), &TWinControl::StaticClassInfo(),
-         &TGraphicControl::StaticClassInfo(), &TCustomControl::StaticClassInfo(),
-         &TTimer::StaticClassInfo(), &TForm::StaticClassInfo(), &TCustomPanel::StaticClassInfo(),
-         &TPanel::StaticClassInfo(), &TGroupBox::StaticClassInfo(), &TButton::StaticClassInfo(),
-         &TBitBtn::StaticClassInfo(), &TLabel::StaticClassInfo(), &TScrollBar::StaticClassInfo(),
-         &TCheckBox::StaticClassInfo(), &TMemo::StaticClassInfo(), &TSpeedButton::StaticClassInfo(),
-         &TCustomListBox::StaticClassInfo(), &TListBox::StaticClassInfo()});
+    RegisterClasses({&TControl::StaticClassInfo(),        &TWinControl::StaticClassInfo(),
+                     &TGraphicControl::StaticClassInfo(), &TCustomControl::StaticClassInfo(),
+                     &TTimer::StaticClassInfo(),          &TForm::StaticClassInfo(),
+                     &TCustomPanel::StaticClassInfo(),    &TPanel::StaticClassInfo(),
+                     &TGroupBox::StaticClassInfo(),       &TButton::StaticClassInfo(),
+                     &TBitBtn::StaticClassInfo(),         &TLabel::StaticClassInfo(),
+                     &TScrollBar::StaticClassInfo(),      &TCheckBox::StaticClassInfo(),
+                     &TMemo::StaticClassInfo(),           &TSpeedButton::StaticClassInfo(),
+                     &TEdit::StaticClassInfo(),           &TCustomListBox::StaticClassInfo(),
+                     &TListBox::StaticClassInfo(),        &TDirectoryListBox::StaticClassInfo(),
+                     &TFileListBox::StaticClassInfo()});
 }
 
 } // namespace qx
