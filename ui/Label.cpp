@@ -179,6 +179,11 @@ void TLabel::AdjustBounds() {
     DeviceContext measure;
     measure.SetFont(Font()->Handle());
     measure.DrawText(CalcText(), r, TextFormat() | DT_CALCRECT);
+    // Wrapped lines keep the width they were wrapped in; only the height follows them.
+    if (FWordWrap) {
+        SetBounds(Left(), Top(), Width(), r.Bottom);
+        return;
+    }
     int left = Left();
     if (FAlignment == taRightJustify) left += Width() - r.Right;
     SetBounds(left, Top(), r.Right, r.Bottom);

@@ -34,6 +34,7 @@ public:
     TStringList* Lines() const { return FLines.get(); }
     void SetLines(const TStringList* lines) { FLines->Assign(lines); }
     // The whole text: the lines, each followed by CR LF. Not cut to a short string.
+    String Text() const { return GetText(); }
     String GetText() const override;
     void SetText(const String& s) override;
 
