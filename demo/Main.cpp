@@ -1,9 +1,13 @@
 #include "demo/Main.h"
 
+#include "demo/Anim.h"
+
 #include "components/QxPanel.h"
 #include "components/Qxbibtn.h"
 #include "ui/BitBtn.h"
 #include "ui/GroupBox.h"
+
+#include <memory>
 
 namespace qx {
 
@@ -32,10 +36,23 @@ const TClassInfo& TfrmMain::StaticClassInfo() {
     return info;
 }
 
-// Each button opens its demo window modally, owned by this window, and frees it afterwards.
-// The animation, picture and miscellaneous windows join the program one by one; until a
-// window exists its button opens nothing.
-void TfrmMain::btnQxAnimClick(TObject*) {}
+namespace {
+
+// Each demo window is made anew from its description, owned by the main window, shown modally
+// and freed when it closes, also when showing it fails.
+template <class TWindow> void ShowDemoWindow(TfrmMain* owner) {
+    std::unique_ptr<TWindow> window(new TWindow(owner));
+    window->ShowModal();
+}
+
+} // namespace
+
+void TfrmMain::btnQxAnimClick(TObject*) {
+    ShowDemoWindow<TfrmQxAnim>(this);
+}
+
+// The picture and miscellaneous windows join the program one by one; until a window exists its
+// button opens nothing.
 void TfrmMain::btnQxPicClipClick(TObject*) {}
 void TfrmMain::btnSonstigesClick(TObject*) {}
 

@@ -1,6 +1,7 @@
 #include "demo/Varuzev.h"
 
 #include "components/RegisterComponents.h"
+#include "demo/Anim.h"
 #include "demo/Main.h"
 #include "rtl/Drives.h"
 #include "ui/Application.h"
@@ -9,7 +10,7 @@
 void RegisterDemoClasses() {
     using namespace qx;
     RegisterComponentClasses();
-    RegisterClasses({&TfrmMain::StaticClassInfo()});
+    RegisterClasses({&TfrmMain::StaticClassInfo(), &TfrmQxAnim::StaticClassInfo()});
 }
 
 int VaruzevMain() {

@@ -297,7 +297,8 @@ void ScriptDriver::DumpComponent(const TComponent* c, const TForm* form, int own
     }
     FLog << std::string(std::size_t(2 * level), ' ') << line << '\n';
     for (const TComponent* owned : c->Components())
-        DumpComponent(owned, form, level + 1);
+        // A window owned by this one (a demo window and its main window) is a form of its own.
+        if (!dynamic_cast<const TForm*>(owned)) DumpComponent(owned, form, level + 1);
 }
 
 void ScriptDriver::Log(const std::string& utf8) {
