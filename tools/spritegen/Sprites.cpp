@@ -273,7 +273,7 @@ Surface DogWalkingTowards(int phase) {
         dc.FillRect({12, 24, 16, 33 - liftLeft[phase]});
         dc.FillRect({19, 24, 23, 33 - liftRight[phase]});
         dc.SetOrigin(up);
-        dc.Ellipse({8, 2, 27, 18}); // head
+        dc.Ellipse({8, 2, 27, 20}); // head
     });
     DeviceContext dc(&s);
     Pen(dc, clBlack);
@@ -291,7 +291,7 @@ Surface DogWalkingTowards(int phase) {
     FloppyEar(s, Add({25, 3}, up), 1);
     dc.SetOrigin(up);
     Fill(dc, clMaroon);
-    dc.Rectangle({10, 16, 25, 19}); // collar
+    dc.Rectangle({10, 18, 25, 21}); // collar
     NoPen(dc);
     Fill(dc, clWhite);
     dc.Ellipse({12, 9, 23, 16}); // muzzle
