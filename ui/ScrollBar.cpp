@@ -15,6 +15,8 @@ namespace {
 constexpr UINT RepeatTimerId = 1;
 // The arrow head: this many columns (or rows), each two pixels longer than the last.
 constexpr int ArrowHeadDepth = 4;
+// The focus rectangle lies inside the thumb's outline and bevel.
+constexpr int ThumbFocusInset = 3;
 
 long long Clamp(long long v, long long lo, long long hi) {
     return std::max(lo, std::min(v, hi));
@@ -389,7 +391,7 @@ void TScrollBar::Paint() {
     DrawRaised(c, thumb);
     if (Focused()) {
         TRect focus = thumb;
-        InflateRect(focus, -3, -3);
+        InflateRect(focus, -ThumbFocusInset, -ThumbFocusInset);
         c->Brush()->SetColor(clBtnFace);
         c->DrawFocusRect(focus);
     }
