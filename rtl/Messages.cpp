@@ -81,6 +81,8 @@ constexpr std::array<const char*, SMsgCount> Texts = {
     "Ein sichtbares Fenster kann nicht modal gemacht werden",
     "Operation bei sortierten Stringlisten nicht erlaubt",
     "Listenfelder mit variabler Zeilenhöhe werden nicht unterstützt",
+    "%s\nDatei nicht gefunden.\nÜberprüfen Sie, ob der richtige Dateiname angegeben wurde.",
+    "%s\nPfad nicht gefunden.\nÜberprüfen Sie, ob der richtige Pfad angegeben wurde.",
 };
 
 } // namespace

@@ -84,6 +84,10 @@ enum MsgId : int {
     // String lists and list boxes
     SSortedListError,     // Insert or Put on a sorted string list
     SListBoxStyleRefused, // a list box style the library does not draw
+
+    // The open-file dialog (%s: the name as typed)
+    SOpenFileNotFound, // ofFileMustExist and no such file
+    SOpenPathNotFound, // ofPathMustExist and no such folder
     SMsgCount
 };
 
