@@ -466,6 +466,27 @@ TRect DeviceContext::ToDevice(const TRect& r) const {
     return {x(r.Left), y(r.Top), x(r.Right), y(r.Bottom)};
 }
 
+void DeviceContext::Touch(const TRect& logical) {
+    if (!FTarget) return;
+    TRect d = Normalized(ToDevice(logical));
+    TRect part;
+    if (IntersectRect(part, d, FClip.BoundingBox())) UnionRect(FDrawn, FDrawn, part);
+}
+
+void DeviceContext::TouchPoints(std::span<const TPoint> points, int margin) {
+    if (points.empty()) return;
+    TRect box{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (const TPoint& p : points) {
+        box.Left = std::min(box.Left, p.X);
+        box.Top = std::min(box.Top, p.Y);
+        box.Right = std::max(box.Right, p.X);
+        box.Bottom = std::max(box.Bottom, p.Y);
+    }
+    auto widen = [](int v, std::int64_t by) { return ClampCoord(std::int64_t(v) + by); };
+    Touch({widen(box.Left, -margin), widen(box.Top, -margin), widen(box.Right, margin + 1),
+           widen(box.Bottom, margin + 1)});
+}
+
 void DeviceContext::SetClipRegion(const Region& deviceClip) {
     FClip = deviceClip;
     if (FTarget)
@@ -500,6 +521,7 @@ void DeviceContext::SetFont(FontRef font) {
 }
 
 void DeviceContext::LineTo(int x, int y) {
+    TouchPoints(std::initializer_list<TPoint>{FPos, {x, y}}, PenWidth(FPen) / 2 + 1);
     if (FTarget) {
         Painter p(*FTarget, FClip);
         PenLine(p, FPen, FBkColor, FBkMode, ToDevicePoint(FPos, FOrigin),
@@ -509,6 +531,7 @@ void DeviceContext::LineTo(int x, int y) {
 }
 
 void DeviceContext::Polyline(std::span<const TPoint> points) {
+    TouchPoints(points, PenWidth(FPen) / 2 + 1);
     if (!FTarget) return;
     Painter p(*FTarget, FClip);
     for (std::size_t i = 1; i < points.size(); ++i) {
@@ -518,6 +541,7 @@ void DeviceContext::Polyline(std::span<const TPoint> points) {
 }
 
 void DeviceContext::Rectangle(const TRect& r) {
+    Touch(r);
     if (!FTarget || FClip.IsEmpty()) return;
     Painter p(*FTarget, FClip);
     const TRect d = Normalized(ToDevice(r));
@@ -555,6 +579,7 @@ void DeviceContext::Rectangle(const TRect& r) {
 }
 
 void DeviceContext::Ellipse(const TRect& r) {
+    Touch(r);
     if (!FTarget || FClip.IsEmpty()) return;
     Painter p(*FTarget, FClip);
     TRect outer = Normalized(ToDevice(r));
@@ -585,6 +610,7 @@ void DeviceContext::Ellipse(const TRect& r) {
 }
 
 void DeviceContext::Polygon(std::span<const TPoint> points) {
+    TouchPoints(points, PenWidth(FPen) / 2 + 1);
     if (!FTarget || FClip.IsEmpty() || points.size() < 2) return;
     Painter p(*FTarget, FClip);
     std::vector<DevicePoint> dev;
@@ -626,15 +652,18 @@ void DeviceContext::Polygon(std::span<const TPoint> points) {
 }
 
 void DeviceContext::FillRect(const TRect& r, TColor color) {
+    Touch(r);
     if (!FTarget) return;
     Painter(*FTarget, FClip).Fill(ToDevice(r), {Mix::Store, ColorToPixel(color)});
 }
 
 void DeviceContext::FillRect(const TRect& r) {
+    Touch(r);
     if (FBrush.Style != BrushStyle::Clear) FillRect(r, FBrush.Color);
 }
 
 void DeviceContext::FrameRect(const TRect& r, TColor color) {
+    Touch(r);
     if (!FTarget) return;
     const TRect d = ToDevice(r);
     if (d.IsEmpty()) return;
@@ -647,11 +676,13 @@ void DeviceContext::FrameRect(const TRect& r, TColor color) {
 }
 
 void DeviceContext::InvertRect(const TRect& r) {
+    Touch(r);
     if (!FTarget) return;
     Painter(*FTarget, FClip).Fill(ToDevice(r), {Mix::Xor, ColorBits});
 }
 
 void DeviceContext::DrawFocusRect(const TRect& r) {
+    Touch(r);
     if (!FTarget) return;
     const TRect d = ToDevice(r);
     if (d.IsEmpty()) return;
@@ -665,6 +696,7 @@ void DeviceContext::DrawFocusRect(const TRect& r) {
 }
 
 void DeviceContext::SetPixel(int x, int y, TColor color) {
+    Touch({x, y, x + 1, y + 1});
     if (!FTarget) return;
     const TPoint d = ToDevice({x, y, x, y}).TopLeft();
     if (FClip.Contains(d)) FTarget->SetPixel(d.X, d.Y, ColorToPixel(color));

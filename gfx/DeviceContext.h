@@ -115,14 +115,14 @@ public:
     TPoint CurrentPos() const { return FPos; }
     void LineTo(int x, int y);
     void Polyline(std::span<const TPoint> points);
-    void Rectangle(const TRect& r);           // outline in the pen, inside in the brush
-    void Ellipse(const TRect& r);             // inside the bounding rectangle, as Rectangle
+    void Rectangle(const TRect& r); // outline in the pen, inside in the brush
+    void Ellipse(const TRect& r);   // inside the bounding rectangle, as Rectangle
     void Polygon(std::span<const TPoint> points);
     void FillRect(const TRect& r, TColor color);
-    void FillRect(const TRect& r);            // with the current brush
+    void FillRect(const TRect& r); // with the current brush
     void FrameRect(const TRect& r, TColor color);
     void InvertRect(const TRect& r);
-    void DrawFocusRect(const TRect& r);       // dotted, inverting: twice removes it
+    void DrawFocusRect(const TRect& r); // dotted, inverting: twice removes it
     void SetPixel(int x, int y, TColor color);
     // The colour at a logical point; -1 (CLR_INVALID) outside the clip region.
     TColor GetPixel(int x, int y) const;
@@ -146,6 +146,11 @@ public:
     // Returns the height of the text drawn; with DT_CALCRECT measures into r instead.
     int DrawText(std::string_view text, TRect& r, unsigned format);
 
+    // Bounding box (device coordinates, inside the clip) of what the drawing calls since the
+    // last reset may have changed, so that only that part of a window reaches the screen.
+    const TRect& DrawnBounds() const { return FDrawn; }
+    void ResetDrawnBounds() { FDrawn = {}; }
+
 private:
     Surface* FTarget = nullptr;
     TPoint FOrigin;
@@ -159,8 +164,13 @@ private:
     int FCharExtra = 0;
     TPoint FPos;
 
+    TRect FDrawn;
+
     // Logical rectangle to device coordinates, clamped so that no sum overflows.
     TRect ToDevice(const TRect& logical) const;
+    // Notes that a drawing call may change the pixels of `logical` (any corner order).
+    void Touch(const TRect& logical);
+    void TouchPoints(std::span<const TPoint> points, int margin);
 };
 
 } // namespace qx

@@ -218,6 +218,7 @@ void PatternOnly(Surface& target, const Region& clip, const TRect& area, unsigne
 
 void DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
                            std::uint32_t rop) {
+    Touch({x, y, x + w, y + h});
     if (!FTarget || w <= 0 || h <= 0 || FClip.IsEmpty()) return;
     const unsigned index = RopIndex(rop);
     const Pixel pattern = ColorToPixel(FBrush.Color);
@@ -266,6 +267,7 @@ void DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& src,
 
 void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
                                int sw, int sh, std::uint32_t rop) {
+    Touch({x, y, x + w, y + h});
     if (!FTarget || w == 0 || h == 0 || FClip.IsEmpty()) return;
     const unsigned index = RopIndex(rop);
     if (w == sw && h == sh) {

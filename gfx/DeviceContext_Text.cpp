@@ -271,6 +271,13 @@ void DeviceContext::TextOut(int x, int y, std::string_view text) {
     if (!FTarget || FClip.IsEmpty()) return;
     const Font& font = FontOf(FFont);
     InkSource ink(font);
+    {
+        // The cell, and the slant or doubling of a synthesized face on either side.
+        const std::int64_t extent = Extent(ink, font, text, FCharExtra);
+        const int margin = font.Metrics().Overhang + 1;
+        Touch({ClampInt(std::int64_t(x) - margin), y, ClampInt(std::int64_t(x) + extent + margin),
+               ClampInt(std::int64_t(y) + font.Metrics().Height)});
+    }
     TextPainter painter(*FTarget, FClip.Rects(), font, ink, FCharExtra, ColorToPixel(FTextColor),
                         FBkMode == OPAQUE, ColorToPixel(FBkColor));
     painter.Line(std::int64_t(x) + FOrigin.X, std::int64_t(y) + FOrigin.Y, text);
@@ -332,6 +339,7 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
     }
     if (!FTarget || FClip.IsEmpty() || lines.empty()) return height;
 
+    Touch((format & DT_NOCLIP) ? ClipBox() : r);
     std::vector<TRect> clip = FClip.Rects();
     if (!(format & DT_NOCLIP)) {
         const TRect box = ToDevice(r);

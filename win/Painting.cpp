@@ -203,8 +203,9 @@ void ContextDrawn(HWND h, const DeviceContext& dc) {
     if (!w) return;
     Window& top = ws.Checked(TopLevelOf(h));
     if (!top.Visible() || top.Minimized) return;
-    TRect box = dc.ClipRegion().BoundingBox();
-    ws.InvalidateScreen(Offset(box, top.Bounds.Left, top.Bounds.Top));
+    // Only what the context drew changes on the screen, not all it could have drawn on.
+    TRect box = dc.DrawnBounds();
+    if (!box.IsEmpty()) ws.InvalidateScreen(Offset(box, top.Bounds.Left, top.Bounds.Top));
 }
 
 } // namespace Internal
