@@ -8,6 +8,7 @@
 #include "ui/Canvas.h"
 #include "ui/RegisterClasses.h"
 
+#include <cctype>
 #include <unordered_set>
 
 namespace qx {
@@ -27,12 +28,8 @@ String JoinPath(const String& dir, const String& name) {
     return dir + "\\" + name;
 }
 
-// The full name of an existing folder, without a trailing "\" except at the root.
-String CheckedFolder(const String& dir) {
-    String full = ExpandFileName(dir);
-    if (full.size() > 3 && full.back() == '\\') full.pop_back();
-    if (!DirectoryExists(full)) throw EInOutError(PathNotFound);
-    return full;
+String DriveRootOf(char drive) {
+    return String(1, char(std::toupper(static_cast<unsigned char>(drive)))) + ":\\";
 }
 
 // The host's spelling of a folder of `parent`, or `name` itself when the search finds none.
@@ -44,6 +41,19 @@ String FolderSpelling(const String& parent, const String& name) {
         spelled = rec.Name;
     FindClose(rec);
     return spelled;
+}
+
+// The full name of an existing folder in the host's spelling, without a trailing "" except
+// at the root.
+String CheckedFolder(const String& dir) {
+    const String full = ExpandFileName(dir);
+    if (!DirectoryExists(full)) throw EInOutError(PathNotFound);
+    const TDosName split = SplitDosName(full);
+    if (split.Error != 0) throw EInOutError(split.Error);
+    String path = DriveRootOf(split.Drive);
+    for (const String& part : split.Parts)
+        path = JoinPath(path, FolderSpelling(path, part));
+    return path;
 }
 
 std::unique_ptr<TBitmap> NewPicture() {
@@ -174,7 +184,7 @@ void TDirectoryListBox::ReadDirectoryNames() {
     std::vector<String> names;
     FPaths.clear();
     const TDosName split = SplitDosName(FDirectory);
-    String path = split.Error == 0 ? String(1, split.Drive) + ":\\" : FDirectory;
+    String path = split.Error == 0 ? DriveRootOf(split.Drive) : FDirectory;
     names.push_back(path);
     FPaths.push_back(path);
     if (split.Error == 0)
