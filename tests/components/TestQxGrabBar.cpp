@@ -374,6 +374,19 @@ TEST_F(QxGrabBarTest, TwoBarsUnhookInEitherOrder) {
     }
 }
 
+TEST_F(QxGrabBarTest, ANewParentTakesTheHookAlong) {
+    const WNDPROC boxProc = GetWindowProc(Box->Handle());
+    TQxGrabBar* bar = NewBar(false);
+    ASSERT_NE(GetWindowProc(Box->Handle()), boxProc);
+    bar->SetParent(Form);
+    EXPECT_EQ(GetWindowProc(Box->Handle()), boxProc) << "the old parent is unhooked";
+    EXPECT_EQ(bar->Width(), Form->ClientWidth()) << "spans the new parent";
+    Form->SetWidth(Form->Width() + 30);
+    EXPECT_EQ(bar->Width(), Form->ClientWidth()) << "and follows its size";
+    bar->SetParent(nullptr);
+    EXPECT_EQ(System().LiveHooks(), 0);
+}
+
 TEST_F(QxGrabBarTest, AProcedureOfSomeoneElseAboveKeepsTheChain) {
     const WNDPROC original = GetWindowProc(Box->Handle());
     TQxGrabBar* bar = NewBar(false);
