@@ -5,6 +5,7 @@
 #include "ui/CheckBox.h"
 #include "ui/CustomControl.h"
 #include "ui/CustomPanel.h"
+#include "ui/Dialogs.h"
 #include "ui/Edit.h"
 #include "ui/FileCtrls.h"
 #include "ui/Form.h"
@@ -34,7 +35,8 @@ void RegisterFrameworkClasses() {
                      &TMemo::StaticClassInfo(),           &TSpeedButton::StaticClassInfo(),
                      &TEdit::StaticClassInfo(),           &TCustomListBox::StaticClassInfo(),
                      &TListBox::StaticClassInfo(),        &TDirectoryListBox::StaticClassInfo(),
-                     &TFileListBox::StaticClassInfo()});
+                     &TFileListBox::StaticClassInfo(),    &TCommonDialog::StaticClassInfo(),
+                     &TOpenDialog::StaticClassInfo()});
 }
 
 } // namespace qx
