@@ -1,5 +1,6 @@
 #include "gfx/Bmp.h"
 #include "rtl/Resources.h"
+#include "tools/btngen/ButtonPictures.h"
 #include "tools/picgen/Pictures.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ TEST(Pictures, RegeneratingGivesTheCommittedFiles) {
             << name << " differs from what qx-picgen makes now: run the target "
             << "regenerate-pictures and commit";
     }
+    // The picture demo window's two pictures come from qx-btngen.
+    for (const btngen::NamedPicture& p : btngen::MakeFormPictures()) names.insert(p.FileName);
     std::set<std::string> committed;
     for (const fs::directory_entry& e : fs::directory_iterator(PictureFolder))
         committed.insert(e.path().filename().string());
