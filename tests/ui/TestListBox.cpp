@@ -308,7 +308,8 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndClick) {
         EXPECT_EQ(l->ItemIndex(), c.Expected)
             << "key " << c.Key << " from " << c.From << " columns " << c.Columns;
         EXPECT_EQ(Clicks, c.Expected != c.From ? 1 : 0) << "key " << c.Key << " from " << c.From;
-        delete l;
+        // Deleting a focused control leaves the form pointing at it: hide it instead.
+        l->Hide();
     }
 }
 
