@@ -146,6 +146,16 @@ void ArrowRight(GlyphPad& p, int tail, int tip, int y, Pixel fill) {
         fill, Black);
 }
 
+void ArrowUp(GlyphPad& p, int x, int tip, int tail, Pixel fill) {
+    p.Blob(
+        [=](int xx, int y) {
+            const int d = std::abs(2 * xx - 2 * x - 1);
+            if (y <= tail && y >= tip + 4 && d <= 3) return true;
+            return y < tip + 4 && y >= tip && d <= 2 * (y - tip) + 1;
+        },
+        fill, Black);
+}
+
 void ArrowDown(GlyphPad& p, int x, int tail, int tip, Pixel fill) {
     p.Blob(
         [=](int xx, int y) {
@@ -166,10 +176,13 @@ void AlarmClock(GlyphPad& p, bool ringing) {
     p.Oval(3, 3, 16, 16, Red, Black);
     ClockFace(p, 5, 5, 14, 14);
     if (ringing) {
-        p.VLine(0, 9, 12, Black);
-        p.VLine(19, 9, 12, Black);
-        p.Line(1, 14, 2, 16, Black);
-        p.Line(18, 14, 17, 16, Black);
+        for (int x : {0, 19}) {
+            const int in = x == 0 ? 1 : -1;
+            p.VLine(x, 9, 13, Red);
+            p.Dot(x + in, 8, Red);
+            p.Dot(x + in, 14, Red);
+        }
+        p.Line(9, 0, 12, 2, Red);
     }
 }
 
@@ -179,7 +192,7 @@ void Book(GlyphPad& p, Pixel cover, Pixel label) {
         p.Dot(16, y, Gray);
     p.Box(3, 1, 14, 16, cover, Black);
     p.Box(4, 2, 5, 15, Black);
-    p.Box(8, 4, 12, 7, label, Black);
+    if (label != ink::None) p.Box(8, 4, 12, 7, label, Black);
 }
 
 void Led(GlyphPad& p, bool on, Pixel dark, Pixel bright) {
@@ -738,9 +751,8 @@ std::vector<ButtonDrawing> MakeDrawings() {
         p.Dot(16, 1, Yellow);
     });
     add("FILEOPEN", [](GlyphPad& p) {
+        ArrowUp(p, 14, 0, 10, Lime);
         FolderOpen(p, 0, 7, 16, 19);
-        p.ThickLine(12, 6, 15, 2, 2, Green);
-        p.Poly({{12, 0}, {18, 0}, {18, 6}}, Green, Green);
     });
     add("FILESAVE", [](GlyphPad& p) {
         Floppy(p, 1, 4, 16, 19);
@@ -893,9 +905,8 @@ std::vector<ButtonDrawing> MakeDrawings() {
                "...nn...", "........", "...nn...", "...nn..."});
     });
     add("HELPINDX", [](GlyphPad& p) {
-        Book(p, Navy, White);
-        p.Text(7, 9, "?", Yellow, 2);
-        p.Box(8, 4, 12, 7, Yellow, Black);
+        Book(p, Navy, ink::None);
+        p.Text(7, 4, "?", Yellow, 2);
     });
     add("HIDE", [](GlyphPad& p) {
         for (int x = 0; x < 20; ++x) {
@@ -1203,14 +1214,24 @@ std::vector<ButtonDrawing> MakeDrawings() {
         p.HLine(4, 15, 17, Black);
     });
     add("RESOURCE", [](GlyphPad& p) {
-        for (int y = 4; y <= 15; y += 2) {
-            p.HLine(1, 3, y, Gray);
-            p.HLine(16, 18, y, Gray);
+        // A meter: how much is left.
+        p.Blob(
+            [](int x, int y) {
+                const double dx = x - 9.5, dy = y - 14.0;
+                return y <= 14 && dx * dx + dy * dy <= 9.6 * 9.6;
+            },
+            White, Black);
+        for (int y = 0; y <= 14; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const double dx = x - 9.5, dy = y - 14.0, r = std::sqrt(dx * dx + dy * dy);
+                if (r < 6.0 || r > 8.4 || y > 13) continue;
+                const double a = std::atan2(-dy, dx); // pi at the left, 0 at the right
+                p.Dot(x, y, a > 2.1 ? Red : a > 1.05 ? Yellow : Lime);
+            }
         }
-        p.Box(4, 2, 15, 17, Black);
-        p.Oval(5, 3, 7, 5, Gray);
-        p.Text(6, 8, "X", White);
-        p.Text(10, 8, "%", Lime);
+        p.ThickLine(10, 14, 14, 7, 2, Black);
+        p.Box(0, 15, 19, 18, Gray, Black);
+        p.Box(8, 13, 11, 15, Black);
     });
     add("RETRY", [](GlyphPad& p) {
         p.Blob(
@@ -1284,14 +1305,17 @@ std::vector<ButtonDrawing> MakeDrawings() {
         p.Text(8, 7, "30", Lime);
     });
     add("TOOLS", [](GlyphPad& p) {
-        p.ThickLine(4, 5, 15, 16, 3, Gray);
+        // A wrench and a screwdriver crossed.
+        p.ThickLine(4, 4, 15, 15, 3, Gray);
         p.Oval(0, 0, 7, 7, Gray, Black);
         p.Box(0, 0, 2, 2, Silver);
         p.Line(0, 3, 3, 0, Black);
-        p.Oval(14, 14, 19, 19, Gray, Black);
-        p.Oval(16, 16, 17, 17, Silver);
-        p.ThickLine(3, 17, 13, 7, 2, Maroon);
-        p.Poly({{9, 5}, {13, 1}, {18, 6}, {14, 10}}, Black, Black);
+        p.Oval(13, 13, 19, 19, Gray, Black);
+        p.Box(15, 15, 16, 16, Silver);
+        p.ThickLine(12, 7, 3, 16, 2, Black);
+        p.Line(11, 8, 3, 16, White);
+        p.ThickLine(13, 6, 17, 2, 6, Black);
+        p.ThickLine(13, 6, 17, 2, 4, Red);
     });
     add("TRASH", [](GlyphPad& p) { Trash(p, false); });
     add("TRASHFUL", [](GlyphPad& p) { Trash(p, true); });
