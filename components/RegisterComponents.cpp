@@ -5,6 +5,7 @@
 #include "components/QxGauge.h"
 #include "components/QxGrabBar.h"
 #include "components/QxPanel.h"
+#include "components/QxPicBox.h"
 #include "components/QxWAV.h"
 #include "components/Qxbibtn.h"
 #include "ui/RegisterClasses.h"
@@ -21,6 +22,7 @@ void RegisterComponentClasses() {
         &TQxGrabBar::StaticClassInfo(),
         &TQx3dLabel::StaticClassInfo(),
         &TQxAnimate::StaticClassInfo(),
+        &TQxPicBox::StaticClassInfo(),
     });
 }
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "rtl/Types.h"
+#include "ui/ListBox.h"
+
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace qx {
+
+class TBitmap;
+
+// An owner-drawn list of bitmap file names, each shown as a thumbnail centred in its cell, over
+// an optional background picture, with the file name and a raised bevel when asked. The list
+// fills itself with the BMP files a pattern finds. A missing or empty file shows as a red
+// cross, a file of PicMaxSize bytes or more as a green one.
+class TQxPicBox : public TCustomListBox {
+public:
+    static constexpr int DefaultItemHeight = 50;
+    static constexpr Integer DefaultPicHeight = 40;
+    static constexpr Integer DefaultPicWidth = 40;
+    static constexpr Longint DefaultPicMaxSize = 100000;
+    static constexpr Longint MinPicMaxSize = 1;
+    static constexpr Longint MaxPicMaxSize = 1000000;
+    // The thumbnail is never drawn smaller than this, unless the cell is lower.
+    static constexpr Integer MinPicSize = 10;
+    static constexpr TColor MissingCrossColor = clRed;
+    static constexpr TColor TooLargeCrossColor = clGreen;
+    static constexpr int CrossPenWidth = 2;
+    // The file name stands this far above the bottom edge of the cell.
+    static constexpr int CaptionBottomGap = 2;
+    static constexpr int BevelWidth = 2;
+
+    explicit TQxPicBox(TComponent* owner);
+    ~TQxPicBox() override;
+
+    QX_DECLARE_CLASSINFO
+
+    // The owned background picture; setting copies into it.
+    TBitmap* BacKPic() const { return FBacKPic.get(); }
+    void SetBacKPic(const TBitmap* value);
+    bool Border() const { return FBorder; }
+    void SetBorder(bool value);
+    // Whether the file name is drawn; a Boolean here, not the control text.
+    bool Caption() const { return FCaption; }
+    void SetCaption(bool value);
+    const String& PicPattern() const { return FPicPattern; }
+    // Stores the pattern with its extension made BMP and refills Items from the disk.
+    void SetPicPattern(const String& value);
+    // Stored as given; the bounds are applied and written back when an item is painted.
+    Integer PicHeight() const { return FPicHeight; }
+    void SetPicHeight(Integer value);
+    Integer PicWidth() const { return FPicWidth; }
+    void SetPicWidth(Integer value);
+    Longint PicMaxSize() const { return FPicMaxSize; }
+    void SetPicMaxSize(Longint value);
+
+protected:
+    void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override;
+
+private:
+    void DrawCross(TCanvas* canvas, const TRect& p, TColor color);
+    // The item's file failed: true when this failure was reported before and stays quiet.
+    bool AlreadyReported(int index, const String& fileName);
+
+    std::unique_ptr<TBitmap> FBacKPic;
+    String FPicPattern;
+    Longint FPicMaxSize = DefaultPicMaxSize;
+    Integer FPicHeight = DefaultPicHeight;
+    Integer FPicWidth = DefaultPicWidth;
+    bool FBorder = false;
+    bool FCaption = false;
+    // (index, file name) of the items whose failure was shown in an error box: a failing
+    // file would otherwise bring the box back with every repaint it causes.
+    std::set<std::pair<int, String>> FReported;
+};
+
+} // namespace qx
