@@ -216,6 +216,12 @@ void TForm::FocusActiveControl() {
         ::qx::SetFocus(FHandle);
 }
 
+void TForm::ForgetControl(const TWinControl* c) {
+    auto inside = [c](const TWinControl* w) { return w && (w == c || c->ContainsControl(w)); };
+    if (inside(FFocusedControl)) FFocusedControl = nullptr;
+    if (inside(FActiveControl)) FActiveControl = nullptr;
+}
+
 void TForm::SetFocusedControl(TWinControl* c) {
     if (c == FFocusedControl) return;
     TWinControl* old = FFocusedControl;

@@ -75,6 +75,8 @@ public:
     // Called when a control of this form gets the focus: CM_EXIT to the ones losing it,
     // CM_ENTER to the ones gaining it.
     void SetFocusedControl(TWinControl* c);
+    // A control leaves the form (deleted or taken off): the form forgets it and its children.
+    void ForgetControl(const TWinControl* c);
     TWinControl* FocusedControl() const { return FFocusedControl; }
     bool Active() const;
 

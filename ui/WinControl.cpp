@@ -83,6 +83,7 @@ const TClassInfo& TWinControl::StaticClassInfo() {
 
 TWinControl::~TWinControl() {
     BeginDestroy();
+    if (TForm* form = GetParentForm(this); form && form != this) form->ForgetControl(this);
     // Children first, while this control is whole: owned ones go with their owner, the others
     // are only taken off (their owner deletes them).
     DestroyComponents();
@@ -215,6 +216,8 @@ void TWinControl::RemoveControl(TControl* c) {
     auto it = std::find(FControls.begin(), FControls.end(), c);
     if (it == FControls.end()) return;
     if (GetCaptureControl() == c) SetCaptureControl(nullptr);
+    if (c->IsWindowed())
+        if (TForm* form = GetParentForm(this)) form->ForgetControl(static_cast<TWinControl*>(c));
     if (c->IsWindowed()) {
         auto* w = static_cast<TWinControl*>(c);
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
