@@ -30,12 +30,12 @@ constexpr int Margin = 8;
 constexpr int FileColumnX = Margin;
 constexpr int FileColumnWidth = 128;
 constexpr int FolderColumnX = 148;
-constexpr int FolderColumnWidth = 140;
-constexpr int ButtonColumnX = 300;
+constexpr int FolderColumnWidth = 152;
+constexpr int ButtonColumnX = 312;
 constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 25;
 constexpr int ButtonGap = 7;
-constexpr int CheckBoxWidth = 104;
+constexpr int CheckBoxWidth = 120;
 constexpr int CheckBoxHeight = 17;
 constexpr int LabelY = 6;
 constexpr int FieldY = 22;
@@ -69,6 +69,28 @@ bool HasWildcard(const String& s) {
 String FolderName(String full) {
     if (full.size() > 3 && full.back() == '\\') full.pop_back();
     return full;
+}
+
+// The disk's spelling of an existing path, taken component by component; the part from the
+// first component that does not exist on stays as written.
+String DiskSpelling(const String& full) {
+    const TDosName split = SplitDosName(full);
+    if (split.Error != 0 || split.Parts.empty()) return full;
+    String path = String(1, split.Drive) + ":";
+    bool found = true;
+    for (const String& part : split.Parts) {
+        String spelled = part;
+        if (found) {
+            TSearchRec rec;
+            found =
+                FindFirst(path + "\\" + part,
+                          faDirectory | faReadOnly | faArchive | faHidden | faSysFile, rec) == 0;
+            if (found) spelled = rec.Name;
+            FindClose(rec);
+        }
+        path += "\\" + spelled;
+    }
+    return path;
 }
 
 String Formatted(MsgId id, const String& arg) {
@@ -316,14 +338,8 @@ void TOpenDialog::TOpenForm::Choose() {
     }
     if (ExtractFileExt(name).empty() && !FDialog.DefaultExt().empty())
         name += "." + FDialog.DefaultExt();
-    String chosen = JoinPath(folder, name);
-    if (FileExists(chosen)) {
-        // The disk's spelling of the name.
-        TSearchRec rec;
-        if (FindFirst(chosen, faReadOnly | faArchive, rec) == 0)
-            chosen = JoinPath(folder, rec.Name);
-        FindClose(rec);
-    } else if (FDialog.Options() & ofFileMustExist) {
+    const String chosen = DiskSpelling(JoinPath(folder, name));
+    if (!FileExists(chosen) && (FDialog.Options() & ofFileMustExist)) {
         MessageBox(Formatted(SOpenFileNotFound, typed), Caption(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
