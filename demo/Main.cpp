@@ -1,6 +1,7 @@
 #include "demo/Main.h"
 
 #include "demo/Anim.h"
+#include "demo/Extra.h"
 
 #include "components/QxPanel.h"
 #include "components/Qxbibtn.h"
@@ -50,10 +51,11 @@ template <class TWindow> void ShowDemoWindow(TfrmMain* owner) {
 void TfrmMain::btnQxAnimClick(TObject*) {
     ShowDemoWindow<TfrmQxAnim>(this);
 }
+void TfrmMain::btnSonstigesClick(TObject*) {
+    ShowDemoWindow<TfrmSonstiges>(this);
+}
 
-// The picture and miscellaneous windows join the program one by one; until a window exists its
-// button opens nothing.
+// The picture window joins the program later; until it exists its button opens nothing.
 void TfrmMain::btnQxPicClipClick(TObject*) {}
-void TfrmMain::btnSonstigesClick(TObject*) {}
 
 } // namespace qx

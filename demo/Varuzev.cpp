@@ -2,6 +2,7 @@
 
 #include "components/RegisterComponents.h"
 #include "demo/Anim.h"
+#include "demo/Extra.h"
 #include "demo/Main.h"
 #include "rtl/Drives.h"
 #include "ui/Application.h"
@@ -10,7 +11,8 @@
 void RegisterDemoClasses() {
     using namespace qx;
     RegisterComponentClasses();
-    RegisterClasses({&TfrmMain::StaticClassInfo(), &TfrmQxAnim::StaticClassInfo()});
+    RegisterClasses({&TfrmMain::StaticClassInfo(), &TfrmQxAnim::StaticClassInfo(),
+                     &TfrmSonstiges::StaticClassInfo()});
 }
 
 int VaruzevMain() {
