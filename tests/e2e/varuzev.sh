@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end test of the demo on a real X server: varuzev on a private Xvfb, driven with the
 # real X pointer and keyboard. The main window appears with its pixels, a click on the first
-# two-state button changes it, and Alt+S (the close button's accelerator) ends the program with
-# exit code 0.
+# two-state button changes it, the animation and miscellaneous windows open with real clicks
+# and close with Alt+S and Alt+F4, and Alt+S (the close button's accelerator) ends the program
+# with exit code 0.
 # Usage: varuzev.sh path/to/varuzev     Exit 77 (skipped) without Xvfb, xdotool, python3.
 set -uo pipefail
 
@@ -72,6 +73,23 @@ for _ in $(seq 50); do
     sleep 0.05
 done
 [[ -n $changed ]] || fail "a click on QxBiBtn1 did not change it"
+
+# Opens a demo window with a real click on its button (screen x, y of the button's centre) and
+# waits for its caption bar (screen x, y inside the bar, left of the title) to turn active.
+open_window() {
+    local what=$1 bx=$2 by=$3 cx=$4 cy=$5
+    xdotool mousemove --sync $((X + bx)) $((Y + by)) click 1
+    "${probe[@]}" wait-pixel $((X + cx)) $((Y + cy)) 000080 5 || fail "$what did not open"
+}
+# The animation window opens centred at 190,144 (643 x 480): its light shows green at 450,207.
+open_window "the animation window" 638 315 230 153
+"${probe[@]}" wait-pixel $((X + 475)) $((Y + 244)) 00FF00 5 || fail "the traffic light's green lamp"
+xdotool key --window "$wid" alt+s
+"${probe[@]}" wait-pixel $((X + 400)) $((Y + 262)) 000080 5 || fail "Alt+S did not close the animation window"
+# The miscellaneous window at 230,110 (472 x 300); it closes with Alt+F4.
+open_window "the miscellaneous window" 638 427 270 119
+xdotool key --window "$wid" alt+F4
+"${probe[@]}" wait-pixel $((X + 400)) $((Y + 262)) 000080 5 || fail "Alt+F4 did not close the miscellaneous window"
 
 xdotool key --window "$wid" alt+s
 for _ in $(seq 200); do
