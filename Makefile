@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz docs clean
 
 all: build
 
@@ -37,6 +37,10 @@ bench: deps build
 
 fuzz: deps
 	@./scripts/run-fuzzers $(FUZZ_SECONDS)
+
+# The README's tables of the controls, from the class registry.
+docs: deps build
+	@./scripts/update-docs $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
