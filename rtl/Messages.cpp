@@ -83,6 +83,7 @@ constexpr std::array<const char*, SMsgCount> Texts = {
     "Listenfelder mit variabler Zeilenhöhe werden nicht unterstützt",
     "%s\nDatei nicht gefunden.\nÜberprüfen Sie, ob der richtige Dateiname angegeben wurde.",
     "%s\nPfad nicht gefunden.\nÜberprüfen Sie, ob der richtige Pfad angegeben wurde.",
+    "%s\nDer Dateiname ist ungültig.",
 };
 
 } // namespace

@@ -88,6 +88,7 @@ enum MsgId : int {
     // The open-file dialog (%s: the name as typed)
     SOpenFileNotFound, // ofFileMustExist and no such file
     SOpenPathNotFound, // ofPathMustExist and no such folder
+    SOpenInvalidName,  // a name with forbidden characters, or too long a path
     SMsgCount
 };
 

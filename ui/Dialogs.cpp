@@ -24,6 +24,8 @@ namespace qx {
 namespace {
 
 constexpr const char* AllFiles = "*.*";
+// FileName is a short string: a longer path could not be handed back whole.
+constexpr std::size_t MaxPathLength = 255;
 
 // The dialog's layout, in client pixels: three columns (files, folders, buttons).
 constexpr int Margin = 8;
@@ -311,6 +313,10 @@ void TOpenDialog::TOpenForm::Choose() {
     // A name is taken in the dialog's folder unless it names its own drive or root.
     const bool absolute = typed[0] == '\\' || typed[0] == '/' || ExtractFileDrive(typed) != "";
     const String full = ExpandFileName(absolute ? typed : JoinPath(FFolders->Directory(), typed));
+    if (full.size() > MaxPathLength || SplitDosName(full).Error != 0) {
+        MessageBox(Formatted(SOpenInvalidName, typed), Caption(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     const String folder = FolderName(ExtractFilePath(full));
     String name = ExtractFileName(full);
 
@@ -339,6 +345,10 @@ void TOpenDialog::TOpenForm::Choose() {
     if (ExtractFileExt(name).empty() && !FDialog.DefaultExt().empty())
         name += "." + FDialog.DefaultExt();
     const String chosen = DiskSpelling(JoinPath(folder, name));
+    if (chosen.size() > MaxPathLength) {
+        MessageBox(Formatted(SOpenInvalidName, typed), Caption(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (!FileExists(chosen) && (FDialog.Options() & ofFileMustExist)) {
         MessageBox(Formatted(SOpenFileNotFound, typed), Caption(), MB_OK | MB_ICONEXCLAMATION);
         return;

@@ -416,11 +416,6 @@ void TCustomEdit::CMFontChanged(TMessage& m) {
     ScrollToCaret();
 }
 
-void TCustomEdit::CMEnabledChanged(TMessage& m) {
-    TWinControl::CMEnabledChanged(m);
-    Invalidate();
-}
-
 TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {}
 
 const TClassInfo& TEdit::StaticClassInfo() {

@@ -108,7 +108,6 @@ protected:
     void WMSize(TMessage& m) override;
     void CMTextChanged(TMessage& m) override;
     void CMFontChanged(TMessage& m) override;
-    void CMEnabledChanged(TMessage& m) override;
 
 private:
     int TextLength() const { return int(FText.size()); }

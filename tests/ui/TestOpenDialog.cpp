@@ -364,6 +364,57 @@ TEST_F(OpenDialogTest, FileMustExistRefusesAMissingFileWithAMessage) {
     EXPECT_NE(Application()->ShownMessages().back().Text.find("fehlt"), String::npos);
 }
 
+TEST_F(OpenDialogTest, InvalidOrTooLongNamesAreRefusedWithAMessage) {
+    const std::vector<std::string> names = {"a<b", "a|b.bmp", std::string(250, 'x'),
+                                            std::string(243, 'x')}; // too long only with ".BMP"
+    for (const std::string& typed : names) {
+        const std::size_t before = Application()->ShownMessages().size();
+        Dialog->SetFileName("C:\\DEVKIT\\README.TXT");
+        bool stillUp = false;
+        const bool r = Execute({
+            [&] {
+                InjectRetype(typed);
+                InjectKey(VK_RETURN);
+            },
+            [&] { InjectKey(VK_RETURN); }, // closes the message box
+            [&] {
+                stillUp = Dlg->Visible();
+                InjectKey(VK_ESCAPE);
+            },
+        });
+        EXPECT_FALSE(r) << typed;
+        EXPECT_TRUE(stillUp) << typed;
+        EXPECT_EQ(Dialog->FileName(), "C:\\DEVKIT\\README.TXT") << typed;
+        ASSERT_EQ(Application()->ShownMessages().size(), before + 1) << typed;
+        EXPECT_NE(Application()->ShownMessages().back().Text.find(A("ungültig")), String::npos);
+    }
+}
+
+TEST_F(OpenDialogTest, UntitledIsOeffnenAndTheReadOnlyBoxSetsTheOption) {
+    Dialog->SetTitle("");
+    String caption;
+    bool folderFocused = false;
+    const bool r = Execute({
+        [&] {
+            caption = Dlg->Caption();
+            System().InjectKey(VK_MENU, true);
+            InjectKey('V'); // Alt+V: "&Verzeichnisse:"
+            System().InjectKey(VK_MENU, false);
+        },
+        [&] {
+            folderFocused = Folders()->Focused();
+            TControl* box = Part<TControl>("ReadOnlyCheck");
+            if (box) InjectClick(box, {5, box->Height() / 2});
+        },
+        [&] { InjectItemClick(Files(), "ABORT.BMP", 2); },
+    });
+    EXPECT_TRUE(r);
+    EXPECT_EQ(caption, A("Öffnen"));
+    EXPECT_TRUE(folderFocused) << "the label's accelerator focuses the folder list";
+    EXPECT_EQ(Dialog->Options() & ofReadOnly, TOpenOptions(ofReadOnly));
+    EXPECT_EQ(Dialog->FileName(), "C:\\DEVKIT\\IMAGES\\BUTTONS\\ABORT.BMP");
+}
+
 TEST_F(OpenDialogTest, FiltersSplitIntoNamesAndPatterns) {
     Dialog->SetFilter("Bitmaps|*.BMP|Texte|*.TXT;*.DOC|Alle|");
     const auto f = Dialog->Filters();
