@@ -2,7 +2,7 @@ object frmHello: TfrmHello
   Left = 120
   Top = 90
   Width = 384
-  Height = 246
+  Height = 236
   ActiveControl = btnStep
   Caption = 'Hallo QxTools'
   Font.Color = clWindowText
