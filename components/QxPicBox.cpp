@@ -1,10 +1,11 @@
 #include "components/QxPicBox.h"
 
+#include "gfx/Bmp.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileNames.h"
 #include "rtl/FileSearch.h"
+#include "rtl/HostPath.h"
 #include "rtl/Strings.h"
-#include "rtl/UntypedFile.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
 #include "ui/ClassRegistry.h"
@@ -13,7 +14,14 @@
 #include "ui/RegisterClasses.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <limits>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace qx {
 namespace {
@@ -21,8 +29,6 @@ namespace {
 // Every kind of entry: read-only, hidden, system, volume label, directory, archive.
 constexpr Integer PatternSearchAttr = faAnyFile;
 constexpr const char* PictureExtension = "BMP";
-// The access part of FileMode; the bits above it are sharing flags and stay as they are.
-constexpr Byte FileModeAccessBits = 0x07;
 
 // One search record for every picture box, used only while a pattern is being searched.
 TSearchRec& PatternSearchRec() {
@@ -30,35 +36,69 @@ TSearchRec& PatternSearchRec() {
     return rec;
 }
 
-// The size query only reads: it opens the file for reading whatever the program's mode is
-// (a picture on a CD or one the user may not change is still shown), and puts the mode back.
-class TReadOnlyFileMode {
+// An item's file as one paint of it sees it. The name is resolved on the drive once; the
+// test for an ordinary file, the size and the reading then go through one descriptor, opened
+// for reading only whatever FileMode says (a picture on a CD, or one the user may not change,
+// is still shown), and FileMode is left alone. Nothing outlives the paint.
+class TItemFile {
 public:
-    TReadOnlyFileMode() : FSaved(FileMode) {
-        FileMode = Byte((FSaved & ~FileModeAccessBits) | fmOpenRead);
+    explicit TItemFile(const String& fileName) {
+        const THostPath p = ResolveDosPath(fileName, TResolveMode::Existing);
+        // What FileExists does not count: missing, a folder, a hidden name, a device.
+        if (p.Error || p.Name.empty() || IsHiddenName(p.Name)) return;
+        // Without waiting for a writer: a pipe or a folder opens at once and is then no
+        // ordinary file.
+        FHandle.Fd = ::open(p.Host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        struct stat st {};
+        if (FHandle.Fd < 0) {
+            const int err = errno;
+            // Only an ordinary file that cannot be opened is an error; anything else is none.
+            if (::stat(p.Host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+            throw EInOutError(DosErrorFromErrno(err));
+        }
+        if (::fstat(FHandle.Fd, &st) != 0) throw EInOutError(DosErrorFromErrno(errno));
+        if (!S_ISREG(st.st_mode)) return;
+        FSize = Longint(std::min<off_t>(st.st_size, std::numeric_limits<Longint>::max()));
     }
-    ~TReadOnlyFileMode() { FileMode = FSaved; }
-    TReadOnlyFileMode(const TReadOnlyFileMode&) = delete;
-    TReadOnlyFileMode& operator=(const TReadOnlyFileMode&) = delete;
+
+    // Bytes; 0 when there is no ordinary file of that name.
+    Longint Size() const { return FSize; }
+
+    // The whole file (Size bytes at most: the caller bounds Size before reading).
+    std::vector<std::uint8_t> ReadAll() {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(FSize));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(FHandle.Fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw EInOutError(DosErrorFromErrno(errno));
+            if (n == 0) break; // shrank since: what is there is decoded
+            got += std::size_t(n);
+        }
+        bytes.resize(got);
+        return bytes;
+    }
 
 private:
-    Byte FSaved;
+    static bool IsHiddenName(const String& name) {
+        return name[0] == '.' && name != "." && name != "..";
+    }
+
+    struct TDescriptor {
+        int Fd = -1;
+        ~TDescriptor() {
+            if (Fd >= 0) ::close(Fd);
+        }
+    };
+    TDescriptor FHandle;
+    Longint FSize = 0;
 };
 
-Longint PictureFileSize(const String& fileName) {
-    Longint result = 0;
-    if (FileExists(fileName)) {
-        TFile f;
-        AssignFile(f, fileName);
-        {
-            TReadOnlyFileMode readOnly;
-            Reset(f, 1);
-        }
-        // The file closes with f when FileSize fails.
-        result = FileSize(f);
-        CloseFile(f);
-    }
-    return result;
+// A picture file must be a whole BMP file, as LoadFromFile reads it: the bare forms that
+// LoadFromBytes also takes are refused with the decoder's own message.
+void LoadPictureFile(TBitmap* picture, std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') (void)DecodeBmp(bytes);
+    picture->LoadFromBytes(bytes);
 }
 
 } // namespace
@@ -208,11 +248,12 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
 
     const String fileName = Items()->Strings(index);
     try {
-        const Longint size = PictureFileSize(fileName);
+        TItemFile file(fileName);
+        const Longint size = file.Size();
         if (size == 0) {
             DrawCross(c, p, MissingCrossColor);
         } else if (size < FPicMaxSize) {
-            picture->LoadFromFile(fileName);
+            LoadPictureFile(picture.get(), file.ReadAll());
             c->CopyRect(p, picture->Canvas(), {0, 0, picture->Width(), picture->Height()});
         } else {
             DrawCross(c, p, TooLargeCrossColor);

@@ -1,0 +1,231 @@
+// One paint of every visible item of the picture demo window's middle box (369 x 241, three
+// columns of 110-pixel cells, 64 x 32 thumbnails over a 50 x 50 background, names in Small
+// Fonts), which reads every file again since nothing is cached; beside it, only reading and
+// decoding the same files.
+
+#include "backends/headless/HeadlessBackend.h"
+#include "components/QxPicBox.h"
+#include "gfx/Bmp.h"
+#include "rtl/Drives.h"
+#include "rtl/FileSearch.h"
+#include "rtl/HostPath.h"
+#include "ui/Application.h"
+#include "ui/Bitmap.h"
+#include "ui/ControlCanvas.h"
+#include "ui/Font.h"
+#include "ui/Form.h"
+#include "ui/Screen.h"
+#include "win/WinApi.h"
+#include "win/WindowSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int BoxW = 369, BoxH = 241;
+constexpr int BoxColumns = 3, BoxItemHeight = 110;
+constexpr Integer BoxPicW = 64, BoxPicH = 32;
+constexpr int FontHeight = -8;
+constexpr int PlateSize = 50;
+constexpr int ButtonFiles = 162; // the demo folder's pictures
+constexpr int ButtonSize = 20;
+
+const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path();
+const char* const Pattern = "\\DEVKIT\\IMAGES\\BUTTONS\\*.BMP";
+
+std::vector<std::uint8_t> ReadHostFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The box, recording which items its paints draw.
+class TCountingPicBox : public TQxPicBox {
+public:
+    using TQxPicBox::TQxPicBox;
+    std::set<int> Drawn;
+
+protected:
+    void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override {
+        Drawn.insert(index);
+        TQxPicBox::DrawItem(index, rect, state);
+    }
+};
+
+// Drive C for the bench: the demo's drive folder, or, while its pictures are not there yet, a
+// temporary folder of 16-colour pictures like them.
+class TBenchDrive {
+public:
+    TBenchDrive() {
+        const fs::path demo = SourceDir / "resources" / "drive";
+        if (CountBmps(demo / "DEVKIT" / "IMAGES" / "BUTTONS") >= ButtonFiles) {
+            SetDriveRoot("C", demo.string());
+            return;
+        }
+        char templ[] = "/tmp/qx-benchpicbox-XXXXXX";
+        if (!mkdtemp(templ)) return;
+        FTemp = templ;
+        const fs::path folder = FTemp / "DEVKIT" / "IMAGES" / "BUTTONS";
+        fs::create_directories(folder);
+        for (int i = 0; i < ButtonFiles; ++i) {
+            Surface s(ButtonSize, ButtonSize, Vga16Palette[7]);
+            for (int y = 0; y < ButtonSize; ++y)
+                for (int x = 0; x < ButtonSize; ++x)
+                    if ((x * y + i) % 5 == 0) s.SetPixel(x, y, Vga16Palette[(x + y + i) % 16]);
+            SaveBmpFile(s, (folder / ("PIC" + std::to_string(i) + ".BMP")).string(), 4);
+        }
+        SetDriveRoot("C", FTemp.string());
+    }
+    ~TBenchDrive() {
+        if (!FTemp.empty()) fs::remove_all(FTemp);
+    }
+    TBenchDrive(const TBenchDrive&) = delete;
+    TBenchDrive& operator=(const TBenchDrive&) = delete;
+
+private:
+    static int CountBmps(const fs::path& dir) {
+        std::error_code ec;
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir, ec))
+            n += e.path().extension() == ".BMP";
+        return n;
+    }
+    fs::path FTemp;
+};
+
+// The window system with the demo's middle box on a form, painted once.
+class TBenchBox {
+public:
+    TBenchBox() {
+        auto backend = std::make_unique<HeadlessBackend>();
+        WindowSystem::Start(std::move(backend));
+        Application()->CreateForm(FForm);
+        FForm->SetBounds(100, 100, 643, 480);
+        FForm->Show();
+        HeadlessBackend::Pump();
+
+        Box = new TCountingPicBox(FForm);
+        Box->SetBounds(16, 220, BoxW, BoxH);
+        Box->SetItemHeight(BoxItemHeight);
+        Box->SetColumns(BoxColumns);
+        Box->Font()->SetName("Small Fonts");
+        Box->Font()->SetHeight(FontHeight);
+        Box->BacKPic()->LoadFromBytes(
+            ReadHostFile(SourceDir / "resources" / "pictures" / "PLATE.bmp"));
+        Box->SetCaption(true);
+        Box->SetBorder(false);
+        Box->SetPicPattern(Pattern);
+        Box->SetPicHeight(BoxPicH);
+        Box->SetPicWidth(BoxPicW);
+        Box->SetParent(FForm);
+        HeadlessBackend::Pump();
+    }
+    ~TBenchBox() {
+        TControlCanvas::FreeDeviceContexts();
+        TApplication::Shutdown();
+        TScreen::Shutdown();
+        WindowSystem::Shutdown();
+    }
+    TBenchBox(const TBenchBox&) = delete;
+    TBenchBox& operator=(const TBenchBox&) = delete;
+
+    // One paint of the whole box, now.
+    void Paint() {
+        Box->Invalidate();
+        UpdateWindow(Box->Handle());
+    }
+
+    TCountingPicBox* Box = nullptr;
+
+private:
+    TForm* FForm = nullptr;
+};
+
+// The files of the items one paint draws, as DOS names.
+std::vector<String> VisibleFiles(TBenchBox& bench) {
+    bench.Box->Drawn.clear();
+    bench.Paint();
+    std::vector<String> names;
+    for (int i : bench.Box->Drawn)
+        names.push_back(bench.Box->Items()->Strings(i));
+    return names;
+}
+
+bool Ready(benchmark::State& state, TBenchBox& bench, const std::vector<String>& files) {
+    if (bench.Box->Items()->Count() == 0 || files.empty()) {
+        state.SkipWithError("the box found no pictures");
+        return false;
+    }
+    if (bench.Box->BacKPic()->Width() != PlateSize) {
+        state.SkipWithError("no background picture");
+        return false;
+    }
+    if (!Application()->ErrorLog().empty()) {
+        state.SkipWithError("a picture failed");
+        return false;
+    }
+    state.counters["items"] = double(files.size());
+    return true;
+}
+
+void BM_PaintVisibleItems(benchmark::State& state) {
+    TBenchDrive drive;
+    TBenchBox bench;
+    const std::vector<String> files = VisibleFiles(bench);
+    if (!Ready(state, bench, files)) return;
+    for (auto _ : state) {
+        bench.Paint();
+        benchmark::DoNotOptimize(bench.Box->PicWidth());
+    }
+}
+BENCHMARK(BM_PaintVisibleItems)->Unit(benchmark::kMicrosecond);
+
+// TBitmap::LoadFromFile of the same files: the DOS name resolved, the file read and decoded.
+void BM_LoadFromFileVisibleItems(benchmark::State& state) {
+    TBenchDrive drive;
+    TBenchBox bench;
+    const std::vector<String> files = VisibleFiles(bench);
+    if (!Ready(state, bench, files)) return;
+    for (auto _ : state) {
+        for (const String& name : files) {
+            TBitmap picture;
+            picture.LoadFromFile(name);
+            benchmark::DoNotOptimize(picture.Image().Data());
+        }
+    }
+}
+BENCHMARK(BM_LoadFromFileVisibleItems)->Unit(benchmark::kMicrosecond);
+
+// The decoder alone on the host files, their names resolved beforehand.
+void BM_LoadBmpFileVisibleItems(benchmark::State& state) {
+    TBenchDrive drive;
+    TBenchBox bench;
+    const std::vector<String> files = VisibleFiles(bench);
+    if (!Ready(state, bench, files)) return;
+    std::vector<std::string> hosts;
+    for (const String& name : files)
+        hosts.push_back(ResolveDosPath(name, TResolveMode::Existing).Host);
+    for (auto _ : state) {
+        for (const std::string& host : hosts) {
+            Surface s = LoadBmpFile(host);
+            benchmark::DoNotOptimize(s.Data());
+        }
+    }
+}
+BENCHMARK(BM_LoadBmpFileVisibleItems)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace qx
+
+BENCHMARK_MAIN();
