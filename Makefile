@@ -33,7 +33,7 @@ test-sanitize: deps
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 bench: deps build
-	@./scripts/run-benchmarks $(BUILD)
+	@IDLE=$(IDLE) ./scripts/run-benchmarks $(BUILD)
 
 fuzz: deps
 	@./scripts/run-fuzzers $(FUZZ_SECONDS)
@@ -44,3 +44,9 @@ docs: deps build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+
+# The documentation's screenshots docs/*.png, made by the tour script docs/tour.txt.
+.PHONY: screenshots
+screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target varuzev-script
+	$(BUILD)/bin/varuzev-script docs/tour.txt
