@@ -629,6 +629,37 @@ TEST_F(QxPicBoxTest, InvalidBitmapGivesOneErrorBoxAndTheWindowStaysUsable) {
     EXPECT_EQ(Application()->ShownMessages().size(), 4u) << "broken again";
 }
 
+TEST_F(QxPicBoxTest, HostileFilesFailAsTheBitmapReaderFails) {
+    // Each is reported with the message LoadFromFile gives for it.
+    for (const char* name : {"TRUNCATED.BMP", "BAREDIB.BMP", "TEXT.BMP"}) {
+        fs::copy_file(fs::path(QX_TEST_DATA) / "picbox" / name, Dir / name,
+                      fs::copy_options::overwrite_existing);
+        const String dosName = String("C:\\") + name;
+        String expected;
+        try {
+            TBitmap().LoadFromFile(dosName);
+            ADD_FAILURE() << name << " must not load";
+        } catch (const Exception& e) {
+            expected = e.Message();
+        }
+        AnswerBoxes();
+        const std::size_t before = Application()->ErrorLog().size();
+        TQxPicBox* b = NewBox({dosName});
+        ASSERT_EQ(Application()->ErrorLog().size(), before + 1) << name << ": one report";
+        EXPECT_EQ(Application()->ErrorLog().back(), expected) << name;
+        delete b;
+    }
+}
+
+TEST_F(QxPicBoxTest, PipeNamedLikeAPictureIsARedCrossWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((Dir / "PIPE.BMP").c_str(), 0644), 0);
+    TQxPicBox* b = NewBox({"C:\\PIPE.BMP"});
+    const TRect p = Cell::Pic(40, CellH);
+    EXPECT_EQ(At(b, (p.Left + p.Right) / 2, (p.Top + p.Bottom) / 2), clRed)
+        << "no ordinary file, and no writer waited for";
+    EXPECT_TRUE(Application()->ErrorLog().empty());
+}
+
 TEST_F(QxPicBoxTest, EmptyBackgroundPicturePaintsNothing) {
     TQxPicBox* b = NewBox({"C:\\MISSING.BMP"});
     EXPECT_EQ(At(b, 2, 2), ListColor) << "the list's colour shows through";
