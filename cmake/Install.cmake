@@ -2,7 +2,8 @@
 #
 #   include/qxtools/<layer>/*.h    headers, included as "ui/Form.h" with -I<prefix>/include/qxtools
 #   lib/qxtools/*.a                the static libraries (generic names, so in a folder of their own)
-#   lib/qxtools/resources/*.o      the pack's compiled-in resources, for pkg-config users
+#   lib/qxtools/objects/           the pack's compiled-in resources as exported object libraries
+#   lib/qxtools/resources/*.o      the same objects as plain files, for the pkg-config file
 #   lib/cmake/QxTools/             the CMake package: find_package(QxTools) and qx_add_resources
 #   lib/pkgconfig/qxtools.pc       the same for pkg-config
 #   bin/varuzev, bin/varuzev-script
@@ -93,10 +94,10 @@ _qx_umbrella(ScriptDriver qx_script_driver)
 
 # An installed copy built with the sanitizers needs its users compiled and linked with them.
 if(QX_SANITIZE AND TARGET qxtools_ClassLibrary)
-    set(_qx_sanitize_flags -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_compile_options(qxtools_ClassLibrary INTERFACE
-        $<INSTALL_INTERFACE:${_qx_sanitize_flags}>)
-    target_link_options(qxtools_ClassLibrary INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
+        "$<INSTALL_INTERFACE:-fsanitize=address,undefined;-fno-omit-frame-pointer>")
+    target_link_options(qxtools_ClassLibrary INTERFACE
+        "$<INSTALL_INTERFACE:-fsanitize=address,undefined>")
 endif()
 
 set(_qx_libraries "")
