@@ -1,0 +1,5 @@
+object TestForm: TTestForm
+  object Thing1: TTestThing
+    Text = 'a'#300
+  end
+end

@@ -1,0 +1,4 @@
+object TestForm: TTestForm
+  object Button1: TTimer
+  end
+end

@@ -1,0 +1,6 @@
+object TestForm: TTestForm
+  object Thing1: TTestThing
+  end
+  object thing1: TTestThing
+  end
+end

@@ -1,0 +1,2 @@
+object TestForm: TForm
+end

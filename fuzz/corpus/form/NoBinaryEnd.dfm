@@ -1,0 +1,4 @@
+object TestForm: TTestForm
+  object Extra: TTestThing
+    Lines = ('x')
+    Data = {0A

@@ -1,0 +1,4 @@
+object TestForm: TTestForm
+end
+object Second: TTestForm
+end

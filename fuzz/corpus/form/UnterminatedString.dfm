@@ -1,0 +1,5 @@
+object TestForm: TTestForm
+  object Thing1: TTestThing
+    Text = 'offen
+  end
+end

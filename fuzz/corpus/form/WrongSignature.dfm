@@ -1,0 +1,5 @@
+object TestForm: TTestForm
+  object Thing1: TTestThing
+    OnPing = WrongSignature
+  end
+end
