@@ -35,7 +35,8 @@
 #endif
 
 #ifdef QX_SOAK_SANITIZED
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime; GCC ships no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace qx::test {
