@@ -2,6 +2,7 @@
 
 #include "demo/Anim.h"
 #include "demo/Extra.h"
+#include "demo/Picbox.h"
 
 #include "components/QxPanel.h"
 #include "components/Qxbibtn.h"
@@ -55,7 +56,8 @@ void TfrmMain::btnSonstigesClick(TObject*) {
     ShowDemoWindow<TfrmSonstiges>(this);
 }
 
-// The picture window joins the program later; until it exists its button opens nothing.
-void TfrmMain::btnQxPicClipClick(TObject*) {}
+void TfrmMain::btnQxPicClipClick(TObject*) {
+    ShowDemoWindow<TfrmQxPicBox>(this);
+}
 
 } // namespace qx

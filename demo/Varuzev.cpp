@@ -4,6 +4,7 @@
 #include "demo/Anim.h"
 #include "demo/Extra.h"
 #include "demo/Main.h"
+#include "demo/Picbox.h"
 #include "rtl/Drives.h"
 #include "ui/Application.h"
 #include "ui/Icon.h"
@@ -32,7 +33,7 @@ void RegisterDemoClasses() {
     using namespace qx;
     RegisterComponentClasses();
     RegisterClasses({&TfrmMain::StaticClassInfo(), &TfrmQxAnim::StaticClassInfo(),
-                     &TfrmSonstiges::StaticClassInfo()});
+                     &TfrmQxPicBox::StaticClassInfo(), &TfrmSonstiges::StaticClassInfo()});
 }
 
 int VaruzevMain() {
