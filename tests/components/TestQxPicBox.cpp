@@ -193,6 +193,22 @@ TEST_F(QxPicBoxTest, PublishedPropertiesInOrderWithTheirDefaults) {
     EXPECT_EQ(info.FindProperty("Items")->Kind, TPropKind::Object);
 }
 
+TEST_F(QxPicBoxTest, EveryStoredDefaultIsWhatAFreshBoxHas) {
+    auto* b = new TQxPicBox(Form);
+    EXPECT_EQ(b->ClassInfo(), &TQxPicBox::StaticClassInfo());
+    int checked = 0;
+    for (const TPropInfo* p : TQxPicBox::StaticClassInfo().AllProperties()) {
+        if (!p->HasDefault || !p->Readable) continue;
+        ++checked;
+        if (p->Kind == TPropKind::String) {
+            EXPECT_EQ(p->GetString(*b), p->DefaultString) << p->Name;
+        } else if (p->GetOrd) {
+            EXPECT_EQ(p->GetOrd(*b), p->DefaultOrd) << p->Name;
+        }
+    }
+    EXPECT_GE(checked, 4) << "Columns, Color, ShowHint and PicPattern at least";
+}
+
 TEST_F(QxPicBoxTest, LoadsFromAFormDescriptionAndThePatternReplacesTheStoredItems) {
     WriteBmp("PICS/ONE.BMP", Solid(4, 4, PicColor));
     RegisterClass(TQxPicBox::StaticClassInfo());
