@@ -145,10 +145,43 @@ std::shared_ptr<const SoundData> LoadFile(std::string_view name, std::string& do
     return data;
 }
 
+// SDL's loader allocates what a chunk's header claims before it reads the chunk: a chunk that
+// claims to run past the end of the image is cut to the bytes there (a copy; empty when every
+// chunk fits), which is all SDL would have read of it.
+std::vector<std::uint8_t> ChunksCutToImage(std::span<const std::uint8_t> image) {
+    constexpr std::size_t riffHeaderBytes = 12; // "RIFF", size, "WAVE"
+    constexpr std::size_t waveTagBytes = 4;     // SDL also reads chunks after a bare "WAVE"
+    constexpr std::size_t chunkHeaderBytes = 8; // tag, size
+    std::size_t pos;
+    if (image.size() >= riffHeaderBytes && std::memcmp(image.data(), "RIFF", 4) == 0)
+        pos = riffHeaderBytes;
+    else if (image.size() >= waveTagBytes && std::memcmp(image.data(), "WAVE", 4) == 0)
+        pos = waveTagBytes;
+    else
+        return {};
+    while (image.size() - pos >= chunkHeaderBytes) {
+        const std::size_t length = ReadLE32(image.data() + pos + 4);
+        const std::size_t there = image.size() - pos - chunkHeaderBytes;
+        if (length > there) {
+            std::vector<std::uint8_t> copy(image.begin(), image.end());
+            for (int i = 0; i < 4; ++i)
+                copy[pos + 4 + std::size_t(i)] = std::uint8_t(there >> (8 * i));
+            return copy;
+        }
+        // Chunks start on even offsets.
+        const std::size_t next = length + (length & 1);
+        if (next >= there) break;
+        pos += chunkHeaderBytes + next;
+    }
+    return {};
+}
+
 } // namespace
 
 std::shared_ptr<const SoundData> DecodeWav(std::span<const std::uint8_t> image) {
     if (image.empty() || image.size() > MaxSoundFileBytes) return nullptr;
+    const std::vector<std::uint8_t> cut = ChunksCutToImage(image);
+    if (!cut.empty()) image = cut;
     SDL_RWops* rw = SDL_RWFromConstMem(image.data(), int(image.size()));
     if (!rw) return nullptr;
     SDL_AudioSpec spec{};

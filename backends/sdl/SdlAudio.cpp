@@ -124,8 +124,8 @@ SdlAudio::DeviceFormat SdlAudio::Format() {
 }
 
 std::vector<std::uint8_t> SdlAudio::Convert(const SoundData& sound, const DeviceFormat& to) {
-    if (sound.Channels <= 0 || sound.Channels > UCHAR_MAX || to.Channels <= 0 ||
-        to.Channels > UCHAR_MAX)
+    if (sound.Samples.empty() || sound.Channels <= 0 || sound.Channels > UCHAR_MAX ||
+        to.Channels <= 0 || to.Channels > UCHAR_MAX)
         return {};
     SDL_AudioCVT cvt;
     const int r = SDL_BuildAudioCVT(&cvt, sound.Format, Uint8(sound.Channels), sound.Rate,
