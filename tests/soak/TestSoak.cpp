@@ -215,12 +215,20 @@ protected:
         Then([this] {
             // The picture window is part of the soak as soon as the demo knows it.
             if (FindClass("TfrmQxPicBox")) {
-                FWindows.push_back(
-                    {"TfrmQxPicBox", &TfrmMain::btnQxPicClip, nullptr, [this](TForm* f, int) {
-                         auto* ok = dynamic_cast<TControl*>(f->FindComponent("OKBtn"));
-                         ASSERT_NE(ok, nullptr) << "the picture window's OKBtn";
-                         Click(Centre(ok));
-                     }});
+                FWindows.push_back({"TfrmQxPicBox", &TfrmMain::btnQxPicClip,
+                                    [this](TForm* f, int) {
+                                        // A picture chosen in the big box.
+                                        auto* box =
+                                            dynamic_cast<TControl*>(f->FindComponent("QxPicBox2"));
+                                        ASSERT_NE(box, nullptr);
+                                        Click(box->ClientToScreen({20, 20}));
+                                    },
+                                    [this](TForm* f, int) {
+                                        auto* ok =
+                                            dynamic_cast<TControl*>(f->FindComponent("OKBtn"));
+                                        ASSERT_NE(ok, nullptr);
+                                        Click(Centre(ok));
+                                    }});
             } else {
                 std::cout << "[soak] the picture window is not in the demo yet: its button "
                              "opens nothing and is left out\n";
