@@ -53,14 +53,16 @@ constexpr int Rounds = 1000;
 // Rounds after which caches, pools and the allocator have settled; memory counts from there.
 constexpr int WarmUpRounds = 50;
 // Growth of the heap allowed between the end of the warm-up and the end: allocator
-// bookkeeping. A window, control or font left behind per round would cost far more.
+// bookkeeping. Over the 950 measured rounds that is under 70 bytes a round; a window, control,
+// font or string left behind per round costs more. (Measured: a few hundred bytes in all.)
 constexpr long long HeapSlackBytes = 64 * 1024;
 // Each window stays open 2 to 5 s of virtual time; the steps vary, so that the blinking and the
 // clock are met at every phase.
 constexpr std::uint64_t MinOpenMs = 2000;
 constexpr std::uint64_t OpenStepMs = 250;
 constexpr int OpenSteps = 13;
-// After a close, long enough for the main window to repaint and a hint to time out.
+// After a close: the main window repaints, and the mouse rests on the desktop, not on a
+// control whose hint would come up.
 constexpr std::uint64_t SettleMs = 300;
 constexpr TPoint Desktop{4, 4}; // a point no window covers
 // Inside the LED of the two-state button (its LED rectangle is 5,5 - 15,44).
