@@ -23,9 +23,18 @@ void HeadlessBackend::SetTimeOfDay(int hour, int minute, int second) {
 }
 
 void HeadlessBackend::WaitInput(std::optional<std::uint64_t> untilMs) {
-    if (OnIdle && OnIdle()) return;
-    if (!untilMs) throw EInvalidOperation("headless program waits for input that never comes");
-    if (*untilMs > FNow) FNow = *untilMs;
+    if (OnIdle) {
+        FUndrivenMs = 0;
+        if (OnIdle()) return;
+    }
+    // With nobody to give input, a program that waits for it (a modal loop, a message box)
+    // would let virtual time run for ever on its timers: fail instead of hanging.
+    if (!untilMs || FUndrivenMs > UndrivenLimitMs)
+        throw EInvalidOperation("headless program waits for input that never comes");
+    if (*untilMs > FNow) {
+        FUndrivenMs += *untilMs - FNow;
+        FNow = *untilMs;
+    }
 }
 
 void HeadlessBackend::Present(const Surface&, const Region& dirty) {

@@ -49,6 +49,9 @@ public:
 
 private:
     std::uint64_t FNow = 0;
+    // Virtual time that passed in waits with no driver (no OnIdle) to give input.
+    std::uint64_t FUndrivenMs = 0;
+    static constexpr std::uint64_t UndrivenLimitMs = 10 * 60 * 1000;
     int FBaseSeconds = 19 * 3600 + 52 * 60 + 32;
     CursorShape FCursor = CursorShape::Arrow;
     std::optional<TRect> FClip;

@@ -199,3 +199,19 @@ TEST_F(MessageQueueTest, QuitEndsGetMessage) {
 }
 
 } // namespace qx::test
+
+namespace qx::test {
+
+TEST_F(MessageQueueTest, WaitingForInputNobodyGivesFailsInsteadOfHanging) {
+    HWND h = TopLevel(10, 10, 100, 80);
+    SetTimer(h, 1, 1000); // virtual time could run on for ever from tick to tick
+    MSG msg;
+    EXPECT_THROW(
+        {
+            while (GetMessage(msg)) DispatchMessage(msg);
+        },
+        EInvalidOperation);
+    EXPECT_LE(Backend().NowMs(), 11u * 60 * 1000) << "a bounded wait";
+}
+
+} // namespace qx::test
