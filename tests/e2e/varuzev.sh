@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of the demo on a real X server: varuzev on a private Xvfb, driven with the
 # real X pointer and keyboard. The main window appears with its pixels, a click on the first
-# two-state button changes it, the animation and miscellaneous windows open with real clicks
+# two-state button changes it, the three demo windows open with real clicks
 # and close with Alt+S and Alt+F4, and Alt+S (the close button's accelerator) ends the program
 # with exit code 0.
 # Usage: varuzev.sh path/to/varuzev     Exit 77 (skipped) without Xvfb, xdotool, python3.
@@ -86,6 +86,11 @@ open_window "the animation window" 638 315 230 153
 "${probe[@]}" wait-pixel $((X + 475)) $((Y + 244)) 00FF00 5 || fail "the traffic light's green lamp"
 xdotool key --window "$wid" alt+s
 "${probe[@]}" wait-pixel $((X + 400)) $((Y + 262)) 000080 5 || fail "Alt+S did not close the animation window"
+# The picture window opens centred at 192,145 (640 x 478 with its dialog frame); it closes with
+# its close button's Alt+S.
+open_window "the picture window" 638 371 230 155
+xdotool key --window "$wid" alt+s
+"${probe[@]}" wait-pixel $((X + 400)) $((Y + 262)) 000080 5 || fail "Alt+S did not close the picture window"
 # The miscellaneous window at 230,110 (472 x 300); it closes with Alt+F4.
 open_window "the miscellaneous window" 638 427 270 119
 xdotool key --window "$wid" alt+F4
@@ -101,7 +106,7 @@ if kill -0 "$demo_pid" 2>/dev/null; then
 else
     wait "$demo_pid"
     rc=$?
-    [[ $rc -eq 0 ]] || fail "exit code $rc after Alt+S, 0 expected"
+    [[ $rc -eq 0 ]] || { fail "exit code $rc after Alt+S, 0 expected"; cat "$work/err" "$work/out"; }
 fi
 demo_pid=
 if ((failures)); then
