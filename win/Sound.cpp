@@ -184,24 +184,24 @@ std::shared_ptr<const SoundData> DecodeWav(std::span<const std::uint8_t> image) 
     if (!cut.empty()) image = cut;
     SDL_RWops* rw = SDL_RWFromConstMem(image.data(), int(image.size()));
     if (!rw) return nullptr;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audioFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return nullptr;
+    if (!SDL_LoadWAV_RW(rw, 1, &audioFormat, &buffer, &length)) return nullptr;
     struct Free {
         Uint8* Buffer;
         ~Free() { SDL_FreeWAV(Buffer); }
     } free{buffer};
-    const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (spec.freq <= 0 || frameBytes <= 0 || length > MaxSoundSampleBytes) return nullptr;
+    const int frameBytes = int(SDL_AUDIO_BITSIZE(audioFormat.format) / 8) * audioFormat.channels;
+    if (audioFormat.freq <= 0 || frameBytes <= 0 || length > MaxSoundSampleBytes) return nullptr;
     auto data = std::make_shared<SoundData>();
-    data->Format = spec.format;
-    data->Rate = spec.freq;
-    data->Channels = spec.channels;
+    data->Format = audioFormat.format;
+    data->Rate = audioFormat.freq;
+    data->Channels = audioFormat.channels;
     // Whole frames only: a sink must never see half of one.
     data->Samples.assign(buffer, buffer + (length / Uint32(frameBytes)) * Uint32(frameBytes));
     const std::uint64_t frames = data->Samples.size() / std::size_t(frameBytes);
-    data->LengthMs = std::uint32_t((frames * 1000 + std::uint64_t(spec.freq) - 1) / spec.freq);
+    data->LengthMs = std::uint32_t((frames * 1000 + std::uint64_t(audioFormat.freq) - 1) / audioFormat.freq);
     return data;
 }
 
