@@ -201,7 +201,8 @@ std::shared_ptr<const SoundData> DecodeWav(std::span<const std::uint8_t> image) 
     // Whole frames only: a sink must never see half of one.
     data->Samples.assign(buffer, buffer + (length / Uint32(frameBytes)) * Uint32(frameBytes));
     const std::uint64_t frames = data->Samples.size() / std::size_t(frameBytes);
-    data->LengthMs = std::uint32_t((frames * 1000 + std::uint64_t(audioFormat.freq) - 1) / audioFormat.freq);
+    data->LengthMs =
+        std::uint32_t((frames * 1000 + std::uint64_t(audioFormat.freq) - 1) / audioFormat.freq);
     return data;
 }
 
