@@ -46,6 +46,8 @@ Pixel ColorToPixel(TColor color) {
     return MakePixel(std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16));
 }
 
-TColor PixelToColor(Pixel p) { return RGB(PixelRed(p), PixelGreen(p), PixelBlue(p)); }
+TColor PixelToColor(Pixel p) {
+    return RGB(PixelRed(p), PixelGreen(p), PixelBlue(p));
+}
 
 } // namespace qx

@@ -55,7 +55,9 @@ enum SysColorIndex : int {
     COLOR_COUNT = 21
 };
 
-constexpr TColor SysColor(int index) { return -(index + 1); }
+constexpr TColor SysColor(int index) {
+    return -(index + 1);
+}
 
 inline constexpr TColor clScrollBar = SysColor(COLOR_SCROLLBAR);
 inline constexpr TColor clBackground = SysColor(COLOR_BACKGROUND);
@@ -89,9 +91,15 @@ TColor PixelToColor(Pixel p);
 constexpr Pixel MakePixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return (Pixel(r) << 16) | (Pixel(g) << 8) | Pixel(b);
 }
-constexpr std::uint8_t PixelRed(Pixel p) { return std::uint8_t(p >> 16); }
-constexpr std::uint8_t PixelGreen(Pixel p) { return std::uint8_t(p >> 8); }
-constexpr std::uint8_t PixelBlue(Pixel p) { return std::uint8_t(p); }
+constexpr std::uint8_t PixelRed(Pixel p) {
+    return std::uint8_t(p >> 16);
+}
+constexpr std::uint8_t PixelGreen(Pixel p) {
+    return std::uint8_t(p >> 8);
+}
+constexpr std::uint8_t PixelBlue(Pixel p) {
+    return std::uint8_t(p);
+}
 constexpr TColor RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
 }

@@ -33,8 +33,12 @@ struct TRect {
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 
-constexpr TPoint Point(int x, int y) { return {x, y}; }
-constexpr TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
+constexpr TPoint Point(int x, int y) {
+    return {x, y};
+}
+constexpr TRect Rect(int left, int top, int right, int bottom) {
+    return {left, top, right, bottom};
+}
 constexpr TRect Bounds(int left, int top, int width, int height) {
     return {left, top, left + width, top + height};
 }
@@ -56,10 +60,18 @@ constexpr void InflateRect(TRect& r, int dx, int dy) {
     r.Bottom += dy;
 }
 // As the original: the rectangles are compared field by field, empty or not.
-constexpr bool EqualRect(const TRect& a, const TRect& b) { return a == b; }
-constexpr bool IsRectEmpty(const TRect& r) { return r.IsEmpty(); }
-constexpr bool PtInRect(const TRect& r, TPoint p) { return r.Contains(p); }
-constexpr void SetRectEmpty(TRect& r) { r = {}; }
+constexpr bool EqualRect(const TRect& a, const TRect& b) {
+    return a == b;
+}
+constexpr bool IsRectEmpty(const TRect& r) {
+    return r.IsEmpty();
+}
+constexpr bool PtInRect(const TRect& r, TPoint p) {
+    return r.Contains(p);
+}
+constexpr void SetRectEmpty(TRect& r) {
+    r = {};
+}
 
 // Gives the intersection in dst and whether it is non-empty; an empty result is (0,0,0,0).
 constexpr bool IntersectRect(TRect& dst, const TRect& a, const TRect& b) {
@@ -79,8 +91,10 @@ constexpr TRect Intersect(const TRect& a, const TRect& b) {
 }
 // Bounding box of two rectangles; an empty one does not count.
 constexpr bool UnionRect(TRect& dst, const TRect& a, const TRect& b) {
-    if (a.IsEmpty()) dst = b.IsEmpty() ? TRect{} : b;
-    else if (b.IsEmpty()) dst = a;
+    if (a.IsEmpty())
+        dst = b.IsEmpty() ? TRect{} : b;
+    else if (b.IsEmpty())
+        dst = a;
     else
         dst = {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
                std::max(a.Bottom, b.Bottom)};

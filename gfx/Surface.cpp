@@ -17,7 +17,9 @@ void CheckSize(int width, int height) {
 
 } // namespace
 
-Surface::Surface(int width, int height, Pixel fill) { Resize(width, height, fill); }
+Surface::Surface(int width, int height, Pixel fill) {
+    Resize(width, height, fill);
+}
 
 void Surface::Resize(int width, int height, Pixel fill) {
     CheckSize(width, height);
@@ -38,6 +40,8 @@ void Surface::ResizeKeep(int width, int height, Pixel fill) {
     FHeight = height;
 }
 
-void Surface::Fill(Pixel p) { std::fill(FPixels.begin(), FPixels.end(), p); }
+void Surface::Fill(Pixel p) {
+    std::fill(FPixels.begin(), FPixels.end(), p);
+}
 
 } // namespace qx

@@ -16,7 +16,9 @@ char32_t AnsiToUnicode(unsigned char c);
 
 // Text literals of the program are written in UTF-8 source; A("Schließen") gives the
 // code page 1252 bytes.
-inline String A(std::string_view utf8) { return Utf8ToAnsi(utf8); }
+inline String A(std::string_view utf8) {
+    return Utf8ToAnsi(utf8);
+}
 
 // Cut to the 255 characters of a short string.
 String ShortStr(std::string_view s);

@@ -20,7 +20,11 @@ inline constexpr std::size_t ShortStringMax = 255;
 
 // C++ integer division already truncates toward zero, as the original's div does; these
 // helpers only make the width of an intermediate result explicit.
-constexpr Integer Int16(long long v) { return static_cast<Integer>(static_cast<std::uint16_t>(v)); }
-constexpr Longint Int32(long long v) { return static_cast<Longint>(static_cast<std::uint32_t>(v)); }
+constexpr Integer Int16(long long v) {
+    return static_cast<Integer>(static_cast<std::uint16_t>(v));
+}
+constexpr Longint Int32(long long v) {
+    return static_cast<Longint>(static_cast<std::uint32_t>(v));
+}
 
 } // namespace qx

@@ -27,7 +27,9 @@ void TPersistent::Assign(const TPersistent* source) {
     source->AssignTo(this);
 }
 
-void TPersistent::AssignTo(TPersistent* dest) const { CannotAssign(ClassName(), dest->ClassName()); }
+void TPersistent::AssignTo(TPersistent* dest) const {
+    CannotAssign(ClassName(), dest->ClassName());
+}
 
 TComponent::TComponent(TComponent* owner) {
     if (owner) owner->InsertComponent(this);
@@ -49,7 +51,8 @@ TComponent::~TComponent() {
 void TComponent::BeginDestroy() {
     if (FComponentState & csDestroying) return;
     FComponentState |= csDestroying;
-    for (TComponent* c : FComponents) c->BeginDestroy();
+    for (TComponent* c : FComponents)
+        c->BeginDestroy();
 }
 
 void TComponent::DestroyComponents() {
@@ -67,7 +70,9 @@ TComponent* TComponent::FindComponent(const String& name) const {
     return nullptr;
 }
 
-void TComponent::SetName(const String& name) { FName = name; }
+void TComponent::SetName(const String& name) {
+    FName = name;
+}
 
 void TComponent::InsertComponent(TComponent* c) {
     if (c->FOwner) c->FOwner->RemoveComponent(c);
@@ -95,7 +100,8 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove) RemoveFreeNotification(component);
     std::vector<TComponent*> owned = FComponents;
     for (TComponent* c : owned)
-        if (c != component && std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end())
+        if (c != component &&
+            std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end())
             c->Notification(component, operation);
 }
 
@@ -109,20 +115,28 @@ void TComponent::FreeNotification(TComponent* c) {
 }
 
 void TComponent::RemoveFreeNotification(TComponent* c) {
-    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), c), FFreeNotifies.end());
+    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), c),
+                        FFreeNotifies.end());
 }
 
 void TComponent::SetLoading(bool loading) {
-    if (loading) FComponentState |= csLoading | csReading;
-    else FComponentState &= ~(csLoading | csReading);
+    if (loading)
+        FComponentState |= csLoading | csReading;
+    else
+        FComponentState &= ~(csLoading | csReading);
 }
 
-void TComponent::Loaded() { FComponentState &= ~csLoading; }
+void TComponent::Loaded() {
+    FComponentState &= ~csLoading;
+}
 
 void TComponent::SetDesigning(bool designing) {
-    if (designing) FComponentState |= csDesigning;
-    else FComponentState &= ~csDesigning;
-    for (TComponent* c : FComponents) c->SetDesigning(designing);
+    if (designing)
+        FComponentState |= csDesigning;
+    else
+        FComponentState &= ~csDesigning;
+    for (TComponent* c : FComponents)
+        c->SetDesigning(designing);
 }
 
 } // namespace qx

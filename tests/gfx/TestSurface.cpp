@@ -10,7 +10,8 @@ TEST(Surface, ResizeKeepKeepsTheOverlapAndFillsTheRest) {
     struct Case {
         int fromW, fromH, toW, toH;
     };
-    for (Case c : {Case{0, 0, 3, 2}, Case{3, 2, 0, 0}, Case{3, 2, 5, 4}, Case{5, 4, 2, 1}, Case{0, 5, 4, 4}}) {
+    for (Case c : {Case{0, 0, 3, 2}, Case{3, 2, 0, 0}, Case{3, 2, 5, 4}, Case{5, 4, 2, 1},
+                   Case{0, 5, 4, 4}}) {
         Surface s(c.fromW, c.fromH, 0x112233);
         s.ResizeKeep(c.toW, c.toH, 0xFFFFFF);
         ASSERT_EQ(s.Width(), c.toW);
@@ -18,8 +19,8 @@ TEST(Surface, ResizeKeepKeepsTheOverlapAndFillsTheRest) {
         for (int y = 0; y < c.toH; ++y)
             for (int x = 0; x < c.toW; ++x) {
                 Pixel want = (x < c.fromW && y < c.fromH) ? 0x112233u : 0xFFFFFFu;
-                ASSERT_EQ(s.GetPixel(x, y), want)
-                    << c.fromW << "x" << c.fromH << " -> " << c.toW << "x" << c.toH << " at " << x << "," << y;
+                ASSERT_EQ(s.GetPixel(x, y), want) << c.fromW << "x" << c.fromH << " -> " << c.toW
+                                                  << "x" << c.toH << " at " << x << "," << y;
             }
     }
 }

@@ -61,7 +61,8 @@ TEST(Pictures, RegeneratingGivesTheCommittedFiles) {
             << "regenerate-pictures and commit";
     }
     // The picture demo window's two pictures come from qx-btngen.
-    for (const btngen::NamedPicture& p : btngen::MakeFormPictures()) names.insert(p.FileName);
+    for (const btngen::NamedPicture& p : btngen::MakeFormPictures())
+        names.insert(p.FileName);
     std::set<std::string> committed;
     for (const fs::directory_entry& e : fs::directory_iterator(PictureFolder))
         committed.insert(e.path().filename().string());

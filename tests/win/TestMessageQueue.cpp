@@ -208,7 +208,8 @@ TEST_F(MessageQueueTest, WaitingForInputNobodyGivesFailsInsteadOfHanging) {
     MSG msg;
     EXPECT_THROW(
         {
-            while (GetMessage(msg)) DispatchMessage(msg);
+            while (GetMessage(msg))
+                DispatchMessage(msg);
         },
         EInvalidOperation);
     EXPECT_LE(Backend().NowMs(), 11u * 60 * 1000) << "a bounded wait";

@@ -29,7 +29,8 @@ bool ReadFile(const std::string& path, std::string& out) {
 std::string HexBlock(const std::string& bytes, const std::string& indent) {
     std::string data;
     std::uint32_t n = std::uint32_t(bytes.size());
-    for (int i = 0; i < 4; ++i) data += char((n >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        data += char((n >> (8 * i)) & 0xFF);
     data += bytes;
     static const char* digits = "0123456789ABCDEF";
     std::string out = "{";

@@ -18,7 +18,7 @@ namespace {
 
 using namespace qx;
 
-const char* Controls[] = {"TQxPanel", "TQxBiBtn",  "TQxAnimate", "TQxWAV",
+const char* Controls[] = {"TQxPanel",  "TQxBiBtn", "TQxAnimate", "TQxWAV",
                           "TQxPicBox", "TQxGauge", "TQxGrabBar", "TQx3dLabel"};
 
 const char* KindName(TPropKind k) {
@@ -44,7 +44,7 @@ std::string Ordinal(const TPropInfo& p, long long v) {
     case TPropKind::Boolean: return v ? "True" : "False";
     case TPropKind::Enum:
         return v >= 0 && v < (long long)p.Names.size() ? AnsiToUtf8(p.Names[std::size_t(v)])
-                                                         : std::to_string(v);
+                                                       : std::to_string(v);
     case TPropKind::Set: {
         std::string s = "[";
         for (std::size_t i = 0; i < p.Names.size(); ++i)
@@ -60,7 +60,8 @@ std::string Ordinal(const TPropInfo& p, long long v) {
 
 std::string Escape(std::string s) {
     std::string out;
-    for (char c : s) out += c == '|' ? std::string("\\|") : std::string(1, c);
+    for (char c : s)
+        out += c == '|' ? std::string("\\|") : std::string(1, c);
     return out;
 }
 
@@ -106,7 +107,8 @@ int main() {
         if (!info || !info->Create) continue;
         TComponent* c = info->Create(form);
         c->SetParentComponent(form);
-        std::cout << "#### " << name << "\n\n| property or event | kind | stored default | new control |\n"
+        std::cout << "#### " << name
+                  << "\n\n| property or event | kind | stored default | new control |\n"
                   << "|---|---|---|---|\n";
         for (const TPropInfo& p : info->Properties)
             std::cout << "| `" << AnsiToUtf8(p.Name) << "` | " << KindName(p.Kind) << " | "
@@ -114,7 +116,8 @@ int main() {
         std::string inherited;
         for (const TClassInfo* base = info->Parent; base; base = base->Parent)
             for (auto it = base->Properties.rbegin(); it != base->Properties.rend(); ++it)
-                inherited = "`" + AnsiToUtf8(it->Name) + "`" + (inherited.empty() ? "" : ", ") + inherited;
+                inherited =
+                    "`" + AnsiToUtf8(it->Name) + "`" + (inherited.empty() ? "" : ", ") + inherited;
         std::cout << "\nAlso published, from the class library: " << inherited << ".\n\n";
     }
     delete form;
