@@ -174,12 +174,31 @@ void SdlBackend::PollInput() {
     std::uint64_t now = NowMs();
     if (now != FLastPump) {
         FLastPump = now;
-        SDL_PumpEvents();
+        // On X11 a look at the connection is one system call; the pump is several.
+        if (!FDirect || FDirect->WaitForEvents(0) != X11Presenter::WaitResult::Timeout)
+            SDL_PumpEvents();
     }
     Drain();
 }
 
 void SdlBackend::WaitInput(std::optional<std::uint64_t> untilMs) {
+    if (FDirect && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+        // On X11 the program waits on the server's connection itself and pumps SDL's events
+        // once: SDL's own wait asks the server many times a wake-up. A signal (the desktop's
+        // close request) ends the wait early; the bound keeps anything else from waiting long.
+        std::uint64_t now = NowMs();
+        if (untilMs && *untilMs <= now) return PollInput();
+        std::uint64_t wait = untilMs ? *untilMs - now : MaxQuietWaitMs;
+        auto r = FDirect->WaitForEvents(int(std::min<std::uint64_t>(wait, MaxQuietWaitMs)));
+        // A timer's time came and the server said nothing: there is nothing to pump. A signal
+        // interrupts the wait and is turned into an event by the pump.
+        if (r != X11Presenter::WaitResult::Timeout || !untilMs || NowMs() < *untilMs) {
+            SDL_PumpEvents();
+            FLastPump = NowMs();
+        }
+        Drain();
+        return;
+    }
     SDL_Event e;
     int got;
     if (!untilMs) {

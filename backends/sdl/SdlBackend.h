@@ -63,6 +63,8 @@ private:
     const Surface* FLastScreen = nullptr;
     bool FNeedFull = false;
     std::uint64_t FLastPump = 0;
+    // Longest single wait on the X connection before the event pump runs again.
+    static constexpr std::uint64_t MaxQuietWaitMs = 1000;
     std::optional<TRect> FClip;
     std::array<SDL_Cursor*, 16> FCursors{};
     CursorShape FShape = CursorShape::Arrow;

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
+#include <poll.h>
 
 #include <bit>
 
@@ -28,7 +29,8 @@ public:
                   x->Bind(x->FreeGC, "XFreeGC") && x->Bind(x->InitImage, "XInitImage") &&
                   x->Bind(x->PutImage, "XPutImage") &&
                   x->Bind(x->SetForeground, "XSetForeground") &&
-                  x->Bind(x->FillRectangle, "XFillRectangle") && x->Bind(x->FlushDisplay, "XFlush");
+                  x->Bind(x->FillRectangle, "XFillRectangle") &&
+                  x->Bind(x->FlushDisplay, "XFlush") && x->Bind(x->EventsQueued, "XEventsQueued");
         return ok ? std::move(x) : nullptr;
     }
     ~X11Library() { dlclose(FHandle); }
@@ -45,6 +47,7 @@ public:
     decltype(&XSetForeground) SetForeground = nullptr;
     decltype(&XFillRectangle) FillRectangle = nullptr;
     decltype(&XFlush) FlushDisplay = nullptr;
+    decltype(&XEventsQueued) EventsQueued = nullptr;
 
 private:
     static constexpr const char* LibraryName = "libX11.so.6";
@@ -151,6 +154,17 @@ void X11Presenter::Clear(const TRect& window) {
 
 void X11Presenter::Flush() {
     FX->FlushDisplay(AsDisplay(FDisplay));
+}
+
+X11Presenter::WaitResult X11Presenter::WaitForEvents(int timeoutMs) {
+    Display* dpy = AsDisplay(FDisplay);
+    // Before sleeping, what is still in Xlib's buffer goes out; a mere look needs no flush.
+    if (timeoutMs != 0) FX->FlushDisplay(dpy);
+    // Events Xlib has read already would not wake a wait on the connection.
+    if (FX->EventsQueued(dpy, QueuedAlready) > 0) return WaitResult::Events;
+    pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+    int n = ::poll(&p, 1, timeoutMs);
+    return n > 0 ? WaitResult::Events : n == 0 ? WaitResult::Timeout : WaitResult::Interrupted;
 }
 
 } // namespace qx

@@ -30,6 +30,10 @@ public:
     void Clear(const TRect& window);
     // Sends what was put; does not wait for the server.
     void Flush();
+    // Waits up to `timeoutMs` (0: just looks) for events from the server, without reading
+    // them: one wait on the connection instead of the event pump's repeated polling.
+    enum class WaitResult { Events, Timeout, Interrupted };
+    WaitResult WaitForEvents(int timeoutMs);
 
 private:
     X11Presenter() = default;
