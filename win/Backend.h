@@ -68,6 +68,9 @@ public:
     virtual void SetCursorClip(const std::optional<TRect>& clip) = 0;
     // Moves the pointer (screen coordinates), where the machine allows it.
     virtual void WarpCursor(TPoint) {}
+    // How late a timer may come so that timers due close together share one wake-up (the
+    // original's timers had a granularity of 55 ms). 0 keeps every tick exact.
+    virtual unsigned TimerSlackMs() const { return 0; }
     // Title and icon of the desktop window, from the main window.
     virtual void SetTitle(const std::string& utf8Title) = 0;
     virtual void SetIcon(const IconImage& icon) = 0;

@@ -341,7 +341,15 @@ void WaitMessage() {
     ws.GetBackend().PollInput();
     if (ws.HasWork()) return;
     ws.Compose();
-    ws.GetBackend().WaitInput(ws.NextTimerDue());
+    std::optional<std::uint64_t> due = ws.NextTimerDue();
+    if (unsigned slack = ws.GetBackend().TimerSlackMs(); due && slack) {
+        // Wake once for every timer due within the slack after the first.
+        std::uint64_t last = *due;
+        for (const auto& t : ws.FTimers)
+            if (t.Due > last && t.Due <= *due + slack) last = t.Due;
+        due = last;
+    }
+    ws.GetBackend().WaitInput(due);
 }
 
 bool GetMessage(MSG& msg) {

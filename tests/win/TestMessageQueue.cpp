@@ -216,3 +216,31 @@ TEST_F(MessageQueueTest, WaitingForInputNobodyGivesFailsInsteadOfHanging) {
 }
 
 } // namespace qx::test
+
+namespace qx::test {
+
+TEST(TimerSlack, TimersDueCloseTogetherShareOneWait) {
+    struct SlackBackend : HeadlessBackend {
+        unsigned TimerSlackMs() const override { return 20; }
+    };
+    auto backend = std::make_unique<SlackBackend>();
+    SlackBackend& clock = *backend;
+    WindowSystem::Start(std::move(backend));
+    std::vector<std::uint64_t> ticks;
+    auto tick = [&](HWND, UINT, UINT, std::uint64_t) { ticks.push_back(clock.NowMs()); };
+    SetTimer(NullWnd, 0, 1000, tick); // due at 1000
+    clock.SetNow(10);
+    SetTimer(NullWnd, 0, 1000, tick); // due at 1010
+    clock.SetNow(30);
+    SetTimer(NullWnd, 0, 1000, tick); // due at 1030: beyond the slack of the first
+    WaitMessage();
+    HeadlessBackend::Pump();
+    EXPECT_EQ(ticks, (std::vector<std::uint64_t>{1010, 1010})) << "one wake-up for both";
+    WaitMessage();
+    HeadlessBackend::Pump();
+    EXPECT_EQ(ticks.size(), 3u);
+    EXPECT_EQ(ticks.back(), 1030u);
+    WindowSystem::Shutdown();
+}
+
+} // namespace qx::test
