@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "GeneratorFixture.h"
+
 namespace qx::test {
 namespace {
 
@@ -56,27 +58,6 @@ std::vector<std::string> StoredFileNames() {
     return names;
 }
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qx-btngen-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) FPath = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!FPath.empty()) fs::remove_all(FPath, ec);
-    }
-    const fs::path& Path() const { return FPath; }
-
-private:
-    fs::path FPath;
-};
-
 Surface LoadButton(const std::string& fileName, BmpInfo* info = nullptr) {
     return LoadBmpFile((ButtonFolder / fileName).string(), info);
 }
@@ -90,7 +71,7 @@ int CountPixels(const Surface& s, Pixel p) {
 }
 
 TEST(ButtonPictures, RegeneratingGivesTheCommittedFilesInListOrder) {
-    TempFolder temp;
+    TempFolder temp("qx-btngen");
     ASSERT_FALSE(temp.Path().empty()) << "temporary folder";
     const std::vector<std::string> written = btngen::WriteButtonPictures(temp.Path().string());
     const std::vector<std::string> stored = StoredFileNames();

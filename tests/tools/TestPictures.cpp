@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "GeneratorFixture.h"
+
 namespace qx::test {
 namespace {
 
@@ -20,34 +22,12 @@ namespace fs = std::filesystem;
 
 const fs::path PictureFolder = fs::path(QX_SOURCE_DIR) / "resources" / "pictures";
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 Surface LoadPicture(const std::string& name, BmpInfo* info = nullptr) {
     return LoadBmpFile((PictureFolder / name).string(), info);
 }
 
-// A fresh folder under the system's temporary one, removed again at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qx-picgen-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) FPath = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!FPath.empty()) fs::remove_all(FPath, ec);
-    }
-    const fs::path& Path() const { return FPath; }
-
-private:
-    fs::path FPath;
-};
-
 TEST(Pictures, RegeneratingGivesTheCommittedFiles) {
-    TempFolder temp;
+    TempFolder temp("qx-picgen");
     ASSERT_FALSE(temp.Path().empty()) << "temporary folder";
     const std::vector<std::string> written = picgen::WritePictures(temp.Path().string());
     std::set<std::string> names;

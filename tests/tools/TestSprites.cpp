@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "GeneratorFixture.h"
+
 namespace qx::test {
 namespace {
 
@@ -19,34 +21,12 @@ namespace fs = std::filesystem;
 
 const fs::path SpriteFolder = fs::path(QX_SOURCE_DIR) / "resources" / "sprites";
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 Surface LoadSheet(const std::string& name, BmpInfo* info = nullptr) {
     return LoadBmpFile((SpriteFolder / name).string(), info);
 }
 
-// A fresh folder under the system's temporary one, removed again at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qx-spritegen-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) FPath = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!FPath.empty()) fs::remove_all(FPath, ec);
-    }
-    const fs::path& Path() const { return FPath; }
-
-private:
-    fs::path FPath;
-};
-
 TEST(Sprites, RegeneratingGivesTheCommittedFiles) {
-    TempFolder temp;
+    TempFolder temp("qx-spritegen");
     ASSERT_FALSE(temp.Path().empty()) << "temporary folder";
     std::set<std::string> names;
     for (const std::string& path : spritegen::WriteSheets(temp.Path().string())) {
