@@ -7,50 +7,9 @@
 set -uo pipefail
 
 smoke=${1:?usage: sdl-smoke.sh path/to/qx-sdl-smoke}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-probe=("python3" "$here/xprobe.py")
-
-for tool in Xvfb xdotool python3; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool not found (scripts/install-deps installs it)"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-smoke_pid=
-cleanup() {
-    [[ -n $smoke_pid ]] && kill "$smoke_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
+source "$(dirname "${BASH_SOURCE[0]}")/x-session.sh"
 # Room for the 1024x768 screen at twice its size.
-Xvfb -displayfd 3 -screen 0 2200x1700x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.05
-done
-if [[ ! -s $work/display ]]; then
-    echo "FAIL: Xvfb did not start"
-    cat "$work/xvfb.log"
-    exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_VIDEODRIVER=x11
-unset WAYLAND_DISPLAY
-# Sanitizer builds: what the desktop libraries keep until exit is theirs.
-export LSAN_OPTIONS="suppressions=$here/lsan-sdl.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+x_session_start 2200x1700
 
 # Waits up to $2 seconds for a line matching $1 in the program's output.
 wait_line() {
@@ -66,7 +25,7 @@ wait_line() {
 start() {
     : >"$work/out"
     "$smoke" >"$work/out" 2>"$work/err" &
-    smoke_pid=$!
+    app_pid=$!
     wid=$(timeout 10 xdotool search --sync --name '^Rauchtest$' | head -n1)
     if [[ -z $wid ]]; then
         echo "FAIL: no window named Rauchtest within 10 s"
@@ -88,19 +47,19 @@ start() {
 expect_exit() {
     local what=$1 i
     for ((i = 0; i < 200; i++)); do
-        kill -0 "$smoke_pid" 2>/dev/null || break
+        kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.05
     done
-    if kill -0 "$smoke_pid" 2>/dev/null; then
+    if kill -0 "$app_pid" 2>/dev/null; then
         fail "$what did not end the program"
-        kill "$smoke_pid"
-        wait "$smoke_pid" 2>/dev/null
+        kill "$app_pid"
+        wait "$app_pid" 2>/dev/null
     else
-        wait "$smoke_pid"
+        wait "$app_pid"
         local rc=$?
         [[ $rc -eq 0 ]] || fail "$what: exit code $rc, 0 expected"
     fi
-    smoke_pid=
+    app_pid=
 }
 
 # $1 factor, $2 $3 window offset of screen pixel 0,0: checks the client colour inside the

@@ -8,41 +8,11 @@
 set -uo pipefail
 
 demo=${1:?usage: varuzev.sh path/to/varuzev}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-probe=("python3" "$here/xprobe.py")
-
-for tool in Xvfb xdotool python3; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool not found (scripts/install-deps installs it)"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-demo_pid=
-cleanup() {
-    [[ -n $demo_pid ]] && kill "$demo_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.05
-done
-[[ -s $work/display ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_VIDEODRIVER=x11
-unset WAYLAND_DISPLAY
-export LSAN_OPTIONS="suppressions=$here/lsan-sdl.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+source "$(dirname "${BASH_SOURCE[0]}")/x-session.sh"
+x_session_start 1280x1024
 
 "$demo" >"$work/out" 2>"$work/err" &
-demo_pid=$!
+app_pid=$!
 wid=$(timeout 10 xdotool search --sync --name '^QxTools V 1.0f Demo$' | head -n1)
 if [[ -z $wid ]]; then
     echo "FAIL: no desktop window named after the main window within 10 s"
@@ -51,11 +21,6 @@ if [[ -z $wid ]]; then
 fi
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "desktop window $wid at $X,$Y ${WIDTH}x$HEIGHT"
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # The virtual screen is shown at scale 1: its pixel (x, y) is at (X + x, Y + y). The main
 # window is centred on the 1024 x 768 screen at 310,252 (404 x 264); its caption bar is the
@@ -98,17 +63,17 @@ xdotool key --window "$wid" alt+F4
 
 xdotool key --window "$wid" alt+s
 for _ in $(seq 200); do
-    kill -0 "$demo_pid" 2>/dev/null || break
+    kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.05
 done
-if kill -0 "$demo_pid" 2>/dev/null; then
+if kill -0 "$app_pid" 2>/dev/null; then
     fail "Alt+S did not end the program"
 else
-    wait "$demo_pid"
+    wait "$app_pid"
     rc=$?
     [[ $rc -eq 0 ]] || { fail "exit code $rc after Alt+S, 0 expected"; cat "$work/err" "$work/out"; }
 fi
-demo_pid=
+app_pid=
 if ((failures)); then
     echo "program's error output:"
     cat "$work/err"
