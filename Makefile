@@ -18,7 +18,9 @@ configure:
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: deps build
+# Only what the demo needs, so that it appears without waiting for the tests.
+run: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target varuzev
 	@./scripts/run-demo $(BUILD)
 
 test: deps build

@@ -1,12 +1,12 @@
 # What `cmake --install` puts under a prefix, so that programs of their own can use QxTools:
 #
 #   include/qxtools/<layer>/*.h    headers, included as "ui/Form.h" with -I<prefix>/include/qxtools
-#   lib/qxtools/*.a                the static libraries (generic names, so in a folder of their own)
+#   lib/qxtools/libqxtools-*.a     the static libraries, one per layer
 #   lib/qxtools/objects/           the pack's compiled-in resources as exported object libraries
 #   lib/qxtools/resources/*.o      the same objects as plain files, for the pkg-config file
 #   lib/cmake/QxTools/             the CMake package: find_package(QxTools) and qx_add_resources
 #   lib/pkgconfig/qxtools.pc       the same for pkg-config
-#   bin/varuzev, bin/varuzev-script
+#   bin/varuzev, bin/varuzev-script, bin/qx-dfm-embed (the form-template tool of qx_add_form)
 #   share/qxtools/                 the demo's drive folder, the pictures and sprite sheets, and
 #                                  the driver's main.cpp for qx_script_executable
 #
@@ -16,7 +16,8 @@
 # that examples/ builds both ways.
 #
 # Included at the end of the top CMakeLists.txt, when every target exists; a target that is
-# not built in this configuration is left out.
+# not built in this configuration is left out. The installed libraries and programs carry no
+# debug information unless QX_INSTALL_DEBUG is on: it is most of the build's size.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -87,6 +88,10 @@ function(_qx_umbrella name)
 endfunction()
 
 _qx_umbrella(ClassLibrary rtl gfx win ui)
+# A program of one's own needs C++20 for the headers (std::span), whatever it sets itself.
+if(TARGET qxtools_ClassLibrary)
+    target_compile_features(qxtools_ClassLibrary INTERFACE cxx_std_20)
+endif()
 _qx_umbrella(Components components)
 _qx_umbrella(Headless backend_headless)
 _qx_umbrella(Desktop backend_sdl)
@@ -105,6 +110,8 @@ set(_qx_resource_objects "")
 foreach(lib rtl gfx win ui backend_headless backend_sdl qxpack_resources components
         qx_script_driver)
     if(TARGET ${lib})
+        # The layers' names are generic; installed beside other libraries they carry ours.
+        set_target_properties(${lib} PROPERTIES OUTPUT_NAME qxtools-${lib})
         list(APPEND _qx_libraries ${lib})
         _qx_build_only_includes(${lib})
         _qx_export_resource_objects(${lib} _qx_resource_objects)
@@ -119,11 +126,30 @@ foreach(objects IN LISTS _qx_resource_objects)
     install(FILES $<TARGET_OBJECTS:${objects}> DESTINATION ${QX_INSTALL_RESOURCEDIR})
 endforeach()
 
+set(_qx_programs "")
 foreach(program varuzev varuzev-script)
     if(TARGET ${program})
         install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        list(APPEND _qx_programs ${program})
     endif()
 endforeach()
+# qx-dfm-embed is exported too, so that qx_add_form finds it as QxTools::qx-dfm-embed.
+install(TARGETS qx-dfm-embed EXPORT QxToolsTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+list(APPEND _qx_programs qx-dfm-embed)
+
+option(QX_INSTALL_DEBUG "Keep the debug information in the installed libraries and programs" OFF)
+if(NOT QX_INSTALL_DEBUG AND CMAKE_STRIP)
+    foreach(lib IN LISTS _qx_libraries)
+        install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${QX_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${lib}>\"
+            COMMAND_ERROR_IS_FATAL ANY)")
+    endforeach()
+    foreach(program IN LISTS _qx_programs)
+        install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${program}>\"
+            COMMAND_ERROR_IS_FATAL ANY)")
+    endforeach()
+endif()
 
 # Headers, keeping the layer folders.
 foreach(dir rtl gfx win ui components backends/headless backends/sdl tools/varuzev-script)
@@ -144,10 +170,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/varuzev-script/main.cpp
 # target names, which the exported libraries name.
 install(EXPORT QxToolsTargets NAMESPACE QxTools:: DESTINATION ${QX_INSTALL_CMAKEDIR})
 file(WRITE ${CMAKE_BINARY_DIR}/QxToolsConfig.cmake.in [==[
-# QxTools: find_package(QxTools) gives the targets QxTools::ClassLibrary, QxTools::Components,
-# QxTools::Headless, QxTools::Desktop and QxTools::ScriptDriver, the functions
-# qx_add_resources (compile files in as resources) and qx_script_executable (the headless
-# driver around a program library that defines QxProgramMain), and QxTools_DATA_DIR.
+# QxTools: find_package(QxTools [COMPONENTS ...]) gives the targets QxTools::ClassLibrary,
+# QxTools::Components, QxTools::Headless, QxTools::Desktop and QxTools::ScriptDriver (the
+# components are these names), the functions qx_add_resources (compile files in as
+# resources), qx_add_form (a form file with its pictures) and qx_script_executable (the
+# headless driver around a program library that defines QxProgramMain), and QxTools_DATA_DIR.
 @PACKAGE_INIT@
 
 include(CMakeFindDependencyMacro)
@@ -180,6 +207,22 @@ function(qx_script_executable target program)
     target_link_libraries(${target} PRIVATE QxTools::ScriptDriver ${program})
 endfunction()
 
+# Components are the package's targets; a wrong name says which exist.
+set(_qx_missing "")
+foreach(_qx_component IN LISTS QxTools_FIND_COMPONENTS)
+    if(TARGET QxTools::${_qx_component})
+        set(QxTools_${_qx_component}_FOUND TRUE)
+    else()
+        set(QxTools_${_qx_component}_FOUND FALSE)
+        if(QxTools_FIND_REQUIRED_${_qx_component})
+            list(APPEND _qx_missing ${_qx_component})
+        endif()
+    endif()
+endforeach()
+if(_qx_missing)
+    list(JOIN _qx_missing ", " _qx_missing)
+    set(QxTools_NOT_FOUND_MESSAGE "QxTools has no component ${_qx_missing}; its components are ClassLibrary, Components, Headless, Desktop and ScriptDriver")
+endif()
 check_required_components(QxTools)
 ]==])
 configure_package_config_file(${CMAKE_BINARY_DIR}/QxToolsConfig.cmake.in
@@ -205,7 +248,7 @@ endforeach()
 set(_qx_pc_libs "")
 foreach(lib components qxpack_resources backend_sdl backend_headless ui win gfx rtl)
     if(TARGET ${lib})
-        string(APPEND _qx_pc_libs " -l${lib}")
+        string(APPEND _qx_pc_libs " -lqxtools-${lib}")
     endif()
 endforeach()
 set(_qx_pc_requires "freetype2 fontconfig libpng")

@@ -127,6 +127,8 @@ function(qx_add_resources target)
         set(objects "${target}_qxres_${type_lower}_${calls}")
         add_library(${objects} OBJECT "${out}")
         target_include_directories(${objects} PRIVATE "${_QX_RESOURCES_INCLUDE}")
+        # rtl/Resources.h takes a std::span.
+        target_compile_features(${objects} PRIVATE cxx_std_20)
         target_sources(${target} INTERFACE $<TARGET_OBJECTS:${objects}>)
     elseif(kind STREQUAL "EXECUTABLE" OR kind STREQUAL "SHARED_LIBRARY"
            OR kind STREQUAL "MODULE_LIBRARY" OR kind STREQUAL "OBJECT_LIBRARY")
@@ -134,4 +136,60 @@ function(qx_add_resources target)
     else()
         message(FATAL_ERROR "qx_add_resources: ${target} is a ${kind}, which cannot hold resources")
     endif()
+endfunction()
+
+# qx_add_form(<target> <form.dfm.in> [NAME <name>] [ROOT <folder>])
+#
+# Compiles a form description into <target> as a FORM resource. The template may name
+# pictures as "<Prop>.Data = @path/picture.bmp" (path relative to ROOT, by default the
+# template's folder); qx-dfm-embed writes them in, and the description follows their changes.
+# NAME defaults to the form's class from the template's first line, in upper case
+# ("object frmMain: TfrmMain" -> TFRMMAIN), which is what the form's constructor looks for.
+function(qx_add_form target template)
+    cmake_parse_arguments(PARSE_ARGV 2 FORM "" "NAME;ROOT" "")
+    if(FORM_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "qx_add_form(${target} <form.dfm.in> [NAME <name>] [ROOT <folder>])")
+    endif()
+    get_filename_component(template "${template}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT EXISTS "${template}")
+        message(FATAL_ERROR "qx_add_form: no form file ${template}")
+    endif()
+    get_filename_component(folder "${template}" DIRECTORY)
+    if(FORM_ROOT)
+        get_filename_component(root "${FORM_ROOT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    else()
+        set(root "${folder}")
+    endif()
+    if(NOT FORM_NAME)
+        file(STRINGS "${template}" first LIMIT_COUNT 1)
+        if(NOT first MATCHES "^[ \t]*(object|inherited)[ \t]+[A-Za-z0-9_]+[ \t]*:[ \t]*([A-Za-z0-9_]+)")
+            message(FATAL_ERROR "qx_add_form: ${template} does not start with 'object Name: TClass'")
+        endif()
+        string(TOUPPER "${CMAKE_MATCH_2}" FORM_NAME)
+    endif()
+
+    # The pictures a template names, so that the description follows their changes.
+    file(STRINGS "${template}" picture_lines REGEX "= @")
+    set(pictures "")
+    foreach(line IN LISTS picture_lines)
+        string(REGEX REPLACE ".*= @" "" path "${line}")
+        string(STRIP "${path}" path)
+        list(APPEND pictures "${root}/${path}")
+    endforeach()
+    # The tree's own tool (defined after the callers, hence decided at generation) or the
+    # installed package's.
+    set(tool "$<IF:$<TARGET_EXISTS:qx-dfm-embed>,qx-dfm-embed,QxTools::qx-dfm-embed>")
+
+    get_filename_component(base "${template}" NAME)
+    string(REGEX REPLACE "\\.in$" "" base "${base}")
+    set(out "${CMAKE_CURRENT_BINARY_DIR}/qxform_${target}/${base}")
+    file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/qxform_${target}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${template}")
+    add_custom_command(
+        OUTPUT "${out}"
+        COMMAND "$<TARGET_FILE:${tool}>" "${root}" "${template}" "${out}"
+        DEPENDS "${tool}" "${template}" ${pictures}
+        COMMENT "Writing the pictures into ${base}"
+        VERBATIM)
+    qx_add_resources(${target} TYPE FORM FILES "${out}" NAMES ${FORM_NAME})
 endfunction()

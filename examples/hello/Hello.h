@@ -1,6 +1,6 @@
 #pragma once
 
-// Unit Hello: a window of a program of its own, described by hello.dfm. A button advances the
+// Unit Hello: a window of a program of its own, described by hello.dfm.in. A button advances the
 // gauge, a two-state button lets a timer advance it once a second, a panel shows the time.
 
 #include "ui/Form.h"
@@ -41,7 +41,7 @@ public:
     void biAutoClick(TObject* Sender);
 };
 
-// Registers the classes hello.dfm names, creates the window and runs until it closes.
+// Registers the classes hello.dfm.in names, creates the window and runs until it closes.
 int HelloMain();
 
 } // namespace qx

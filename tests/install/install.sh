@@ -25,7 +25,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
 for f in include/qxtools/ui/Form.h include/qxtools/components/QxGauge.h \
          include/qxtools/backends/headless/HeadlessBackend.h \
          include/qxtools/tools/varuzev-script/Program.h \
-         lib/qxtools/librtl.a lib/qxtools/libcomponents.a lib/qxtools/libqxpack_resources.a \
+         lib/qxtools/libqxtools-rtl.a lib/qxtools/libqxtools-components.a \
+         lib/qxtools/libqxtools-qxpack_resources.a bin/qx-dfm-embed \
          lib/cmake/QxTools/QxToolsConfig.cmake lib/cmake/QxTools/Resources.cmake \
          lib/pkgconfig/qxtools.pc share/qxtools/drive/WALK.WAV \
          share/qxtools/drive/DEVKIT/IMAGES/BUTTONS share/qxtools/pictures/QXBTNON.bmp \
@@ -36,6 +37,14 @@ if find "$prefix" -type f \( -name '*.cmake' -o -name '*.pc' \) -print0 |
     xargs -0 grep -lF -- "$source" >"$work/leaks.txt"; then
     fail "installed files name the source tree: $(tr '\n' ' ' <"$work/leaks.txt")"
 fi
+
+# The installed libraries and programs carry no debug information: it was most of the size.
+for f in "$prefix"/lib/qxtools/*.a "$prefix"/bin/*; do
+    if readelf -S "$f" 2>/dev/null | grep -q '\.debug_info'; then
+        fail "$f is installed with its debug information"
+    fi
+done
+echo "install test: installed size $(du -sk "$prefix" | cut -f1) KiB"
 
 # pkg-config: every installed header compiles from the prefix alone, and a program links.
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
@@ -64,6 +73,24 @@ cmake -S "$source/examples/hello" -B "$work/hello" -G "$generator" \
 cmake --build "$work/hello" >"$work/hello-build.log" ||
     { cat "$work/hello-build.log" >&2; fail "examples/hello does not build"; }
 [[ -x "$work/hello/hello" ]] || fail "no desktop executable hello"
+# qx_add_form wrote the glyph file the form names (@arrow.bmp) into the description.
+grep -q '^    Glyph.Data = {$' "$work/hello/qxform_hello_program/hello.dfm" ||
+    fail "qx_add_form did not write the picture into hello's form description"
+
+# A component the package does not have fails with the list of those it has; a consumer that
+# sets no C++ standard of its own still builds (hello sets none).
+mkdir -p "$work/wrong"
+cat >"$work/wrong/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(Wrong LANGUAGES CXX)
+find_package(QxTools REQUIRED COMPONENTS Desktop Dekstop)
+CMAKE
+if cmake -S "$work/wrong" -B "$work/wrong/build" -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$work/wrong.log" 2>&1; then
+    fail "find_package accepted the component Dekstop"
+fi
+expect_line "$work/wrong.log" 'QxTools has no component Dekstop; its components are ClassLibrary' \
+    "a wrong component is named"
 driver=$work/hello/hello-script
 
 # Where the buttons are, from a first run's dump; then the session.
