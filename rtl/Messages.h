@@ -5,7 +5,8 @@
 namespace qx {
 
 // Every message text the library shows, in one table (rtl/Messages.cpp). Texts are German,
-// as the rest of the program, and code page 1252 once loaded.
+// as the rest of the program, and code page 1252 once loaded; an English table stands beside
+// it for developers who read English better (SetLanguage, or QX_LANG=en in the environment).
 enum MsgId : int {
     SOutOfResources,       // "Nicht genügend Timer verfügbar"
     SListIndexError,       // "Listenindex außerhalb des zulässigen Bereichs"
@@ -92,7 +93,17 @@ enum MsgId : int {
     SMsgCount
 };
 
-// The text in code page 1252.
+// The text in code page 1252, in the current language.
 const String& LoadStr(MsgId id);
+
+enum class TLanguage { German, English };
+// German unless the environment variable QX_LANG says "en" (read at the first message); the
+// program's own texts (captions, menus) stay as its forms have them.
+TLanguage Language();
+void SetLanguage(TLanguage language);
+// What QX_LANG says now: English for a value starting with "en", else German.
+TLanguage LanguageFromEnvironment();
+// The English text of `id`, or null when the table has none (a test holds that none is missing).
+const char* EnglishText(MsgId id);
 
 } // namespace qx
