@@ -130,9 +130,23 @@ SdlBackend::SdlBackend(TSize screen) {
     SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "1");
     // The click that brings the window forward is a click of the program too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Without a display SDL falls back to its offscreen driver, and a desktop program would run
+    // unseen for ever; unless the user asked for a driver, that is no display.
+    const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        Fail(SNoDisplay);
+    }
     {
         SessionBusGuard bus;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(SNoDisplay);
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !driverAsked && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("the display could not be opened (SDL fell back to its %s driver)", driver);
+        Fail(SNoDisplay);
     }
     FFit = ScreenFit::Compute(screen, screen);
     FWindow = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen.cx,

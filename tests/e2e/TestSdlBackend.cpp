@@ -156,5 +156,24 @@ TEST(SdlBackend, WithoutDisplaySaysSoInOneLine) {
     }
 }
 
+// SDL's own fallback is an invisible offscreen window: without a driver asked for, that is no
+// display; a driver asked for by name is the user's choice.
+TEST(SdlBackend, WithoutDisplayAndWithoutDriverAskedForFails) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    try {
+        SdlBackend backend;
+        FAIL() << "a program started without a display would run unseen";
+    } catch (const Exception& e) {
+        std::string what = e.what();
+        EXPECT_EQ(what.rfind("Keine Anzeige gefunden: ", 0), 0u) << what;
+        EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_NO_THROW({ SdlBackend backend; }) << "the offscreen driver asked for by name";
+    unsetenv("SDL_VIDEODRIVER");
+}
+
 } // namespace
 } // namespace qx
