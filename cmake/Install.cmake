@@ -12,7 +12,8 @@
 #
 # The package's targets: QxTools::ClassLibrary (rtl, gfx, win, ui), QxTools::Components (the
 # eight controls with their resources), QxTools::Headless and QxTools::Desktop (the backends),
-# QxTools::ScriptDriver (the headless driver). The same names are aliases inside this tree, so
+# QxTools::ScriptDriver (the headless driver), QxTools::Program (RunProgram: the desktop, or
+# the driver with --script FILE). The same names are aliases inside this tree, so
 # that examples/ builds both ways.
 #
 # Included at the end of the top CMakeLists.txt, when every target exists; a target that is
@@ -88,14 +89,12 @@ function(_qx_umbrella name)
 endfunction()
 
 _qx_umbrella(ClassLibrary rtl gfx win ui)
-# A program of one's own needs C++20 for the headers (std::span), whatever it sets itself.
-if(TARGET qxtools_ClassLibrary)
-    target_compile_features(qxtools_ClassLibrary INTERFACE cxx_std_20)
-endif()
+
 _qx_umbrella(Components components)
 _qx_umbrella(Headless backend_headless)
 _qx_umbrella(Desktop backend_sdl)
 _qx_umbrella(ScriptDriver qx_script_driver)
+_qx_umbrella(Program qx_program)
 
 # An installed copy built with the sanitizers needs its users compiled and linked with them.
 if(QX_SANITIZE AND TARGET qxtools_ClassLibrary)
@@ -108,10 +107,12 @@ endif()
 set(_qx_libraries "")
 set(_qx_resource_objects "")
 foreach(lib rtl gfx win ui backend_headless backend_sdl qxpack_resources components
-        qx_script_driver)
+        qx_script_driver qx_program)
     if(TARGET ${lib})
         # The layers' names are generic; installed beside other libraries they carry ours.
         set_target_properties(${lib} PROPERTIES OUTPUT_NAME qxtools-${lib})
+        # A program of one's own needs C++20 for the headers (std::span), whatever it sets.
+        target_compile_features(${lib} PUBLIC cxx_std_20)
         list(APPEND _qx_libraries ${lib})
         _qx_build_only_includes(${lib})
         _qx_export_resource_objects(${lib} _qx_resource_objects)
@@ -152,7 +153,7 @@ if(NOT QX_INSTALL_DEBUG AND CMAKE_STRIP)
 endif()
 
 # Headers, keeping the layer folders.
-foreach(dir rtl gfx win ui components backends/headless backends/sdl tools/varuzev-script)
+foreach(dir rtl gfx win ui components backends/headless backends/sdl app)
     get_filename_component(parent ${dir} DIRECTORY)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} DESTINATION ${QX_INSTALL_INCLUDEDIR}/${parent}
             FILES_MATCHING PATTERN "*.h")
@@ -171,10 +172,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/varuzev-script/main.cpp
 install(EXPORT QxToolsTargets NAMESPACE QxTools:: DESTINATION ${QX_INSTALL_CMAKEDIR})
 file(WRITE ${CMAKE_BINARY_DIR}/QxToolsConfig.cmake.in [==[
 # QxTools: find_package(QxTools [COMPONENTS ...]) gives the targets QxTools::ClassLibrary,
-# QxTools::Components, QxTools::Headless, QxTools::Desktop and QxTools::ScriptDriver (the
-# components are these names), the functions qx_add_resources (compile files in as
-# resources), qx_add_form (a form file with its pictures) and qx_script_executable (the
-# headless driver around a program library that defines QxProgramMain), and QxTools_DATA_DIR.
+# QxTools::Components, QxTools::Headless, QxTools::Desktop, QxTools::ScriptDriver and
+# QxTools::Program (the components are these names), the functions qx_add_resources (compile
+# files in as resources), qx_add_form (a form file with its pictures) and qx_script_executable
+# (the headless driver around a program library that defines QxProgramMain), and
+# QxTools_DATA_DIR.
 @PACKAGE_INIT@
 
 include(CMakeFindDependencyMacro)
@@ -221,7 +223,7 @@ foreach(_qx_component IN LISTS QxTools_FIND_COMPONENTS)
 endforeach()
 if(_qx_missing)
     list(JOIN _qx_missing ", " _qx_missing)
-    set(QxTools_NOT_FOUND_MESSAGE "QxTools has no component ${_qx_missing}; its components are ClassLibrary, Components, Headless, Desktop and ScriptDriver")
+    set(QxTools_NOT_FOUND_MESSAGE "QxTools has no component ${_qx_missing}; its components are ClassLibrary, Components, Headless, Desktop, ScriptDriver and Program")
 endif()
 check_required_components(QxTools)
 ]==])
@@ -246,7 +248,8 @@ foreach(objects IN LISTS _qx_resource_objects)
            "\${resourcedir}/$<JOIN:$<PATH:GET_FILENAME,$<TARGET_OBJECTS:${objects}>>, \${resourcedir}/> ")
 endforeach()
 set(_qx_pc_libs "")
-foreach(lib components qxpack_resources backend_sdl backend_headless ui win gfx rtl)
+foreach(lib qx_program qx_script_driver components qxpack_resources backend_sdl backend_headless
+        ui win gfx rtl)
     if(TARGET ${lib})
         string(APPEND _qx_pc_libs " -lqxtools-${lib}")
     endif()

@@ -1,6 +1,6 @@
 // The demo as the program of the headless driver varuzev-script.
 #include "demo/Varuzev.h"
-#include "tools/varuzev-script/Program.h"
+#include "app/Program.h"
 
 int QxProgramMain() {
     return VaruzevMain();

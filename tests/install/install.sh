@@ -24,7 +24,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
 
 for f in include/qxtools/ui/Form.h include/qxtools/components/QxGauge.h \
          include/qxtools/backends/headless/HeadlessBackend.h \
-         include/qxtools/tools/varuzev-script/Program.h \
+         include/qxtools/app/Program.h include/qxtools/app/RunProgram.h \
          lib/qxtools/libqxtools-rtl.a lib/qxtools/libqxtools-components.a \
          lib/qxtools/libqxtools-qxpack_resources.a bin/qx-dfm-embed \
          lib/cmake/QxTools/QxToolsConfig.cmake lib/cmake/QxTools/Resources.cmake \
@@ -72,9 +72,9 @@ cmake -S "$source/examples/hello" -B "$work/hello" -G "$generator" \
     { cat "$work/hello-configure.log" >&2; fail "examples/hello does not configure"; }
 cmake --build "$work/hello" >"$work/hello-build.log" ||
     { cat "$work/hello-build.log" >&2; fail "examples/hello does not build"; }
-[[ -x "$work/hello/hello" ]] || fail "no desktop executable hello"
+[[ -x "$work/hello/hello" ]] || fail "no executable hello"
 # qx_add_form wrote the glyph file the form names (@arrow.bmp) into the description.
-grep -q '^    Glyph.Data = {$' "$work/hello/qxform_hello_program/hello.dfm" ||
+grep -q '^    Glyph.Data = {$' "$work/hello/qxform_hello/hello.dfm" ||
     fail "qx_add_form did not write the picture into hello's form description"
 
 # A component the package does not have fails with the list of those it has; a consumer that
@@ -91,11 +91,11 @@ if cmake -S "$work/wrong" -B "$work/wrong/build" -DCMAKE_PREFIX_PATH="$prefix" \
 fi
 expect_line "$work/wrong.log" 'QxTools has no component Dekstop; its components are ClassLibrary' \
     "a wrong component is named"
-driver=$work/hello/hello-script
+hello=$work/hello/hello
 
 # Where the buttons are, from a first run's dump; then the session.
 printf 'screen 640 480\nstart\nwait 100\ndump\n' >"$work/probe.txt"
-"$driver" "$work/probe.txt" >"$work/probe.log" || fail "the probe run failed"
+"$hello" --script "$work/probe.txt" >"$work/probe.log" || fail "the probe run failed"
 center() { # center NAME: the middle of a control in the dump, as "X Y"
     awk -v name="$1:" '$1 == name { split($3, p, ","); split($4, s, "x");
         print int(p[1] + s[1] / 2), int(p[2] + s[2] / 2); exit }' "$work/probe.log"
@@ -119,7 +119,7 @@ shot hello.png
 click $close
 wait 100
 SCRIPT
-(cd "$work" && "$driver" session.txt >session.log) || { cat "$work/session.log" >&2; fail "the session failed"; }
+(cd "$work" && "$hello" --script session.txt >session.log) || { cat "$work/session.log" >&2; fail "the session failed"; }
 log=$work/session.log
 expect_line "$log" '^  panClock: TQxPanel .* "10:20:3[0-9]"$' "the clock panel shows the virtual time"
 expect_line "$log" '^  lblProgress: TLabel .* "0 %"$' "the gauge starts at 0"

@@ -1,7 +1,7 @@
-#include "tools/varuzev-script/Driver.h"
-#include "tools/varuzev-script/DriverMain.h"
-#include "tools/varuzev-script/Program.h"
-#include "tools/varuzev-script/SoundLog.h"
+#include "app/Driver.h"
+#include "app/DriverMain.h"
+#include "app/Program.h"
+#include "app/SoundLog.h"
 
 #include "gfx/Png.h"
 #include "rtl/Drives.h"

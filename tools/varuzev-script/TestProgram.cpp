@@ -1,6 +1,6 @@
 // A small program for the headless driver's own tests, until the demo plugs in: a form with a
 // button-like control that toggles its colour, a key echo and a clock label with a hint.
-#include "tools/varuzev-script/Program.h"
+#include "app/Program.h"
 
 #include "rtl/Strings.h"
 #include "ui/Application.h"

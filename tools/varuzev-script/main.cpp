@@ -1,5 +1,5 @@
-#include "tools/varuzev-script/DriverMain.h"
-#include "tools/varuzev-script/Program.h"
+#include "app/DriverMain.h"
+#include "app/Program.h"
 
 #include <iostream>
 

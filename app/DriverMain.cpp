@@ -1,4 +1,4 @@
-#include "tools/varuzev-script/DriverMain.h"
+#include "app/DriverMain.h"
 
 #include <ostream>
 #include <string>

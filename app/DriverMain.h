@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/varuzev-script/Driver.h"
+#include "app/Driver.h"
 
 #include <iosfwd>
 

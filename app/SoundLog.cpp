@@ -1,4 +1,4 @@
-#include "tools/varuzev-script/SoundLog.h"
+#include "app/SoundLog.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "tools/varuzev-script/Script.h"
+#include "app/Script.h"
 
 #include "rtl/Strings.h"
 #include "win/Messages.h"

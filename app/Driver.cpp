@@ -1,11 +1,11 @@
-#include "tools/varuzev-script/Driver.h"
+#include "app/Driver.h"
 
 #include "backends/headless/HeadlessBackend.h"
 #include "gfx/Png.h"
 #include "rtl/Drives.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
-#include "tools/varuzev-script/SoundLog.h"
+#include "app/SoundLog.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/Form.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/varuzev-script/Script.h"
+#include "app/Script.h"
 
 #include <cstdint>
 #include <functional>
