@@ -1,11 +1,11 @@
 #include "app/Driver.h"
 
+#include "app/SoundLog.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "gfx/Png.h"
 #include "rtl/Drives.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
-#include "app/SoundLog.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/Form.h"
@@ -86,7 +86,7 @@ int ScriptDriver::Run(const ProgramMain& program) {
     auto backend = std::make_unique<ScriptBackend>();
     FBackend = backend.get();
     WindowSystem::Options options;
-    std::string oldDrive = DriveRoot('C');
+    std::string oldDrive = DriveCNamed() ? DriveRoot('C') : std::string();
     for (auto it = cmds.begin(); it != start; ++it) {
         switch (it->Kind) {
         case CommandKind::Screen:
@@ -113,7 +113,10 @@ int ScriptDriver::Run(const ProgramMain& program) {
             TApplication::Shutdown();
             TScreen::Shutdown();
             if (WindowSystem::Running()) WindowSystem::Shutdown();
-            SetDriveRoot("C", Drive);
+            if (Drive.empty())
+                ResetDrives(); // C: back on its default, unnamed
+            else
+                SetDriveRoot("C", Drive);
         }
     } cleanup{oldDrive, AddSoundLogger([this](const std::string& line) { Log(line); })};
     // The sound service lives below tools/: its reports come up through an observer.

@@ -39,7 +39,7 @@ void RegisterDemoClasses() {
 int VaruzevMain() {
     using namespace qx;
     // Drive C: is the demo's own data folder unless the one who starts it named another.
-    if (DriveRoot('C').empty()) SetDriveRoot("C", DemoDriveFolder());
+    if (!DriveCNamed()) SetDriveRoot("C", DemoDriveFolder());
     RegisterDemoClasses();
     Application()->CreateForm(frmMain);
     if (auto icon = LoadIconResource("MAINICON")) frmMain->SetIcon(icon);

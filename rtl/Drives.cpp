@@ -5,6 +5,7 @@
 #include "rtl/Strings.h"
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,19 +18,39 @@ constexpr int DriveCount = 26;
 constexpr std::size_t MaxComponent = 255;
 
 struct TDriveTable {
+    TDriveTable();
     std::array<std::string, DriveCount> Roots;
     std::array<String, DriveCount> Dirs; // drive-relative, "" for the root
     char Current = 'C';
+    bool CNamed = false;
 };
-
-TDriveTable& Drives() {
-    static TDriveTable table;
-    return table;
-}
 
 int DriveIndex(char drive) {
     char d = drive >= 'a' && drive <= 'z' ? char(drive - 32) : drive;
     return d >= 'A' && d <= 'Z' ? d - 'A' : -1;
+}
+
+// Absolute, without "." and ".." and without a trailing "/".
+std::string NormalRoot(const std::string& hostFolder) {
+    if (hostFolder.empty()) return {};
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(hostFolder, ec).lexically_normal();
+    std::string root = ec ? hostFolder : p.string();
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    return root;
+}
+
+// A program of one's own has a drive C: before it names one.
+TDriveTable::TDriveTable() {
+    Roots[DriveIndex('C')] = NormalRoot(DefaultDriveFolder());
+    const char* named = std::getenv(DriveFolderVariable);
+    CNamed = named && *named;
+}
+
+TDriveTable& Drives() {
+    static TDriveTable table;
+    return table;
 }
 
 bool IsSep(char c) {
@@ -72,19 +93,27 @@ String DriveDir(char drive, const String& dir) {
 
 } // namespace
 
+std::string DefaultDriveFolder() {
+    if (const char* named = std::getenv(DriveFolderVariable); named && *named) return named;
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    return ec ? std::string() : cwd.string();
+}
+
+void ResetDrives() {
+    Drives() = TDriveTable();
+}
+
 void SetDriveRoot(std::string_view drive, const std::string& hostFolder) {
     int i = drive.empty() ? -1 : DriveIndex(drive[0]);
     QX_ASSERT(i >= 0 && (drive.size() == 1 || (drive.size() == 2 && drive[1] == ':')));
-    std::string root;
-    if (!hostFolder.empty()) {
-        std::error_code ec;
-        std::filesystem::path p = std::filesystem::absolute(hostFolder, ec).lexically_normal();
-        root = ec ? hostFolder : p.string();
-        while (root.size() > 1 && root.back() == '/')
-            root.pop_back();
-    }
-    Drives().Roots[i] = root;
+    Drives().Roots[i] = NormalRoot(hostFolder);
     Drives().Dirs[i].clear();
+    if (i == DriveIndex('C')) Drives().CNamed = true;
+}
+
+bool DriveCNamed() {
+    return Drives().CNamed;
 }
 
 std::string DriveRoot(char drive) {

@@ -9,8 +9,19 @@
 namespace qx {
 
 // DOS drives mapped onto host folders, with the DOS notion of a current drive and a current
-// folder per drive. No drive exists until SetDriveRoot names its folder; the current drive is C.
-// The table is process-wide and meant for the one UI thread.
+// folder per drive. Drive C: is DefaultDriveFolder() until SetDriveRoot names another; no other
+// drive exists until SetDriveRoot names its folder; the current drive is C. The table is
+// process-wide and meant for the one UI thread.
+
+// The environment variable that names drive C:'s folder for a program that names none itself.
+inline constexpr const char* DriveFolderVariable = "QX_DRIVE_C";
+// The folder QX_DRIVE_C names, else the working folder.
+std::string DefaultDriveFolder();
+// The table as at the start: C: on DefaultDriveFolder() and current, no other drive.
+void ResetDrives();
+// Whether drive C: was named, by SetDriveRoot or by QX_DRIVE_C, rather than left on the working
+// folder: a program with a data folder of its own (the demo's) uses it only then.
+bool DriveCNamed();
 
 // drive: "C", "c" or "C:". An empty hostFolder removes the drive. The drive's current folder
 // goes back to its root.

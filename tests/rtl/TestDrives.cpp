@@ -202,3 +202,35 @@ TEST_F(Drives, SecondDriveHasItsOwnCurrentDir) {
 
 } // namespace
 } // namespace qx
+
+namespace qx {
+namespace {
+
+// A program that names no drive finds its files in the folder QX_DRIVE_C names, else in its
+// working folder.
+TEST_F(DriveFixture, DriveCDefaultsToTheNamedFolderElseTheWorkingFolder) {
+    const std::filesystem::path oldCwd = std::filesystem::current_path();
+    unsetenv(DriveFolderVariable);
+    std::filesystem::current_path(Host("DevKit"));
+    ResetDrives();
+    EXPECT_EQ(DriveRoot('C'), Host("DevKit")) << "the working folder";
+    EXPECT_TRUE(FileExists("C:\\IMAGES\\BUTTONS\\ABORT.BMP")) << "found there by its DOS path";
+    EXPECT_EQ(DriveRoot('D'), "") << "no other drive";
+    EXPECT_FALSE(DriveCNamed()) << "left on the working folder";
+
+    setenv(DriveFolderVariable, Host("DevKit/Images").c_str(), 1);
+    ResetDrives();
+    EXPECT_EQ(DriveRoot('C'), Host("DevKit/Images")) << "the folder QX_DRIVE_C names";
+    EXPECT_TRUE(FileExists("\\BUTTONS\\ALARM.BMP"));
+    EXPECT_TRUE(DriveCNamed()) << "named by the environment";
+    SetDriveRoot("C", FRoot);
+    EXPECT_EQ(DriveRoot('C'), FRoot) << "a program's own call goes first";
+    EXPECT_TRUE(DriveCNamed());
+
+    unsetenv(DriveFolderVariable);
+    std::filesystem::current_path(oldCwd);
+    ResetDrives();
+}
+
+} // namespace
+} // namespace qx
