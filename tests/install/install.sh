@@ -130,6 +130,21 @@ expect_line "$log" '^[0-9]+ exit 0$' "Schliessen ends the program"
 [[ "$(head -c 4 "$work/hello.png" | od -An -tx1 | tr -d ' ')" == "89504e47" ]] ||
     fail "hello.png is not a PNG"
 
+# The other examples, each built on its own against the prefix and run through its script.
+for example in picview:"$prefix/share/qxtools/drive" soundboard:"$source/examples/soundboard/drive"; do
+    name=${example%%:*} drive=${example#*:}
+    cmake -S "$source/examples/$name" -B "$work/$name" -G "$generator" \
+        -DCMAKE_MAKE_PROGRAM="$make_program" -DCMAKE_CXX_COMPILER="$cxx" \
+        -DCMAKE_BUILD_TYPE="$type" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$work/$name-configure.log" ||
+        { cat "$work/$name-configure.log" >&2; fail "examples/$name does not configure"; }
+    cmake --build "$work/$name" >"$work/$name-build.log" ||
+        { cat "$work/$name-build.log" >&2; fail "examples/$name does not build"; }
+    bash "$source/tests/examples/run-example.sh" "$work/$name/$name" \
+        "$source/examples/$name/$name-test.txt" "$source/examples/$name/$name-test.expect" \
+        "$drive" || fail "examples/$name does not run as its script expects"
+done
+
 # The installed demo takes its drive folder from the prefix: without the prefix's WALK.WAV the
 # walker's steps fall back to the default sound.
 printf 'start\nclick 638 315\nwait 1000\n' >"$work/demo.txt"

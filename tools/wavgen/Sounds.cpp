@@ -84,4 +84,64 @@ std::vector<std::uint8_t> WalkWav() {
     return out;
 }
 
+namespace {
+
+// 8-bit mono PCM at WalkRate around samples of -128..127.
+std::vector<std::uint8_t> Wav8(const std::vector<int>& samples) {
+    std::vector<std::uint8_t> out;
+    const auto frames = std::uint32_t(samples.size());
+    PutTag(out, "RIFF");
+    PutLE(out, std::uint32_t(PcmHeaderBytes - 8) + frames, 4);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutLE(out, 16, 4);
+    PutLE(out, 1, 2);
+    PutLE(out, 1, 2);
+    PutLE(out, WalkRate, 4);
+    PutLE(out, WalkRate, 4);
+    PutLE(out, 1, 2);
+    PutLE(out, 8, 2);
+    PutTag(out, "data");
+    PutLE(out, frames, 4);
+    for (int v : samples)
+        out.push_back(std::uint8_t(std::clamp(128 + v, 0, 255)));
+    return out;
+}
+
+// A triangle wave of `periodQ8` frames (in 1/256 frame) at phase `frame`, -32768..32767.
+int Triangle(std::int64_t frame, std::int64_t periodQ8) {
+    const std::int64_t phase = (frame * 256 * 65536 / periodQ8) & 0xFFFF; // 0..65535
+    return int(phase < 32768 ? phase * 2 - 32768 : 32767 - (phase - 32768) * 2);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ClickWav() {
+    constexpr int frames = WalkRate * 4 / 100; // 40 ms
+    Noise noise;
+    std::vector<int> s(frames);
+    std::int64_t env = 120 << 16;
+    for (int i = 0; i < frames; ++i) {
+        s[std::size_t(i)] = int(std::int64_t(noise.Next()) * (env >> 16) / 32768);
+        env = env * 31900 >> 15;
+    }
+    return Wav8(s);
+}
+
+std::vector<std::uint8_t> GongWav() {
+    constexpr int frames = WalkRate * 12 / 10; // 1.2 s
+    // Two partials a little out of tune with each other beat as a gong does.
+    constexpr std::int64_t periodsQ8[] = {WalkRate * 256 / 180, WalkRate * 256 / 271};
+    std::vector<int> s(frames);
+    std::int64_t env = 100 << 16;
+    for (int i = 0; i < frames; ++i) {
+        const int attack = i < 200 ? i : 200;
+        const std::int64_t a = (env >> 16) * attack / 200;
+        const std::int64_t mix = Triangle(i, periodsQ8[0]) * 2 / 3 + Triangle(i, periodsQ8[1]) / 3;
+        s[std::size_t(i)] = int(mix * a / 32768);
+        if (i >= 200) env = env * 32756 >> 15;
+    }
+    return Wav8(s);
+}
+
 } // namespace qx::wavgen

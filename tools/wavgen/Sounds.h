@@ -11,4 +11,9 @@ namespace qx::wavgen {
 inline constexpr int WalkRate = 11025;
 std::vector<std::uint8_t> WalkWav();
 
+// The sound board example's sounds, in the same format: a short click (KLICK.WAV, 40 ms) and
+// a beating gong (GONG.WAV, 1.2 s).
+std::vector<std::uint8_t> ClickWav();
+std::vector<std::uint8_t> GongWav();
+
 } // namespace qx::wavgen
