@@ -7,6 +7,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
 #include "ui/Application.h"
+#include "ui/ClassRegistry.h"
 #include "ui/Control.h"
 #include "ui/Form.h"
 #include "ui/Screen.h"
@@ -22,6 +23,15 @@
 namespace qx::script {
 
 namespace {
+
+// The text a control shows: its published Caption where it is a string of the control's own
+// (the 3D label keeps its caption apart from the control text), else the control text.
+String PublishedCaption(const TControl& control) {
+    const TClassInfo* info = control.ClassInfo();
+    const TPropInfo* p = info ? info->FindProperty("Caption") : nullptr;
+    if (p && p->Kind == TPropKind::String && p->GetString) return p->GetString(control);
+    return control.Caption();
+}
 
 // Thrown through the program when it does not end after being told to: deliberately no
 // std::exception, so that the program's per-message handlers let it pass.
@@ -296,7 +306,7 @@ void ScriptDriver::DumpComponent(const TComponent* c, const TForm* form, int own
         }
         line += " " + std::to_string(at.X) + "," + std::to_string(at.Y) + " " +
                 std::to_string(control->Width()) + "x" + std::to_string(control->Height()) + " " +
-                QuoteForLog(AnsiToUtf8(control->Caption()));
+                QuoteForLog(AnsiToUtf8(PublishedCaption(*control)));
     }
     FLog << std::string(std::size_t(2 * level), ' ') << line << '\n';
     for (const TComponent* owned : c->Components())

@@ -1,11 +1,11 @@
 // The demo's main window, built from its form description on the headless screen.
+#include "app/Driver.h"
+#include "app/Script.h"
 #include "components/QxPanel.h"
 #include "components/Qxbibtn.h"
 #include "demo/Main.h"
 #include "demo/Varuzev.h"
 #include "rtl/Strings.h"
-#include "app/Driver.h"
-#include "app/Script.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
 #include "ui/ControlCanvas.h"
@@ -174,6 +174,14 @@ TEST(MainWindowScript, DumpShowsTheWindowCentred) {
     EXPECT_THAT(log,
                 ::testing::HasSubstr("frmMain: TfrmMain 310,252 404x264 \"QxTools V 1.0f Demo\""));
     EXPECT_THAT(log, ::testing::HasSubstr("QxPanel1: TQxPanel 342,307 137x25 \"19:52:32\""));
+}
+
+// The 3D label keeps its caption apart from the control text; the dump shows the caption.
+TEST(MainWindowScript, DumpShowsTheCaptionOfThe3dLabel) {
+    std::string log = RunScript("start\nclick 638 427\nwait 100\ndump\n");
+    EXPECT_THAT(log, ::testing::ContainsRegex("Qx3dLabel1: TQx3dLabel [0-9,]+ 257x121 "
+                                              "\"Qx3DLabel \xC2\xA9\\^Mvon QxTools\""))
+        << log;
 }
 
 } // namespace qx::test

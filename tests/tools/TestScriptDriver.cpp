@@ -264,6 +264,26 @@ TEST(DriverMain, RefusesABadScriptBeforeAnythingRuns) {
     EXPECT_THAT(err2.str(), HasSubstr("usage:"));
 }
 
+TEST(DriverMain, HelpShowsTheUsageAndRunsNothing) {
+    for (const char* flag : {"--help", "-h"}) {
+        const char* argv[] = {"varuzev-script", flag};
+        std::ostringstream log, err;
+        bool ran = false;
+        EXPECT_EQ(DriverMain(
+                      2, argv,
+                      [&] {
+                          ran = true;
+                          return 0;
+                      },
+                      log, err),
+                  0)
+            << flag;
+        EXPECT_THAT(log.str(), HasSubstr("usage: varuzev-script SCRIPT")) << flag;
+        EXPECT_EQ(err.str(), "") << flag << " is no error";
+        EXPECT_FALSE(ran) << flag;
+    }
+}
+
 TEST(DriverMain, TheExecutableRunsAScriptFile) {
     std::string cmd = std::string(QX_SCRIPT_EXE) + " " + QX_TEST_DATA + "/scripts/alt-f4.txt";
     FILE* p = popen(cmd.c_str(), "r");
