@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <dlfcn.h>
 
 namespace qx {
 
@@ -18,6 +19,24 @@ constexpr std::uint64_t StuckDeviceMs = 2000;
 
 std::uint64_t ClockNow() {
     return WindowSystem::Running() ? WindowSystem::Get().Now() : SDL_GetTicks64();
+}
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, ALSA's library prints eight lines of its configuration errors to
+// stderr while SDL looks for a device; the program goes on with the silent sink all the same,
+// so they only alarm. SDL loads the library by the same name, which gives it this instance.
+void QuietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&IgnoreAlsaMessage);
+        return true; // the library stays loaded: SDL uses it
+    }();
+    (void)done;
 }
 
 } // namespace
@@ -40,6 +59,7 @@ bool SdlAudio::OpenDevice() {
     if (FDevice) return true;
     if (FTried) return false;
     if (!FInitDone) {
+        QuietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             FTried = true;
             return false;

@@ -74,6 +74,11 @@ else
     [[ $rc -eq 0 ]] || { fail "exit code $rc after Alt+S, 0 expected"; cat "$work/err" "$work/out"; }
 fi
 app_pid=
+# The walker's steps went to the sound device or, without one, to the silent sink: either way
+# nothing about it on stderr (ALSA's library prints its configuration errors there).
+if grep -q 'ALSA lib' "$work/err"; then
+    fail "ALSA's messages reached stderr"
+fi
 if ((failures)); then
     echo "program's error output:"
     cat "$work/err"
