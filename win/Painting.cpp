@@ -74,11 +74,14 @@ Region VisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSibli
     Region rgn(area);
     // Children of this window.
     if (clipChildren) {
+        // Gathered first and cut out at once: one pass over the region, not one per child.
         TPoint co = ClientOriginInBacking(h);
+        Region children;
         for (HWND c : w.Children) {
             Window& cw = ws.Checked(c);
-            if (cw.Visible()) rgn.Subtract(Offset(cw.Bounds, co.X, co.Y));
+            if (cw.Visible()) children.Unite(Offset(cw.Bounds, co.X, co.Y));
         }
+        rgn.Subtract(children);
     }
     // Ancestors' client areas and siblings above, level by level.
     bool siblings = clipSiblings || (w.Style & WS_CLIPSIBLINGS);

@@ -61,7 +61,7 @@ public:
     void SetTimerLimit(int limit) { FTimerLimit = limit; }
     int TimerLimit() const { return FTimerLimit; }
     int LiveTimers() const { return int(FTimers.size()); }
-    int LiveWindows() const;
+    int LiveWindows() const { return FLiveWindows; }
     int LiveHooks() const { return FHooks; }
     int LiveGdiObjects() const { return FGdiObjects; }
     // Budgets behind the resource figures: the graphics figure is the free share of
@@ -96,6 +96,9 @@ public:
     std::map<String, WNDCLASS> FClasses;
     std::vector<std::unique_ptr<Window>> FSlots;
     std::vector<std::uint32_t> FGenerations;
+    // Free slots as a min-heap: the lowest is reused first, found without a scan.
+    std::vector<std::uint32_t> FFreeSlots;
+    int FLiveWindows = 0;
     std::vector<HWND> FTopLevel; // z-order, topmost first
     std::deque<MSG> FPosted;
     std::deque<InputEvent> FInput;
