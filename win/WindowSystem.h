@@ -136,6 +136,18 @@ public:
     Surface FScreen;
     Region FScreenDirty;
 
+    // Counts changes that may have given a window something to paint; while it stands still,
+    // the search for the next window to paint goes on where it stopped (Painting.cpp).
+    std::uint64_t FPaintEpoch = 0;
+    struct PaintCursor {
+        bool Valid = false;
+        std::uint64_t Epoch = 0;
+        std::size_t TopNext = 0;                         // next top-level window
+        std::vector<std::pair<HWND, std::size_t>> Stack; // windows entered, next child of each
+        HWND Last;                                       // the window found last
+    };
+    PaintCursor FPaintCursor;
+
 private:
     explicit WindowSystem(std::unique_ptr<Backend> backend, const Options& options);
     std::unique_ptr<Backend> FBackend;
