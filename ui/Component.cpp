@@ -77,17 +77,57 @@ void TComponent::SetName(const String& name) {
 void TComponent::InsertComponent(TComponent* c) {
     if (c->FOwner) c->FOwner->RemoveComponent(c);
     FComponents.push_back(c);
+    FOwned.insert(c);
     c->FOwner = this;
+    c->FOrder = FNextOrder++;
+    c->UpdateListing();
     if (FComponentState & csLoading) c->FComponentState |= csLoading;
     NotifyAll(c, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* c) {
-    auto it = std::find(FComponents.begin(), FComponents.end(), c);
-    if (it == FComponents.end()) return;
+    if (!Owns(c)) return;
     NotifyAll(c, opRemove);
-    FComponents.erase(std::find(FComponents.begin(), FComponents.end(), c));
+    if (!Owns(c)) return; // a handler took it away already
+    // Owned components mostly go from the end (DestroyComponents), so the search starts there.
+    auto it = std::find(FComponents.rbegin(), FComponents.rend(), c);
+    FComponents.erase(std::next(it).base());
+    FOwned.erase(c);
+    if (c->FListed) RemoveListener(c);
+    c->FListed = false;
     c->FOwner = nullptr;
+}
+
+void TComponent::UpdateListing() {
+    if (!FOwner || FListed == Listens()) return;
+    if (FListed)
+        FOwner->RemoveListener(this);
+    else
+        FOwner->AddListener(this);
+    FListed = !FListed;
+}
+
+void TComponent::AddListener(TComponent* c) {
+    const bool first = FListeners.empty();
+    auto at = std::partition_point(FListeners.begin(), FListeners.end(),
+                                   [c](const TComponent* x) { return x->FOrder < c->FOrder; });
+    FListeners.insert(at, c);
+    ++FListenersChanged;
+    if (first) UpdateListing();
+}
+
+void TComponent::RemoveListener(TComponent* c) {
+    auto at = std::partition_point(FListeners.begin(), FListeners.end(),
+                                   [c](const TComponent* x) { return x->FOrder < c->FOrder; });
+    if (at == FListeners.end() || *at != c) return;
+    FListeners.erase(at);
+    ++FListenersChanged;
+    if (FListeners.empty()) UpdateListing();
+}
+
+void TComponent::SetHearsSiblings(bool hears) {
+    FHearsSiblings = hears;
+    UpdateListing();
 }
 
 // The owner and every component it owns learn about an insertion or removal, as the owner's
@@ -98,16 +138,26 @@ void TComponent::NotifyAll(TComponent* component, TOperation operation) {
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove) RemoveFreeNotification(component);
-    std::vector<TComponent*> owned = FComponents;
-    for (TComponent* c : owned)
-        if (c != component &&
-            std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end())
-            c->Notification(component, operation);
+    // A handler may add or remove components: then the walk goes on after the last one told,
+    // by its place in the order.
+    for (std::size_t i = 0; i < FListeners.size();) {
+        TComponent* c = FListeners[i];
+        const std::uint64_t order = c->FOrder, changes = FListenersChanged;
+        if (c != component) c->Notification(component, operation);
+        if (changes == FListenersChanged)
+            ++i;
+        else
+            i = std::size_t(
+                std::partition_point(FListeners.begin(), FListeners.end(),
+                                     [order](const TComponent* x) { return x->FOrder <= order; }) -
+                FListeners.begin());
+    }
 }
 
 void TComponent::FreeNotification(TComponent* c) {
     if (!c || c == this) return;
-    if (FOwner && c->FOwner == FOwner) return; // the common owner tells both anyway
+    // The common owner tells both anyway, unless the one who asks has left its broadcast.
+    if (FOwner && c->FOwner == FOwner && c->FHearsSiblings) return;
     if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), c) == FFreeNotifies.end())
         FFreeNotifies.push_back(c);
     if (std::find(c->FFreeNotifies.begin(), c->FFreeNotifies.end(), this) == c->FFreeNotifies.end())
@@ -115,6 +165,7 @@ void TComponent::FreeNotification(TComponent* c) {
 }
 
 void TComponent::RemoveFreeNotification(TComponent* c) {
+    if (FFreeNotifies.empty()) return;
     FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), c),
                         FFreeNotifies.end());
 }

@@ -3,6 +3,7 @@
 #include "ui/Object.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace qx {
@@ -21,7 +22,11 @@ using TComponentState = std::uint32_t;
 
 // A component: owns the components created with it as owner and deletes them with itself.
 // Components that keep a pointer to another one are told (opRemove) before it goes, through
-// Notification, and clear their pointer there.
+// Notification, and clear their pointer there. The owner's Notification passes every insertion
+// and removal on to its components, in their order, as the classic framework does; a component
+// that keeps no pointers to its siblings (a control, a timer) leaves that broadcast with
+// SetHearsSiblings(false) and is told only of the components it asked about with
+// FreeNotification, so that a form of many components costs the same for each.
 class TComponent : public TPersistent {
 public:
     explicit TComponent(TComponent* owner);
@@ -33,6 +38,7 @@ public:
     const std::vector<TComponent*>& Components() const { return FComponents; }
     int ComponentCount() const { return int(FComponents.size()); }
     TComponent* FindComponent(const String& name) const; // among the owned ones, no case
+    bool Owns(const TComponent* c) const { return FOwned.contains(c); }
 
     const String& Name() const { return FName; }
     virtual void SetName(const String& name);
@@ -66,6 +72,10 @@ public:
 
 protected:
     virtual void Notification(TComponent* component, TOperation operation);
+    // Whether the owner's broadcast reaches this component (the default) or only what it asked
+    // for through FreeNotification.
+    void SetHearsSiblings(bool hears);
+    bool HearsSiblings() const { return FHearsSiblings; }
     void SetDesigning(bool designing);
     // Deletes the owned components now. Derived classes whose parts the owned components still
     // use (a control's children) call this first in their destructor, while they are whole.
@@ -73,9 +83,23 @@ protected:
 
 private:
     void NotifyAll(TComponent* component, TOperation operation);
+    // Whether the owner's broadcast must call this component: it hears it itself or passes it
+    // on to components of its own.
+    bool Listens() const { return FHearsSiblings || !FListeners.empty(); }
+    void UpdateListing();
+    void AddListener(TComponent* c);
+    void RemoveListener(TComponent* c);
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    std::unordered_set<const TComponent*> FOwned;
+    // The owned components that Listens(), in the order of FComponents (by FOrder).
+    std::vector<TComponent*> FListeners;
+    std::uint64_t FListenersChanged = 0; // counts changes, so that a broadcast finds its place
+    std::uint64_t FNextOrder = 0;
+    std::uint64_t FOrder = 0; // place among the owner's components
+    bool FHearsSiblings = true;
+    bool FListed = false; // in the owner's FListeners
     std::vector<TComponent*> FFreeNotifies;
     String FName;
     Longint FTag = 0;

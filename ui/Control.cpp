@@ -59,6 +59,8 @@ void SetCaptureControl(TControl* control) {
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>()) {
+    // Controls that keep pointers to others ask for them (FreeNotification).
+    SetHearsSiblings(false);
     FFont->OnChange = [this](TObject*) { FontChanged(); };
 }
 

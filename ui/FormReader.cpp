@@ -231,12 +231,8 @@ private:
     TComponent* FindByName(const String& name) const {
         if (SameText(FRoot->Name(), name)) return FRoot;
         auto it = FNames.find(AnsiUpperCase(name));
-        if (it != FNames.end()) {
-            const auto& owned = FRoot->Components();
-            if (std::find(owned.begin(), owned.end(), it->second) != owned.end() &&
-                SameText(it->second->Name(), name))
-                return it->second;
-        }
+        if (it != FNames.end() && FRoot->Owns(it->second) && SameText(it->second->Name(), name))
+            return it->second;
         return FRoot->FindComponent(name);
     }
 
@@ -254,11 +250,8 @@ private:
     void Undo() noexcept {
         for (const TFieldInfo* field : FFields)
             field->Set(*FRoot, nullptr);
-        for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) {
-            const auto& owned = FRoot->Components();
-            // A component may already have gone with another one.
-            if (std::find(owned.begin(), owned.end(), *it) != owned.end()) delete *it;
-        }
+        for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it)
+            if (FRoot->Owns(*it)) delete *it; // it may already have gone with another one
         FRoot->SetLoading(false);
     }
 

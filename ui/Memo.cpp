@@ -5,6 +5,8 @@
 #include "ui/Frame3D.h"
 #include "ui/RegisterClasses.h"
 
+#include <algorithm>
+
 namespace qx {
 
 namespace {
@@ -144,14 +146,33 @@ void TMemo::Paint() {
     }
     const TRect area = TextRect();
     HDC dc = c->Handle();
+    // Only the lines in the part being painted are drawn; those above it are only measured,
+    // those below are not looked at.
+    const TRect clip = c->ClipRect();
+    const int bottom = std::min(area.Bottom, clip.Bottom);
+    const int rowHeight = c->TextHeight("W");
+    FPaintedLines = 0;
     int y = area.Top;
     for (const String& line : FLines->Lines()) {
-        if (y >= area.Bottom) break;
+        if (y >= bottom) break;
         // Clipped to the text area by DrawText itself.
         TRect lineRect{area.Left, y, area.Right, area.Bottom};
         // An empty line still takes its height.
-        const int height = line.empty() ? c->TextHeight("W") : dc->DrawText(line, lineRect, format);
-        y += height;
+        if (line.empty()) {
+            y += rowHeight;
+            continue;
+        }
+        int height = rowHeight;
+        if (y + rowHeight <= clip.Top) {
+            TRect measured = lineRect;
+            height = dc->DrawText(line, measured, format | DT_CALCRECT);
+        }
+        if (y + height <= clip.Top) {
+            y += height;
+            continue;
+        }
+        y += dc->DrawText(line, lineRect, format);
+        ++FPaintedLines;
     }
 }
 

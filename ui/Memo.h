@@ -51,6 +51,8 @@ public:
 
     // Inside the frame: where the text goes.
     TRect TextRect() const;
+    // Lines the last paint drew: those in the part it painted.
+    int PaintedLines() const { return FPaintedLines; }
 
     TNotifyEvent OnChange;
 
@@ -69,6 +71,7 @@ private:
     bool FReadOnly = DefaultReadOnly;
     TScrollStyle FScrollBars = DefaultScrollBars;
     bool FWordWrap = DefaultWordWrap;
+    int FPaintedLines = 0;
 };
 
 } // namespace qx

@@ -7,7 +7,9 @@
 
 namespace qx {
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner) {}
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {
+    SetHearsSiblings(false); // keeps no pointers to other components
+}
 
 TTimer::~TTimer() {
     KillTimerNow();

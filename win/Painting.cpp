@@ -22,6 +22,54 @@ TRect BoundsIn(const Window& w) {
 
 namespace Internal {
 
+// Below this many children a walk over them is as quick as the index.
+constexpr std::size_t IndexedChildren = 32;
+
+ChildIndex* ChildIndexOf(Window& parent) {
+    if (!parent.Index && parent.Children.size() >= IndexedChildren) {
+        parent.Index = std::make_unique<ChildIndex>();
+        for (HWND c : parent.Children) {
+            Window& cw = WS().Checked(c);
+            parent.Index->Add(c, cw.Bounds);
+            cw.Indexed = cw.Bounds;
+        }
+    }
+    return parent.Index.get();
+}
+
+void Reindex(HWND child) {
+    WindowSystem& ws = WS();
+    Window& w = ws.Checked(child);
+    if (w.Parent)
+        if (ChildIndex* index = ws.Checked(w.Parent).Index.get()) {
+            index->Remove(child, w.Indexed);
+            index->Add(child, w.Bounds);
+        }
+    w.Indexed = w.Bounds;
+}
+
+void MayNeedPaint() {
+    ++WS().FPaintEpoch;
+}
+
+// Calls visit(window) for the children of `parent` whose bounds overlap `r` (parent client
+// coordinates): through the index when there is one, in z-order otherwise.
+template <class Visit> void ForChildrenOverlapping(Window& parent, const TRect& r, Visit&& visit) {
+    WindowSystem& ws = WS();
+    if (ChildIndex* index = ChildIndexOf(parent)) {
+        std::vector<HWND> found;
+        if (index->ForEachOverlapping(
+                r, [&](const ChildIndex::Entry& e) { found.push_back(e.Hwnd); })) {
+            for (HWND c : found)
+                if (Window* cw = ws.Find(c)) visit(*cw);
+            return;
+        }
+    }
+    std::vector<HWND> children = parent.Children;
+    for (HWND c : children)
+        if (Window* cw = ws.Find(c); cw && !Intersect(cw->Bounds, r).IsEmpty()) visit(*cw);
+}
+
 HWND TopLevelOf(HWND h) {
     WindowSystem& ws = WS();
     Window* w = &ws.Checked(h);
@@ -74,11 +122,14 @@ Region VisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSibli
     Region rgn(area);
     // Children of this window.
     if (clipChildren) {
+        // Gathered first and cut out at once: one pass over the region, not one per child.
         TPoint co = ClientOriginInBacking(h);
+        Region children;
         for (HWND c : w.Children) {
             Window& cw = ws.Checked(c);
-            if (cw.Visible()) rgn.Subtract(Offset(cw.Bounds, co.X, co.Y));
+            if (cw.Visible()) children.Unite(Offset(cw.Bounds, co.X, co.Y));
         }
+        rgn.Subtract(children);
     }
     // Ancestors' client areas and siblings above, level by level.
     bool siblings = clipSiblings || (w.Style & WS_CLIPSIBLINGS);
@@ -87,12 +138,16 @@ Region VisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSibli
         TPoint po = ClientOriginInBacking(parent.Self);
         TRect pc = ClientAreaInWindow(parent);
         rgn.Intersect(Bounds(po.X, po.Y, pc.Width(), pc.Height()));
-        if (siblings) {
-            for (HWND s : parent.Children) {
-                if (s == cur->Self) break;
-                Window& sw = ws.Checked(s);
-                if (sw.Visible()) rgn.Subtract(Offset(sw.Bounds, po.X, po.Y));
-            }
+        if (siblings && !rgn.IsEmpty()) {
+            // Only siblings above the window and over what is left of it can cut it.
+            const std::int64_t key = cur->ZKey;
+            Region above;
+            ForChildrenOverlapping(parent, Offset(rgn.BoundingBox(), -po.X, -po.Y),
+                                   [&](Window& sw) {
+                                       if (sw.ZKey < key && sw.Visible())
+                                           above.Unite(Offset(sw.Bounds, po.X, po.Y));
+                                   });
+            rgn.Subtract(above);
         }
         cur = &parent;
         siblings = (cur->Style & WS_CLIPSIBLINGS) != 0;
@@ -109,22 +164,23 @@ void InvalidateClient(HWND h, const TRect* rect, bool erase, bool allChildren) {
     if (r.IsEmpty()) return;
     w.Update.Unite(r);
     w.ErasePending |= erase;
+    MayNeedPaint();
     if (!allChildren && (w.Style & WS_CLIPCHILDREN)) return;
-    for (HWND c : w.Children) {
-        Window& cw = ws.Checked(c);
-        if (!cw.Visible()) continue;
+    ForChildrenOverlapping(w, r, [&](Window& cw) {
+        if (!cw.Visible()) return;
         TRect part = Intersect(r, BoundsIn(cw));
-        if (part.IsEmpty()) continue;
+        if (part.IsEmpty()) return;
         TRect cc = ClientAreaInWindow(cw);
         if (NonClientInsets(cw.Style, cw.ExStyle) != TRect{}) cw.FramePending = true;
         TRect inChild = Offset(part, -cw.Bounds.Left - cc.Left, -cw.Bounds.Top - cc.Top);
-        InvalidateClient(c, &inChild, true, allChildren);
-    }
+        InvalidateClient(cw.Self, &inChild, true, allChildren);
+    });
 }
 
 void InvalidateFrame(HWND h) {
     Window& w = WS().Checked(h);
     if (NonClientInsets(w.Style, w.ExStyle) != TRect{}) w.FramePending = true;
+    MayNeedPaint();
 }
 
 void InvalidateWhole(HWND h) {
@@ -148,17 +204,16 @@ void InvalidateUnder(HWND h) {
     if (pr.IsEmpty()) return;
     parent.Update.Unite(pr);
     parent.ErasePending = true;
-    for (HWND s : parent.Children) {
-        if (s == h) continue;
-        Window& sw = ws.Checked(s);
-        if (!sw.Visible()) continue;
+    MayNeedPaint();
+    ForChildrenOverlapping(parent, pr, [&](Window& sw) {
+        if (sw.Self == h || !sw.Visible()) return;
         TRect part = Intersect(pr, sw.Bounds);
-        if (part.IsEmpty()) continue;
-        InvalidateFrame(s);
+        if (part.IsEmpty()) return;
+        InvalidateFrame(sw.Self);
         TRect cc = ClientAreaInWindow(sw);
         TRect inChild = Offset(part, -sw.Bounds.Left - cc.Left, -sw.Bounds.Top - cc.Top);
-        InvalidateClient(s, &inChild, true, true);
-    }
+        InvalidateClient(sw.Self, &inChild, true, true);
+    });
 }
 
 void FrameChanged(HWND h) {
@@ -168,32 +223,87 @@ void FrameChanged(HWND h) {
                 MAKELPARAM(c.Width(), c.Height()));
 }
 
+namespace {
+
+// A walk over the windows in pre-order (a parent paints before its children, whose pictures lie
+// on top of it) that stops at the first window with something to paint and can go on from
+// there next time: painting the N children of a window then costs N steps, not N squared.
+class PaintWalk {
+public:
+    PaintWalk(WindowSystem& ws, WindowSystem::PaintCursor& cursor) : FWs(ws), FCur(cursor) {}
+
+    void Restart() {
+        FCur.Stack.clear();
+        FCur.TopNext = 0;
+        FCur.Last = NullWnd;
+    }
+
+    HWND Next() {
+        // The window found last comes first again if its paint did not validate it.
+        if (Window* w = FWs.Find(FCur.Last); w && w->Visible() && !w->Update.IsEmpty())
+            return FCur.Last;
+        for (;;) {
+            HWND h;
+            if (FCur.Stack.empty()) {
+                if (FCur.TopNext >= FWs.FTopLevel.size()) return NullWnd;
+                h = FWs.FTopLevel[FCur.TopNext++];
+                Window* w = FWs.Find(h);
+                if (!w || w->Minimized) continue;
+            } else {
+                auto& [parent, next] = FCur.Stack.back();
+                Window* pw = FWs.Find(parent);
+                if (!pw || next >= pw->Children.size()) {
+                    FCur.Stack.pop_back();
+                    continue;
+                }
+                h = pw->Children[next++];
+            }
+            if (Enter(h)) return FCur.Last = h;
+        }
+    }
+
+private:
+    // Paints a pending frame; true when the window's client area waits for its paint. Its
+    // children are visited next.
+    bool Enter(HWND h) {
+        Window* w = FWs.Find(h);
+        if (!w || !w->Visible() || w->Destroying) return false;
+        if (w->FramePending) {
+            w->FramePending = false;
+            SendMessage(h, WM_NCPAINT, 1, 0);
+            if (!(w = FWs.Find(h))) return false;
+        }
+        FCur.Stack.push_back({h, 0});
+        return !w->Update.IsEmpty();
+    }
+
+    WindowSystem& FWs;
+    WindowSystem::PaintCursor& FCur;
+};
+
+} // namespace
+
 HWND NextPaintWindow() {
     WindowSystem& ws = WS();
-    // Pre-order: a parent paints before its children, whose pictures lie on top of it.
-    struct Walker {
-        WindowSystem& ws;
-        HWND Visit(HWND h) {
-            Window* w = ws.Find(h);
-            if (!w || !w->Visible() || w->Destroying) return NullWnd;
-            if (w->FramePending) {
-                w->FramePending = false;
-                SendMessage(h, WM_NCPAINT, 1, 0);
-                if (!(w = ws.Find(h))) return NullWnd;
-            }
-            if (!w->Update.IsEmpty()) return h;
-            std::vector<HWND> children = w->Children;
-            for (HWND c : children)
-                if (HWND found = Visit(c)) return found;
-            return NullWnd;
+    WindowSystem::PaintCursor& cur = ws.FPaintCursor;
+    PaintWalk walk(ws, cur);
+    // A walk goes on where the last one stopped only while nothing may have been invalidated
+    // since; a walk that goes on and finds nothing is made again from the start, so that a
+    // change the count missed is found all the same.
+    bool resumed = cur.Valid && cur.Epoch == ws.FPaintEpoch;
+    if (!resumed) walk.Restart();
+    for (;;) {
+        const std::uint64_t epoch = ws.FPaintEpoch;
+        if (HWND found = walk.Next()) {
+            cur.Valid = ws.FPaintEpoch == epoch;
+            cur.Epoch = epoch;
+            return found;
         }
-    } walker{ws};
-    std::vector<HWND> tops = ws.FTopLevel;
-    for (HWND t : tops) {
-        Window* w = ws.Find(t);
-        if (!w || w->Minimized) continue;
-        if (HWND found = walker.Visit(t)) return found;
+        if (!resumed) break;
+        resumed = false;
+        walk.Restart();
     }
+    cur.Valid = false;
     return NullWnd;
 }
 

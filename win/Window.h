@@ -1,5 +1,6 @@
 #pragma once
 
+#include "win/ChildIndex.h"
 #include "win/WinApi.h"
 
 #include <memory>
@@ -13,6 +14,11 @@ struct Window {
     HWND Parent;                // null for a top-level window
     HWND Owner;                 // top-level windows: the window it stays above
     std::vector<HWND> Children; // z-order, topmost first
+    // Sort key in the sibling list: rising from the topmost sibling to the bottom one, so that
+    // a place in the list is found by halving and "above" is one comparison.
+    std::int64_t ZKey = 0;
+    TRect Indexed;                     // the bounds the parent's Index holds
+    std::unique_ptr<ChildIndex> Index; // of the children, once there are many
     const WNDCLASS* Class = nullptr;
     WNDPROC Proc;
     DWORD Style = 0;

@@ -109,6 +109,7 @@ void MoveResize(HWND h, const TRect& nb, bool redraw) {
     bool moved = old.Left != nb.Left || old.Top != nb.Top;
     if (w.Visible() && !w.Minimized) InvalidateUnder(h);
     w.Bounds = nb;
+    Reindex(h);
     if (!w.Parent) {
         if (sized) w.Backing.Resize(nb.Width(), nb.Height(), ColorToPixel(clWindow));
         if (sized || redraw) InvalidateWhole(h);

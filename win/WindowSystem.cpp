@@ -5,6 +5,7 @@
 #include "win/Window.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace qx {
 
@@ -62,12 +63,11 @@ Window& WindowSystem::Checked(HWND h) const {
 
 HWND WindowSystem::NewWindow(std::unique_ptr<Window> w) {
     std::uint32_t index = 0;
-    for (std::uint32_t i = 1; i < FSlots.size(); ++i)
-        if (!FSlots[i]) {
-            index = i;
-            break;
-        }
-    if (index == 0) {
+    if (!FFreeSlots.empty()) {
+        std::pop_heap(FFreeSlots.begin(), FFreeSlots.end(), std::greater<>());
+        index = FFreeSlots.back();
+        FFreeSlots.pop_back();
+    } else {
         if (FSlots.size() >= 0xFFFFF) throw EOutOfResources("too many windows");
         index = std::uint32_t(FSlots.size());
         FSlots.emplace_back();
@@ -79,19 +79,19 @@ HWND WindowSystem::NewWindow(std::unique_ptr<Window> w) {
     HWND h{index | (gen << 20)};
     w->Self = h;
     FSlots[index] = std::move(w);
+    ++FLiveWindows;
     return h;
 }
 
 void WindowSystem::FreeWindow(HWND h) {
     std::uint32_t index = h.Value & 0xFFFFF;
-    if (index == 0 || index >= FSlots.size()) return;
+    if (index == 0 || index >= FSlots.size() || !FSlots[index]) return;
     FSlots[index].reset();
+    --FLiveWindows;
+    FFreeSlots.push_back(index);
+    std::push_heap(FFreeSlots.begin(), FFreeSlots.end(), std::greater<>());
     FGenerations[index] = (FGenerations[index] + 1) & 0xFFF;
     if (FGenerations[index] == 0) FGenerations[index] = 1;
-}
-
-int WindowSystem::LiveWindows() const {
-    return int(std::count_if(FSlots.begin(), FSlots.end(), [](auto& s) { return bool(s); }));
 }
 
 void WindowSystem::InvalidateScreen(const TRect& r) {

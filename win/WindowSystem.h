@@ -61,7 +61,7 @@ public:
     void SetTimerLimit(int limit) { FTimerLimit = limit; }
     int TimerLimit() const { return FTimerLimit; }
     int LiveTimers() const { return int(FTimers.size()); }
-    int LiveWindows() const;
+    int LiveWindows() const { return FLiveWindows; }
     int LiveHooks() const { return FHooks; }
     int LiveGdiObjects() const { return FGdiObjects; }
     // Budgets behind the resource figures: the graphics figure is the free share of
@@ -96,6 +96,9 @@ public:
     std::map<String, WNDCLASS> FClasses;
     std::vector<std::unique_ptr<Window>> FSlots;
     std::vector<std::uint32_t> FGenerations;
+    // Free slots as a min-heap: the lowest is reused first, found without a scan.
+    std::vector<std::uint32_t> FFreeSlots;
+    int FLiveWindows = 0;
     std::vector<HWND> FTopLevel; // z-order, topmost first
     std::deque<MSG> FPosted;
     std::deque<InputEvent> FInput;
@@ -132,6 +135,18 @@ public:
 
     Surface FScreen;
     Region FScreenDirty;
+
+    // Counts changes that may have given a window something to paint; while it stands still,
+    // the search for the next window to paint goes on where it stopped (Painting.cpp).
+    std::uint64_t FPaintEpoch = 0;
+    struct PaintCursor {
+        bool Valid = false;
+        std::uint64_t Epoch = 0;
+        std::size_t TopNext = 0;                         // next top-level window
+        std::vector<std::pair<HWND, std::size_t>> Stack; // windows entered, next child of each
+        HWND Last;                                       // the window found last
+    };
+    PaintCursor FPaintCursor;
 
 private:
     explicit WindowSystem(std::unique_ptr<Backend> backend, const Options& options);

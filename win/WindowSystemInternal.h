@@ -18,6 +18,13 @@ TPoint ClientOriginOnScreen(HWND h);
 // ask for it, and by the window's own children when clipChildren is set.
 Region VisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSiblings);
 
+// The index of a window's children by position, made when it has enough of them to pay; null
+// below that. Reindex tells it that a child has moved.
+ChildIndex* ChildIndexOf(Window& parent);
+void Reindex(HWND child);
+// Something may need painting now: the search for the next window to paint starts over.
+void MayNeedPaint();
+
 // Adds `rect` (client coordinates; null = all) to the update region. Child windows under it
 // are invalidated too when the window does not clip its children, or when `allChildren`.
 void InvalidateClient(HWND h, const TRect* rect, bool erase, bool allChildren);

@@ -16,12 +16,69 @@ WindowSystem& WS() {
     return WindowSystem::Get();
 }
 
-void RemoveFrom(std::vector<HWND>& list, HWND h) {
-    list.erase(std::remove(list.begin(), list.end(), h), list.end());
-}
-
 std::vector<HWND>& SiblingList(Window& w) {
     return w.Parent ? WS().Checked(w.Parent).Children : WS().FTopLevel;
+}
+
+std::int64_t KeyOf(HWND h) {
+    return WS().Checked(h).ZKey;
+}
+
+// The place of `h` in its sibling list, by its key; list.end() when it is not there.
+std::vector<HWND>::iterator PlaceOf(std::vector<HWND>& list, HWND h) {
+    const std::int64_t key = KeyOf(h);
+    auto it =
+        std::partition_point(list.begin(), list.end(), [key](HWND x) { return KeyOf(x) < key; });
+    return it != list.end() && *it == h ? it : list.end();
+}
+
+// Room between the keys of neighbours, so that most insertions need no renumbering.
+constexpr std::int64_t KeyGap = std::int64_t(1) << 16;
+
+void InsertSibling(std::vector<HWND>& list, std::vector<HWND>::iterator at, HWND h) {
+    Window& w = WS().Checked(h);
+    const bool first = at == list.begin(), last = at == list.end();
+    if (first && last)
+        w.ZKey = 0;
+    else if (first)
+        w.ZKey = KeyOf(list.front()) - KeyGap;
+    else if (last)
+        w.ZKey = KeyOf(list.back()) + KeyGap;
+    else {
+        const std::int64_t above = KeyOf(*(at - 1)), below = KeyOf(*at);
+        if (below - above > 1) {
+            w.ZKey = above + (below - above) / 2;
+        } else {
+            // No room left between the two: the whole list is numbered again.
+            at = list.insert(at, h);
+            std::int64_t key = 0;
+            for (HWND x : list)
+                WS().Checked(x).ZKey = (key += KeyGap);
+            Internal::MayNeedPaint();
+            return;
+        }
+    }
+    list.insert(at, h);
+    Internal::MayNeedPaint();
+}
+
+// Into the sibling list of its parent (or the top-level list), on top, and into the index.
+void Link(Window& w) {
+    std::vector<HWND>& list = SiblingList(w);
+    InsertSibling(list, list.begin(), w.Self);
+    if (w.Parent)
+        if (ChildIndex* index = WS().Checked(w.Parent).Index.get()) index->Add(w.Self, w.Bounds);
+    w.Indexed = w.Bounds;
+}
+
+void Unlink(Window& w) {
+    std::vector<HWND>& list = SiblingList(w);
+    auto it = PlaceOf(list, w.Self);
+    if (it != list.end()) list.erase(it);
+    if (w.Parent)
+        if (ChildIndex* index = WS().Checked(w.Parent).Index.get())
+            index->Remove(w.Self, w.Indexed);
+    Internal::MayNeedPaint();
 }
 
 } // namespace
@@ -66,13 +123,9 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
     w->RestoreBounds = w->Bounds;
     HWND h = ws.NewWindow(std::move(w));
     Window& win = ws.Checked(h);
-    if (parent)
-        ws.Checked(parent).Children.insert(ws.Checked(parent).Children.begin(), h);
-    else {
-        // Above its owner's other windows: a new top-level window goes on top.
-        ws.FTopLevel.insert(ws.FTopLevel.begin(), h);
-        win.Backing.Resize(win.Width(), win.Height(), ColorToPixel(clWindow));
-    }
+    // Above its owner's other windows: a new top-level window goes on top.
+    Link(win);
+    if (!parent) win.Backing.Resize(win.Width(), win.Height(), ColorToPixel(clWindow));
     win.FramePending = true;
     win.Update.Set(Bounds(0, 0, ClientAreaInWindow(win).Width(), ClientAreaInWindow(win).Height()));
     win.ErasePending = true;
@@ -130,8 +183,7 @@ bool DestroyWindow(HWND h) {
     if (!(w = ws.Find(h))) return true;
 
     Internal::ForgetWindow(h);
-    SiblingList(*w).erase(std::remove(SiblingList(*w).begin(), SiblingList(*w).end(), h),
-                          SiblingList(*w).end());
+    Unlink(*w);
     if (w->Proc != w->Class->WndProc && ws.FHooks > 0) --ws.FHooks;
     ws.FreeWindow(h);
     return true;
@@ -231,16 +283,14 @@ HWND SetParent(HWND h, HWND newParent) {
         throw EInvalidOperation("a window cannot become a child of itself");
     bool visible = w.Visible();
     if (visible) Internal::InvalidateUnder(h);
-    RemoveFrom(SiblingList(w), h);
+    Unlink(w);
+    w.Parent = newParent;
+    Link(w);
     if (newParent) {
-        ws.Checked(newParent).Children.insert(ws.Checked(newParent).Children.begin(), h);
-        w.Parent = newParent;
         w.Style |= WS_CHILD;
         w.Backing = Surface();
     } else {
-        w.Parent = NullWnd;
         w.Style &= ~WS_CHILD;
-        ws.FTopLevel.insert(ws.FTopLevel.begin(), h);
         w.Backing.Resize(w.Width(), w.Height(), ColorToPixel(clWindow));
     }
     Internal::InvalidateWhole(h);
@@ -254,7 +304,7 @@ HWND GetWindow(HWND h, int relation) {
     if (relation == GW_CHILD) return w.Children.empty() ? NullWnd : w.Children.front();
     if (relation == GW_OWNER) return w.Owner;
     std::vector<HWND>& list = SiblingList(w);
-    auto it = std::find(list.begin(), list.end(), h);
+    auto it = PlaceOf(list, h);
     switch (relation) {
     case GW_HWNDFIRST: return list.front();
     case GW_HWNDLAST: return list.back();
@@ -328,14 +378,14 @@ bool SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
     bool zorder = !(flags & SWP_NOZORDER);
     if (zorder) {
         std::vector<HWND>& list = SiblingList(w);
-        RemoveFrom(list, h);
+        if (auto it = PlaceOf(list, h); it != list.end()) list.erase(it);
         if (insertAfter == HWND_BOTTOM)
-            list.push_back(h);
-        else if (insertAfter == HWND_TOP || !insertAfter)
-            list.insert(list.begin(), h);
+            InsertSibling(list, list.end(), h);
+        else if (insertAfter == HWND_TOP || !insertAfter || !ws.Find(insertAfter))
+            InsertSibling(list, list.begin(), h);
         else {
-            auto it = std::find(list.begin(), list.end(), insertAfter);
-            list.insert(it == list.end() ? list.begin() : it + 1, h);
+            auto it = PlaceOf(list, insertAfter);
+            InsertSibling(list, it == list.end() ? list.begin() : it + 1, h);
         }
         if (w.Visible()) Internal::InvalidateUnder(h);
     }

@@ -7,6 +7,7 @@
 #include "ui/RegisterClasses.h"
 
 #include <algorithm>
+#include <string>
 
 namespace qx::test {
 namespace {
@@ -66,6 +67,28 @@ TEST_F(MemoTest, LinesAreDrawnTopToBottom) {
     EXPECT_EQ(InkIn(top + LineHeight, top + 2 * LineHeight), 0) << "the empty line";
     EXPECT_GT(InkIn(top + 2 * LineHeight, top + 3 * LineHeight), 0) << "third line below it";
     EXPECT_EQ(InkIn(top + 3 * LineHeight, Memo->TextRect().Bottom), 0) << "nothing further";
+}
+
+TEST_F(MemoTest, PaintsOnlyTheLinesInThePaintedPart) {
+    for (int i = 0; i < 2000; ++i)
+        Memo->Lines()->Add("Zeile " + std::to_string(i));
+    Pump();
+    const TRect area = Memo->TextRect();
+    const int rows = (area.Height() + LineHeight - 1) / LineHeight;
+    EXPECT_EQ(Memo->PaintedLines(), rows) << "the rows the text area shows, of 2000";
+    const int before = InkIn(area.Bottom - 6, area.Bottom);
+    EXPECT_GT(before, 0) << "the last visible row has ink";
+    // Only the bottom rows painted again: one line, and the same pixels as before.
+    TRect bottom{0, area.Bottom - 6, Memo->Width(), area.Bottom};
+    InvalidateRect(Memo->Handle(), &bottom, true);
+    Pump();
+    EXPECT_EQ(Memo->PaintedLines(), 1) << "the line at the bottom only";
+    EXPECT_EQ(InkIn(area.Bottom - 6, area.Bottom), before) << "drawn where a full paint draws it";
+    Memo->SetWordWrap(false);
+    Pump();
+    InvalidateRect(Memo->Handle(), &bottom, true);
+    Pump();
+    EXPECT_EQ(Memo->PaintedLines(), 1) << "without wrapping too";
 }
 
 TEST_F(MemoTest, LongLinesWrapAtWords) {
