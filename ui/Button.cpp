@@ -194,7 +194,9 @@ void TButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
         FMouseHeld = false;
         const bool inside = ClientRect().Contains({x, y});
         SetDown(false);
+        TDestroyGuard guard(this);
         if (inside) Click();
+        if (guard.Destroyed()) return;
     }
     TCustomControl::MouseUp(button, shift, x, y);
 }
@@ -211,7 +213,9 @@ void TButton::KeyUp(Word& key, TShiftState shift) {
     if (key == VK_SPACE && FSpaceHeld) {
         FSpaceHeld = false;
         SetDown(false);
+        TDestroyGuard guard(this);
         Click();
+        if (guard.Destroyed()) return;
     }
     TCustomControl::KeyUp(key, shift);
 }
