@@ -176,8 +176,10 @@ void TButton::PaintContent(TCanvas* c, const TRect& content) {
 
 void TButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft) {
-        // A pressed button takes the focus, as push buttons do.
+        // A pressed button takes the focus, as push buttons do (OnEnter and OnExit run).
+        TDestroyGuard guard(this);
         if (CanFocus() && !Focused()) SetFocus();
+        if (guard.Destroyed()) return;
         FMouseHeld = true;
         SetDown(true);
     }
@@ -230,7 +232,9 @@ void TButton::Dispatch(TMessage& m) {
 }
 
 void TButton::WMSetFocus(TMessage& m) {
+    TDestroyGuard guard(this);
     TCustomControl::WMSetFocus(m);
+    if (guard.Destroyed()) return;
     Invalidate();
     InvalidateDefaultButtons();
 }

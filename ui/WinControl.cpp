@@ -547,8 +547,9 @@ void TWinControl::WMSetCursor(TMessage& m) {
 }
 
 void TWinControl::WMSetFocus(TMessage& m) {
+    TDestroyGuard guard(this);
     if (TForm* form = GetParentForm(this)) form->SetFocusedControl(this);
-    DefaultHandler(m);
+    if (!guard.Destroyed()) DefaultHandler(m);
 }
 
 void TWinControl::WMKillFocus(TMessage& m) {

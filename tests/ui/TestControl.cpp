@@ -207,6 +207,13 @@ TEST_F(DeleteInHandlerTest, AControlOrItsFormDeletedOrReleasedInTheHandlerIsGone
              Focus(static_cast<TWinControl*>(c));
              Key(VK_RETURN);
          }},
+        {"button entered",
+         [place](TForm* form, Handler h) {
+             auto* b = new TButton(form);
+             b->OnEnter = [h](TObject*) { h(); };
+             return place(b, form);
+         },
+         [this](TControl* c) { Focus(static_cast<TWinControl*>(c)); }},
         {"panel clicked",
          [place](TForm* form, Handler h) {
              auto* p = new TPanel(form);
