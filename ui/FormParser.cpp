@@ -45,7 +45,7 @@ class Parser {
 public:
     Parser(std::string_view text, const String& fileName) : FText(text), FFile(fileName) {
         constexpr std::string_view Bom = "\xEF\xBB\xBF";
-        if (FText.substr(0, Bom.size()) == Bom) FPos = Bom.size();
+        if (FText.substr(0, Bom.size()) == Bom) FPos = FLineStart = Bom.size();
     }
 
     TFormObject ParseRoot() {
@@ -75,11 +75,18 @@ private:
         }
     }
 
-    int Column() const { return int(FPos - FLineStart); }
+    // The indentation of the word at the current position; -1 when something stands before it
+    // on its line.
+    int Indentation() const {
+        for (std::size_t i = FLineStart; i < FPos; ++i)
+            if (FText[i] != ' ' && FText[i] != '\t') return -1;
+        return int(FPos - FLineStart);
+    }
 
     // The text ends inside an object. A missing end makes every end after it close the object
     // around the one it was written for, so the first end whose indentation does not match its
-    // object's points to the object that lacks one; without such a hint, the innermost open one.
+    // object's points to the object that lacks one (when each starts its line); without such a
+    // hint, the innermost open one is named.
     [[noreturn]] void FailUnterminated(const TFormObject& innermost) const {
         if (FMisplacedEndLine)
             RaiseFormError(FFile, FMisplacedEndLine, SReadUnterminatedObject,
@@ -156,7 +163,7 @@ private:
         if (depth >= FormMaxNesting) Fail(SReadTooDeep);
         TFormObject obj;
         obj.Line = FLine;
-        const int column = Column();
+        const int indentation = Indentation();
         obj.Properties.reserve(ExpectedProperties);
         String keyword = ReadIdent();
         if (SameWord(keyword, "inherited")) RaiseFormError(FFile, obj.Line, SReadInheritedRefused);
@@ -179,7 +186,9 @@ private:
             std::string_view word = PeekWord();
             if (word.empty()) FailToken();
             if (SameWord(word, "end")) {
-                if (Column() != column && !FMisplacedEndLine) {
+                const int endIndentation = Indentation();
+                if (indentation >= 0 && endIndentation >= 0 && endIndentation != indentation &&
+                    !FMisplacedEndLine) {
                     FMisplacedEndLine = obj.Line;
                     FMisplacedEndObject = ShownName(obj);
                 }

@@ -158,6 +158,20 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheApplication) {
     EXPECT_TRUE(Application()->Terminated());
 }
 
+TEST_F(FormTest, CloseWithCaFreeReleasesTheFormAfterTheHandler) {
+    NewForm();
+    TForm* dlg = nullptr;
+    Application()->CreateForm(dlg);
+    dlg->Show();
+    dlg->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    dlg->Close();
+    const bool thereAfterClose = Screen()->FormCount() == 2;
+    Pump();
+    EXPECT_TRUE(thereAfterClose) << "freed only when its message is handled";
+    EXPECT_EQ(Screen()->FormCount(), 1);
+    EXPECT_EQ(Application()->ComponentCount(), 1);
+}
+
 // A timer deletes what the modal loop runs for: the loop ends with mrCancel and touches
 // nothing that is gone; the windows it disabled take input again.
 TEST_F(FormTest, ShowModalEndsWithCancelWhenItsFormItsOwnerOrTheMainFormGoes) {

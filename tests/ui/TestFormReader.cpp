@@ -519,6 +519,7 @@ TEST_F(FormReaderTest, BadFilesRaiseReadErrorsNamingFileAndLineAndLeaveNothing) 
         {"UnterminatedString.dfm", 3, "Nicht abgeschlossener String"},
         {"MissingEnd.dfm", 2, "Objekt Thing1 wird nicht mit 'end' abgeschlossen"},
         {"UnindentedMissingEnd.dfm", 5, "Objekt Thing2 wird nicht mit 'end' abgeschlossen"},
+        {"CompactMissingEnd.dfm", 3, "Objekt Thing2 wird nicht mit 'end' abgeschlossen"},
         {"BadHex.dfm", 5, "Ungültige Hexadezimalziffer 'G'"},
         {"OddHex.dfm", 3, "Ungerade Anzahl"},
         {"OutOfRange.dfm", 3, "Wert 40000 außerhalb des zulässigen Bereichs"},
