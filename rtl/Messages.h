@@ -75,6 +75,9 @@ enum MsgId : int {
     SReadMethodNotFound,      // form text: no published method of that name
     SReadMethodSignature,     // form text: method of another signature
     SReadResourceNotFound,    // no form resource of that name
+    SReadEmptyForm,           // form text: nothing but blanks
+    SReadUnterminatedObject,  // form text: an object without its end (%s: its name)
+    SReadFieldNotFilled,      // form text: no object for a published field of the form
 
     // Controls and forms
     SNoParentWindow,    // a windowed control without a parent window (%s: its name)

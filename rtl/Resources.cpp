@@ -13,8 +13,8 @@ using Key = std::pair<String, String>;
 
 // Filled during static initialisation from other translation units, hence a function-local
 // static rather than a namespace-scope one.
-std::map<Key, std::span<const std::uint8_t>>& Table() {
-    static std::map<Key, std::span<const std::uint8_t>> table;
+std::map<Key, TResourceEntry>& Table() {
+    static std::map<Key, TResourceEntry> table;
     return table;
 }
 
@@ -24,14 +24,20 @@ Key MakeKey(const String& type, const String& name) {
 
 } // namespace
 
-void RegisterResource(const String& type, const String& name, std::span<const std::uint8_t> data) {
-    Table()[MakeKey(type, name)] = data;
+void RegisterResource(const String& type, const String& name, std::span<const std::uint8_t> data,
+                      const String& fileName) {
+    Table()[MakeKey(type, name)] = {data, fileName};
 }
 
 std::span<const std::uint8_t> FindResource(const String& type, const String& name) {
+    const TResourceEntry* entry = FindResourceEntry(type, name);
+    return entry ? entry->Data : std::span<const std::uint8_t>();
+}
+
+const TResourceEntry* FindResourceEntry(const String& type, const String& name) {
     auto& table = Table();
     auto it = table.find(MakeKey(type, name));
-    return it == table.end() ? std::span<const std::uint8_t>() : it->second;
+    return it == table.end() ? nullptr : &it->second;
 }
 
 } // namespace qx

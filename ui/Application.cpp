@@ -90,13 +90,11 @@ bool TApplication::ProcessMessage() {
         FTerminated = true;
         return true;
     }
-    // Controls catch their own exceptions; this catches what a timer callback lets through.
-    try {
+    // Window procedures guard their own handling; this catches what a timer callback raises.
+    GuardDispatch([&] {
         TranslateMessage(msg);
         DispatchMessage(msg);
-    } catch (const Exception& e) {
-        HandleException(e);
-    }
+    });
     return true;
 }
 
@@ -121,6 +119,13 @@ void TApplication::HandleException(const Exception& e) {
         OnException(this, e);
     else
         ShowException(e);
+}
+
+void TApplication::HandleException(const std::exception& e) {
+    if (const auto* ours = dynamic_cast<const Exception*>(&e))
+        HandleException(*ours);
+    else
+        HandleException(Exception(Utf8ToAnsi(e.what())));
 }
 
 void TApplication::ShowException(const Exception& e) {

@@ -6,8 +6,10 @@
 #include "ui/ControlMessages.h"
 #include "ui/Events.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qx {
@@ -55,6 +57,8 @@ public:
     // The default error box, or OnException when assigned. While a box is open, a further
     // exception only goes into the error log, so that a storm does not stack boxes.
     void HandleException(const Exception& e);
+    // Another standard exception is shown by its text.
+    void HandleException(const std::exception& e);
     void ShowException(const Exception& e);
     TExceptionEvent OnException;
     TNotifyEvent OnIdle;
@@ -110,5 +114,16 @@ private:
 
 // The program's application object, made on first use.
 TApplication* Application();
+
+// Runs the handling of one message: what it raises goes to the application's error box and the
+// program goes on, as the classic dispatch does. Every entry of a message (the window
+// procedure, a hook on it, the message loop) runs its handling through this.
+template <class F> void GuardDispatch(F&& handle) {
+    try {
+        std::forward<F>(handle)();
+    } catch (const std::exception& e) {
+        Application()->HandleException(e);
+    }
+}
 
 } // namespace qx

@@ -176,8 +176,10 @@ void TButton::PaintContent(TCanvas* c, const TRect& content) {
 
 void TButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft) {
-        // A pressed button takes the focus, as push buttons do.
+        // A pressed button takes the focus, as push buttons do (OnEnter and OnExit run).
+        TDestroyGuard guard(this);
         if (CanFocus() && !Focused()) SetFocus();
+        if (guard.Destroyed()) return;
         FMouseHeld = true;
         SetDown(true);
     }
@@ -194,7 +196,9 @@ void TButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
         FMouseHeld = false;
         const bool inside = ClientRect().Contains({x, y});
         SetDown(false);
+        TDestroyGuard guard(this);
         if (inside) Click();
+        if (guard.Destroyed()) return;
     }
     TCustomControl::MouseUp(button, shift, x, y);
 }
@@ -211,7 +215,9 @@ void TButton::KeyUp(Word& key, TShiftState shift) {
     if (key == VK_SPACE && FSpaceHeld) {
         FSpaceHeld = false;
         SetDown(false);
+        TDestroyGuard guard(this);
         Click();
+        if (guard.Destroyed()) return;
     }
     TCustomControl::KeyUp(key, shift);
 }
@@ -226,7 +232,9 @@ void TButton::Dispatch(TMessage& m) {
 }
 
 void TButton::WMSetFocus(TMessage& m) {
+    TDestroyGuard guard(this);
     TCustomControl::WMSetFocus(m);
+    if (guard.Destroyed()) return;
     Invalidate();
     InvalidateDefaultButtons();
 }

@@ -58,6 +58,34 @@ void SetCaptureControl(TControl* control) {
     SetCapture(static_cast<TWinControl*>(windowed)->Handle());
 }
 
+// A guard lives on the stack and unlinks itself when it goes; GCC cannot see that through the
+// inlined constructor.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+TDestroyGuard::TDestroyGuard(TControl* control) : FControl(control) {
+    if (!control) return;
+    FNext = control->FGuards;
+    control->FGuards = this;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+TDestroyGuard::~TDestroyGuard() {
+    if (!FControl) return;
+    // Guards live on the stack, so this one is nearly always the first.
+    TDestroyGuard** link = &FControl->FGuards;
+    while (*link != this)
+        link = &(*link)->FNext;
+    *link = FNext;
+}
+
+bool TDestroyGuard::Destroyed() const {
+    return !FControl || FControl->Destroying();
+}
+
 TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>()) {
     // Controls that keep pointers to others ask for them (FreeNotification).
     SetHearsSiblings(false);
@@ -66,6 +94,9 @@ TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_uniqu
 
 TControl::~TControl() {
     BeginDestroy();
+    for (TDestroyGuard* g = FGuards; g; g = g->FNext)
+        g->FControl = nullptr;
+    FGuards = nullptr;
     // Owned components may still use this control (a child's parent, a timer's handler).
     DestroyComponents();
     if (CaptureControl == this) CaptureControl = nullptr;
@@ -299,23 +330,23 @@ void TControl::SendToBack() {
 }
 
 void TControl::Click() {
-    if (OnClick) OnClick(this);
+    FireEvent(OnClick, this);
 }
 
 void TControl::DblClick() {
-    if (OnDblClick) OnDblClick(this);
+    FireEvent(OnDblClick, this);
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+    FireEvent(OnMouseDown, this, button, shift, x, y);
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+    FireEvent(OnMouseMove, this, shift, x, y);
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+    FireEvent(OnMouseUp, this, button, shift, x, y);
 }
 
 void TControl::Loaded() {
@@ -366,20 +397,23 @@ void TControl::Dispatch(TMessage& m) {
     case WM_LBUTTONDOWN: DoMouseDown(m, mbLeft, 0); return;
     case WM_RBUTTONDOWN: DoMouseDown(m, mbRight, 0); return;
     case WM_MBUTTONDOWN: DoMouseDown(m, mbMiddle, 0); return;
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
         // The second press of a double click is a double click, not a click.
+        TDestroyGuard guard(this);
         if (FControlStyle & csClickEvents) DblClick();
-        DoMouseDown(m, mbLeft, ssDouble);
+        if (!guard.Destroyed()) DoMouseDown(m, mbLeft, ssDouble);
         return;
+    }
     case WM_RBUTTONDBLCLK: DoMouseDown(m, mbRight, ssDouble); return;
     case WM_LBUTTONUP: {
         bool clicked = FControlState & csClicked;
         FControlState &= ~csClicked;
+        TDestroyGuard guard(this);
         if (clicked && !(m.WParam & MK_LBUTTON)) {
             TPoint p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
             if (ClientRect().Contains(p)) Click();
         }
-        DoMouseUp(m, mbLeft);
+        if (!guard.Destroyed()) DoMouseUp(m, mbLeft);
         return;
     }
     case WM_RBUTTONUP: DoMouseUp(m, mbRight); return;

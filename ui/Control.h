@@ -12,10 +12,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace qx {
 
 class TWinControl;
+class TControl;
 class TFont;
 class TCanvas;
 class TControlCanvas;
@@ -51,6 +53,33 @@ enum TControlStateFlag : std::uint32_t {
     csCreating = 0x40,
 };
 using TControlState = std::uint32_t;
+
+// Tells whether a control outlived a call that may delete it. An event handler may delete the
+// control that fires it, or the form it sits on (TForm::Release is the classic way, but a plain
+// delete must not corrupt memory either): the message paths hold a guard across every handler
+// they call and leave the control alone once Destroyed() says it is gone or going.
+class TDestroyGuard {
+public:
+    explicit TDestroyGuard(TControl* control);
+    ~TDestroyGuard();
+    TDestroyGuard(const TDestroyGuard&) = delete;
+    TDestroyGuard& operator=(const TDestroyGuard&) = delete;
+
+    bool Destroyed() const;
+
+private:
+    friend class TControl;
+    TControl* FControl;
+    TDestroyGuard* FNext = nullptr;
+};
+
+// Calls an event handler through a copy: the handler may delete the control that holds it,
+// and with the control the handler's own captures.
+template <class Event, class... Args> void FireEvent(const Event& event, Args&&... args) {
+    if (!event) return;
+    const Event copy = event;
+    copy(std::forward<Args>(args)...);
+}
 
 // Anything that can sit on a window: bounds relative to the parent's client area, visibility,
 // colour, font, hint, cursor, mouse handling and the message dispatch. Windowless controls
@@ -217,7 +246,9 @@ private:
     TCursor FCursor = crDefault;
     TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     TControlState FControlState = 0;
+    TDestroyGuard* FGuards = nullptr; // the guards watching this control, latest first
     friend class TWinControl;
+    friend class TDestroyGuard;
 };
 
 // Shift state of a mouse message's key flags.

@@ -205,6 +205,9 @@ void TForm::DoHide() {
 void TForm::SetActiveControl(TWinControl* c) {
     if (c == FActiveControl) return;
     FActiveControl = c;
+    // A control outside the form's parent chain (nested in a windowless one) still says when
+    // it goes.
+    if (c) c->FreeNotification(this);
     if (c && !Loading() && Active() && c->CanFocus()) c->SetFocus();
 }
 
@@ -214,6 +217,13 @@ void TForm::FocusActiveControl() {
         ::qx::SetFocus(FActiveControl->Handle());
     else if (HandleAllocated())
         ::qx::SetFocus(FHandle);
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == FActiveControl) FActiveControl = nullptr;
+    if (component == FFocusedControl) FFocusedControl = nullptr;
 }
 
 void TForm::ForgetControl(const TWinControl* c) {
@@ -308,9 +318,13 @@ void TForm::Close() {
     else if (action == caHide)
         Hide();
     else if (action == caFree)
-        PostMessage(Handle(), CM_RELEASE);
+        Release();
     else
         Hide();
+}
+
+void TForm::Release() {
+    PostMessage(Handle(), CM_RELEASE);
 }
 
 TModalResult TForm::ShowModal() {
@@ -323,29 +337,38 @@ TModalResult TForm::ShowModal() {
             disabled.push_back(f->FHandle);
         }
     HWND previous = GetActiveWindow();
+    // A handler may delete the form, its owner (and the form with it) or the main form.
+    TDestroyGuard self(this);
+    TForm* mainForm = Application()->MainForm() != this ? Application()->MainForm() : nullptr;
+    TDestroyGuard main(mainForm);
     struct Restore {
         TForm& Form;
+        const TDestroyGuard& Self;
         std::vector<HWND>& Disabled;
         HWND Previous;
         ~Restore() {
             for (HWND h : Disabled)
                 if (IsWindow(h)) EnableWindow(h, true);
-            Form.FModal = false;
-            if (Form.Visible()) Form.Hide();
+            if (!Self.Destroyed()) {
+                Form.FModal = false;
+                if (Form.Visible()) Form.Hide();
+            }
             if (IsWindow(Previous)) SetActiveWindow(Previous);
         }
-    } restore{*this, disabled, previous};
+    } restore{*this, self, disabled, previous};
     FModal = true;
     FModalResult = mrNone;
     Show();
     do {
         Application()->HandleMessage();
-        if (Application()->Terminated())
+        if (self.Destroyed()) return mrCancel;
+        if (Application()->Terminated() || (mainForm && main.Destroyed()))
             FModalResult = mrCancel;
         else if (FModalResult != mrNone) {
             // Closing the modal form asks as Close does; caNone keeps it open.
             TCloseAction action = CloseQuery() ? caHide : caNone;
-            if (action != caNone) DoClose(action);
+            if (action != caNone && !self.Destroyed()) DoClose(action);
+            if (self.Destroyed()) return mrCancel;
             if (action == caNone) FModalResult = mrNone;
         }
     } while (FModalResult == mrNone);

@@ -81,8 +81,14 @@ public:
     bool Active() const;
 
     bool Showing() const override;
+    // Frees the form once the messages already posted are handled (the classic deferred free),
+    // so that a handler of the form or of one of its controls may call it: nothing of the form
+    // runs after the handler returns.
+    void Release();
     void Close();
     bool CloseQuery();
+    // Runs a message loop until ModalResult is set; a form deleted meanwhile (or its owner, or
+    // the main form) ends the loop with mrCancel.
     TModalResult ShowModal();
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult r) { FModalResult = r; }
@@ -102,6 +108,7 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void Dispatch(TMessage& m) override;
+    void Notification(TComponent* component, TOperation operation) override;
     void PaintWindow(HDC dc) override;
     void Paint() override;
     virtual void DoClose(TCloseAction& action);

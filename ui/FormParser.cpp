@@ -45,12 +45,12 @@ class Parser {
 public:
     Parser(std::string_view text, const String& fileName) : FText(text), FFile(fileName) {
         constexpr std::string_view Bom = "\xEF\xBB\xBF";
-        if (FText.substr(0, Bom.size()) == Bom) FPos = Bom.size();
+        if (FText.substr(0, Bom.size()) == Bom) FPos = FLineStart = Bom.size();
     }
 
     TFormObject ParseRoot() {
         SkipSpace();
-        if (AtEnd()) Fail(SReadUnexpectedEnd);
+        if (AtEnd()) RaiseFormError(FFile, 1, SReadEmptyForm);
         TFormObject root = ParseObject(0);
         SkipSpace();
         if (!AtEnd()) FailToken();
@@ -61,15 +61,41 @@ private:
     bool AtEnd() const { return FPos >= FText.size(); }
     char Peek() const { return AtEnd() ? '\0' : FText[FPos]; }
 
+    // A line ends with LF, CR LF or a lone CR.
     void SkipSpace() {
         while (!AtEnd()) {
             char c = FText[FPos];
-            if (c == '\n')
+            if (c == '\n' || (c == '\r' && (FPos + 1 == FText.size() || FText[FPos + 1] != '\n'))) {
                 ++FLine;
-            else if (c != ' ' && c != '\t' && c != '\r')
+                FLineStart = FPos + 1;
+            } else if (c != ' ' && c != '\t' && c != '\r') {
                 return;
+            }
             ++FPos;
         }
+    }
+
+    // The indentation of the word at the current position; -1 when something stands before it
+    // on its line.
+    int Indentation() const {
+        for (std::size_t i = FLineStart; i < FPos; ++i)
+            if (FText[i] != ' ' && FText[i] != '\t') return -1;
+        return int(FPos - FLineStart);
+    }
+
+    // The text ends inside an object. A missing end makes every end after it close the object
+    // around the one it was written for, so the first end whose indentation does not match its
+    // object's points to the object that lacks one (when each starts its line); without such a
+    // hint, the innermost open one is named.
+    [[noreturn]] void FailUnterminated(const TFormObject& innermost) const {
+        if (FMisplacedEndLine)
+            RaiseFormError(FFile, FMisplacedEndLine, SReadUnterminatedObject,
+                           {FMisplacedEndObject});
+        RaiseFormError(FFile, innermost.Line, SReadUnterminatedObject, {ShownName(innermost)});
+    }
+
+    static const String& ShownName(const TFormObject& obj) {
+        return obj.Name.empty() ? obj.ClassName : obj.Name;
     }
 
     [[noreturn]] void Fail(MsgId id, std::initializer_list<std::string_view> args = {}) const {
@@ -137,6 +163,7 @@ private:
         if (depth >= FormMaxNesting) Fail(SReadTooDeep);
         TFormObject obj;
         obj.Line = FLine;
+        const int indentation = Indentation();
         obj.Properties.reserve(ExpectedProperties);
         String keyword = ReadIdent();
         if (SameWord(keyword, "inherited")) RaiseFormError(FFile, obj.Line, SReadInheritedRefused);
@@ -155,10 +182,16 @@ private:
         }
         for (;;) {
             SkipSpace();
-            if (AtEnd()) Fail(SReadUnexpectedEnd);
+            if (AtEnd()) FailUnterminated(obj);
             std::string_view word = PeekWord();
             if (word.empty()) FailToken();
             if (SameWord(word, "end")) {
+                const int endIndentation = Indentation();
+                if (indentation >= 0 && endIndentation >= 0 && endIndentation != indentation &&
+                    !FMisplacedEndLine) {
+                    FMisplacedEndLine = obj.Line;
+                    FMisplacedEndObject = ShownName(obj);
+                }
                 FPos += word.size();
                 return obj;
             }
@@ -287,13 +320,19 @@ private:
             unsigned long long value = 0;
             std::size_t digits = FPos;
             constexpr unsigned long long Limit = std::numeric_limits<long long>::max();
+            bool tooLarge = false;
             while (!AtEnd() && HexValue(FText[FPos]) >= 0) {
-                value = value * 16 + unsigned(HexValue(FText[FPos++]));
-                if (value > Limit) badNumber();
+                // Checked before the digit goes in: the product could wrap around.
+                const unsigned digit = unsigned(HexValue(FText[FPos++]));
+                if (value > (Limit - digit) / 16)
+                    tooLarge = true;
+                else
+                    value = value * 16 + digit;
             }
             if (FPos == digits || IsIdentChar(Peek())) badNumber();
             v.Kind = TFormValueKind::Integer;
             v.Int = negative ? -static_cast<long long>(value) : static_cast<long long>(value);
+            if (tooLarge) OutOfRange(v, start);
             return;
         }
         std::size_t digits = FPos;
@@ -322,17 +361,34 @@ private:
         if (isFloat) {
             double d = 0;
             auto [ptr, ec] = std::from_chars(first, last, d);
-            if (ec != std::errc() || ptr != last) badNumber();
             v.Kind = TFormValueKind::Float;
+            if (ec == std::errc::result_out_of_range && ptr == last) {
+                OutOfRange(v, start);
+                return;
+            }
+            if (ec != std::errc() || ptr != last) badNumber();
             v.Float = negative ? -d : d;
         } else {
             unsigned long long u = 0;
             auto [ptr, ec] = std::from_chars(first, last, u);
             constexpr unsigned long long Limit = std::numeric_limits<long long>::max();
-            if (ec != std::errc() || ptr != last || u > Limit + (negative ? 1 : 0)) badNumber();
             v.Kind = TFormValueKind::Integer;
+            if ((ec == std::errc::result_out_of_range && ptr == last) ||
+                (ec == std::errc() && u > Limit + (negative ? 1 : 0))) {
+                OutOfRange(v, start);
+                return;
+            }
+            if (ec != std::errc() || ptr != last) badNumber();
             v.Int = negative ? static_cast<long long>(0 - u) : static_cast<long long>(u);
         }
+    }
+
+    // A well-formed number too large for the reader: the property it is for says so.
+    void OutOfRange(TFormValue& v, std::size_t start) const {
+        v.OutOfRange = true;
+        v.Int = 0;
+        v.Float = 0;
+        v.Text = String(FText.substr(start, FPos - start));
     }
 
     void ParseSet(TFormValue& v) {
@@ -397,6 +453,10 @@ private:
     const String& FFile;
     std::size_t FPos = 0;
     int FLine = 1;
+    std::size_t FLineStart = 0;
+    // The first object closed by an end indented otherwise than the object (0: none yet).
+    int FMisplacedEndLine = 0;
+    String FMisplacedEndObject;
 };
 
 } // namespace
@@ -411,6 +471,10 @@ void RaiseFormError(const String& fileName, int line, MsgId id,
         text.replace(at, 2, arg);
         from = at + arg.size();
     }
+    RaiseFormError(fileName, line, text);
+}
+
+void RaiseFormError(const String& fileName, int line, const String& text) {
     throw EReadError(fileName + "(" + IntToStr(line) + "): " + text);
 }
 

@@ -36,7 +36,9 @@ struct TFormValue {
     int Line = 0;
     long long Int = 0;
     double Float = 0;
-    String Text;                     // String (code page 1252) or Ident
+    // A number beyond what the reader holds (64-bit integers, doubles); Text is as written.
+    bool OutOfRange = false;
+    String Text;                     // String (code page 1252), Ident, or the number as written
     std::vector<String> Names;       // Set
     std::vector<TFormValue> Items;   // List: strings, numbers or identifiers
     std::vector<std::uint8_t> Bytes; // Binary
@@ -65,5 +67,6 @@ TFormObject ParseForm(std::string_view text, const String& fileName);
 // Raises EReadError "fileName(line): message", the message's %s filled from args in order.
 [[noreturn]] void RaiseFormError(const String& fileName, int line, MsgId id,
                                  std::initializer_list<std::string_view> args = {});
+[[noreturn]] void RaiseFormError(const String& fileName, int line, const String& text);
 
 } // namespace qx

@@ -37,14 +37,15 @@ public:
         for (TComponent* c : FRoot->Components())
             if (!c->Name().empty()) FNames.emplace(AnsiUpperCase(c->Name()), c);
         try {
-            if (!tree.Name.empty()) FRoot->SetName(tree.Name);
+            if (!tree.Name.empty()) AtLine(tree.Line, [&] { FRoot->SetName(tree.Name); });
             ReadProperties(*FRoot, tree);
             for (const TFormObject& child : tree.Children)
                 ReadObject(child, FRoot);
             ResolveFixups();
-            FRoot->Loaded();
-            for (TComponent* c : FCreated)
-                c->Loaded();
+            CheckFields(tree.Line);
+            AtLine(tree.Line, [&] { FRoot->Loaded(); });
+            for (std::size_t i = 0; i < FCreated.size(); ++i)
+                AtLine(FCreatedLines[i], [&] { FCreated[i]->Loaded(); });
         } catch (...) {
             Undo();
             throw;
@@ -60,6 +61,26 @@ private:
         RaiseFormError(FFile, line, id, args);
     }
 
+    // Runs what the text asks of a component (create, set, load): a setter's own exception
+    // (a broken picture, no timer left) is a problem of the text at that line too.
+    template <class F> void AtLine(int line, F&& step) const {
+        try {
+            step();
+        } catch (const EReadError&) {
+            throw;
+        } catch (const Exception& e) {
+            RaiseFormError(FFile, line, e.Message());
+        }
+    }
+
+    // A published field of the form that no object of the text filled would crash the form's
+    // code at its first use.
+    void CheckFields(int line) const {
+        for (const TClassInfo* info = FRootInfo; info; info = info->Parent)
+            for (const TFieldInfo& field : info->Fields)
+                if (!field.Get(*FRoot)) Fail(line, SReadFieldNotFilled, {field.Name});
+    }
+
     const TClassInfo* FindClassFor(std::string_view name) const {
         if (const TClassInfo* info = FRootInfo->FindFieldClass(name)) return info;
         return FindClass(name);
@@ -73,18 +94,20 @@ private:
         if (!node.Name.empty() && FNames.contains(key))
             Fail(node.Line, SReadDuplicateName, {node.Name});
 
-        TComponent* c = info->Create(FRoot);
+        TComponent* c = nullptr;
+        AtLine(node.Line, [&] { c = info->Create(FRoot); });
         FCreated.push_back(c);
+        FCreatedLines.push_back(node.Line);
         if (!node.Name.empty()) FNames.emplace(std::move(key), c);
         c->SetLoading(true);
-        c->SetName(node.Name);
+        AtLine(node.Line, [&] { c->SetName(node.Name); });
         if (!node.Name.empty())
             if (const TFieldInfo* field = FRootInfo->FindField(node.Name)) {
                 if (!field->Set(*FRoot, c))
                     Fail(node.Line, SReadFieldClass, {node.Name, info->Name});
                 FFields.push_back(field);
             }
-        c->SetParentComponent(parent);
+        AtLine(node.Line, [&] { c->SetParentComponent(parent); });
         ReadProperties(*c, node);
         for (const TFormObject& child : node.Children)
             ReadObject(child, c);
@@ -119,7 +142,7 @@ private:
         }
         if (p->Kind == TPropKind::Object) Fail(prop.Value.Line, SReadInvalidValue, {prop.Name});
         if (!p->Writable) Fail(prop.Line, SReadReadOnly, {prop.Name});
-        SetValue(*obj, *p, prop);
+        AtLine(prop.Line, [&] { SetValue(*obj, *p, prop); });
     }
 
     void SetOrdinal(TObject& obj, const TPropInfo& p, const TFormProperty& prop, long long v) {
@@ -135,6 +158,9 @@ private:
     void SetValue(TObject& obj, const TPropInfo& p, const TFormProperty& prop) {
         const TFormValue& v = prop.Value;
         auto invalid = [&] { Fail(v.Line, SReadInvalidValue, {prop.Name}); };
+        const bool numeric = p.Kind == TPropKind::Integer || p.Kind == TPropKind::Color ||
+                             p.Kind == TPropKind::Float;
+        if (v.OutOfRange && numeric) Fail(v.Line, SReadOutOfRange, {v.Text, prop.Name});
         switch (p.Kind) {
         case TPropKind::Integer:
         case TPropKind::Color:
@@ -240,8 +266,9 @@ private:
         for (const Fixup& f : FFixups) {
             TComponent* c = FindByName(*f.ComponentName);
             if (!c) Fail(f.Line, SReadUnresolvedReference, {*f.ComponentName, *f.PropName});
-            if (!f.Prop->SetComponent(*f.Target, c))
-                Fail(f.Line, SReadReferenceClass, {*f.ComponentName, *f.PropName});
+            bool fits = false;
+            AtLine(f.Line, [&] { fits = f.Prop->SetComponent(*f.Target, c); });
+            if (!fits) Fail(f.Line, SReadReferenceClass, {*f.ComponentName, *f.PropName});
         }
     }
 
@@ -259,6 +286,7 @@ private:
     const TClassInfo* FRootInfo;
     const String& FFile;
     std::vector<TComponent*> FCreated;
+    std::vector<int> FCreatedLines; // where each created component's object opens
     std::vector<const TFieldInfo*> FFields;
     std::vector<Fixup> FFixups;
     std::unordered_map<String, TComponent*> FNames; // upper-case names of the root's components
@@ -273,15 +301,19 @@ void ReadComponent(TComponent* root, std::string_view text, const String& fileNa
 }
 
 void ReadComponentRes(TComponent* root, const String& resourceName) {
-    std::span<const std::uint8_t> data = FindResource(FormResourceType, resourceName);
-    if (data.empty()) {
+    const TResourceEntry* entry = FindResourceEntry(FormResourceType, resourceName);
+    if (!entry) {
         String text = LoadStr(SReadResourceNotFound);
         std::size_t at = text.find("%s");
         if (at != String::npos) text.replace(at, 2, resourceName);
         throw EReadError(text);
     }
-    ReadComponent(root, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
-                  resourceName);
+    // Messages name the form file the resource was made from, where the mistake is to be fixed.
+    const String& fileName = entry->FileName.empty() ? resourceName : entry->FileName;
+    ReadComponent(
+        root,
+        std::string_view(reinterpret_cast<const char*>(entry->Data.data()), entry->Data.size()),
+        fileName);
 }
 
 } // namespace qx

@@ -17,9 +17,14 @@
 // - Then Loaded is called, the root first and then the components in creation order, as the
 //   original does; TComponent::Loaded clears csLoading, and the reader clears csReading.
 //
-// Every problem raises EReadError "fileName(line): problem". Before the exception leaves, the
-// components this read created are deleted again and the root's fields pointing to them are
-// cleared; properties already set on the root keep their values.
+// - Every published field of the root must be filled: one that no object of the text names
+//   is refused, as the form's code would crash at its first use.
+//
+// Every problem raises EReadError "fileName(line): problem", also what a constructor, setter or
+// Loaded raises while the text is read (a broken picture, no timer left: the line of its
+// property or object). Before the exception leaves, the components this read created are
+// deleted again and the root's fields pointing to them are cleared; properties already set on
+// the root keep their values.
 //
 // Read from the most derived constructor (or after construction): in a base constructor the
 // root's ClassInfo() is still the base class's, without the form's fields and methods.
@@ -32,7 +37,8 @@ namespace qx {
 
 class TComponent;
 
-// The form description of the resource table (type "FORM") named resourceName.
+// The form description of the resource table (type "FORM") named resourceName; messages name
+// the file the resource was made from (or the resource, when the table does not know it).
 void ReadComponentRes(TComponent* root, const String& resourceName);
 
 // fileName names the text in messages ("Main.dfm(12): ...").

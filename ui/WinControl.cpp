@@ -547,8 +547,9 @@ void TWinControl::WMSetCursor(TMessage& m) {
 }
 
 void TWinControl::WMSetFocus(TMessage& m) {
+    TDestroyGuard guard(this);
     if (TForm* form = GetParentForm(this)) form->SetFocusedControl(this);
-    DefaultHandler(m);
+    if (!guard.Destroyed()) DefaultHandler(m);
 }
 
 void TWinControl::WMKillFocus(TMessage& m) {
@@ -571,6 +572,7 @@ bool TWinControl::IsDialogKey(Word key) {
 
 void TWinControl::WMKeyDown(TMessage& m) {
     Word key = Word(m.WParam);
+    TDestroyGuard guard(this);
     // Dialog keys go to the form before the control sees them, unless the control wants them.
     if (IsDialogKey(key))
         if (TForm* form = GetParentForm(this))
@@ -578,14 +580,16 @@ void TWinControl::WMKeyDown(TMessage& m) {
                 SwallowedChar = key;
                 return;
             }
+    if (guard.Destroyed()) return;
     SwallowedChar = 0;
-    if (DoKeyDown(key, KeyShiftState())) return;
+    if (DoKeyDown(key, KeyShiftState()) || guard.Destroyed()) return;
     DefaultHandler(m);
 }
 
 void TWinControl::WMKeyUp(TMessage& m) {
     Word key = Word(m.WParam);
-    if (DoKeyUp(key, KeyShiftState())) return;
+    TDestroyGuard guard(this);
+    if (DoKeyUp(key, KeyShiftState()) || guard.Destroyed()) return;
     DefaultHandler(m);
 }
 
@@ -596,13 +600,15 @@ void TWinControl::WMChar(TMessage& m) {
         return;
     }
     char key = char(m.WParam);
-    if (DoKeyPress(key)) return;
+    TDestroyGuard guard(this);
+    if (DoKeyPress(key) || guard.Destroyed()) return;
     DefaultHandler(m);
 }
 
 void TWinControl::WMSysChar(TMessage& m) {
+    TDestroyGuard guard(this);
     if (TForm* form = GetParentForm(this))
-        if (form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam)) return;
+        if (form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam) || guard.Destroyed()) return;
     DefaultHandler(m);
 }
 
@@ -631,23 +637,23 @@ bool TWinControl::DoKeyUp(Word& key, TShiftState shift) {
 }
 
 void TWinControl::KeyDown(Word& key, TShiftState shift) {
-    if (OnKeyDown) OnKeyDown(this, key, shift);
+    FireEvent(OnKeyDown, this, key, shift);
 }
 
 void TWinControl::KeyPress(char& key) {
-    if (OnKeyPress) OnKeyPress(this, key);
+    FireEvent(OnKeyPress, this, key);
 }
 
 void TWinControl::KeyUp(Word& key, TShiftState shift) {
-    if (OnKeyUp) OnKeyUp(this, key, shift);
+    FireEvent(OnKeyUp, this, key, shift);
 }
 
 void TWinControl::DoEnter() {
-    if (OnEnter) OnEnter(this);
+    FireEvent(OnEnter, this);
 }
 
 void TWinControl::DoExit() {
-    if (OnExit) OnExit(this);
+    FireEvent(OnExit, this);
 }
 
 void TWinControl::CMCtl3DChanged(TMessage&) {
@@ -785,13 +791,7 @@ void TWinControl::DefaultHandler(TMessage& m) {
 
 LRESULT TWinControl::MainWndProc(UINT msg, WPARAM w, LPARAM l) {
     TMessage m{msg, w, l, 0};
-    try {
-        WndProc(m);
-    } catch (const Exception& e) {
-        Application()->HandleException(e);
-    } catch (const std::exception& e) {
-        Application()->HandleException(Exception(Utf8ToAnsi(e.what())));
-    }
+    GuardDispatch([&] { WndProc(m); });
     return m.Result;
 }
 

@@ -306,6 +306,41 @@ TEST_F(QxBiBtnTest, ClicksToggle) {
     EXPECT_EQ(clicks, 3);
 }
 
+// A program may delete the button, or the form it sits on, in the button's own OnClick; the
+// click's toggle (its timer started) goes with it, and the program goes on.
+TEST_F(QxBiBtnTest, DeletedInItsOwnClickAloneOrWithItsForm) {
+    for (const bool wholeForm : {false, true}) {
+        auto* dialog = new TForm(Application());
+        dialog->SetBounds(420, 100, 200, 120);
+        dialog->Show();
+        auto* b = new TQxBiBtn(dialog);
+        b->SetBounds(10, 10, 100, 50);
+        b->SetParent(dialog);
+        b->SetLED(true);
+        Pump();
+        int clicks = 0;
+        b->OnClick = [&](TObject*) {
+            ++clicks;
+            if (wholeForm)
+                delete dialog;
+            else
+                delete b;
+        };
+        const int timers = System().LiveTimers();
+        Backend().SetNow(Backend().NowMs() + 2000);
+        Click(b->ClientToScreen({50, 25}));
+        EXPECT_EQ(clicks, 1) << wholeForm;
+        EXPECT_TRUE(Application()->ErrorLog().empty()) << wholeForm;
+        EXPECT_EQ(System().LiveTimers(), timers) << wholeForm << ": the timer the click started";
+        if (!wholeForm) {
+            EXPECT_EQ(dialog->ComponentCount(), 0);
+            delete dialog;
+        }
+        EXPECT_EQ(Screen()->FormCount(), 1) << wholeForm;
+        Backend().RunFor(1000);
+    }
+}
+
 TEST_F(QxBiBtnTest, ValueByCodeFiresNoClick) {
     TQxBiBtn* b = NewButton(100, 50);
     int clicks = 0;

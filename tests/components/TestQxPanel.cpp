@@ -175,6 +175,41 @@ TEST_F(QxPanelTest, WithoutATimerLeftThePanelIsNotCreated) {
     EXPECT_EQ(Form->ComponentCount(), before) << "nothing left behind";
 }
 
+// A program may delete the panel, or the form it sits on, in the panel's own OnClick.
+TEST_F(QxPanelTest, DeletedInItsOwnClickAloneOrWithItsForm) {
+    for (const bool wholeForm : {false, true}) {
+        auto* dialog = new TForm(Application());
+        dialog->SetBounds(420, 100, 200, 120);
+        dialog->Show();
+        auto* p = new TQxPanel(dialog);
+        p->SetBounds(10, 10, 100, 40);
+        p->SetParent(dialog);
+        HeadlessBackend::Pump();
+        int clicks = 0;
+        p->OnClick = [&](TObject*) {
+            ++clicks;
+            if (wholeForm)
+                delete dialog;
+            else
+                delete p;
+        };
+        const TPoint at = p->ClientToScreen({50, 20});
+        Backend->SetNow(Backend->NowMs() + 2000);
+        WindowSystem::Get().InjectMouseMove(at);
+        WindowSystem::Get().InjectMouseButton(MouseButton::Left, true, at);
+        WindowSystem::Get().InjectMouseButton(MouseButton::Left, false, at);
+        HeadlessBackend::Pump();
+        EXPECT_EQ(clicks, 1) << wholeForm;
+        EXPECT_TRUE(Application()->ErrorLog().empty()) << wholeForm;
+        if (!wholeForm) {
+            EXPECT_EQ(dialog->ComponentCount(), 0);
+            delete dialog;
+        }
+        EXPECT_EQ(Screen()->FormCount(), 1) << wholeForm;
+        Backend->RunFor(2000);
+    }
+}
+
 TEST_F(QxPanelTest, ItsTimerGoesWithIt) {
     const int timers = WindowSystem::Get().LiveTimers();
     TQxPanel* p = NewPanel();

@@ -2,6 +2,9 @@
 #include "ui/CustomControl.h"
 #include "ui/HintWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/Timer.h"
+
+#include <stdexcept>
 
 namespace qx::test {
 namespace {
@@ -52,6 +55,48 @@ TEST_F(ApplicationTest, ExceptionInClickHandlerShowsTheErrorBoxAndGoesOn) {
     Backend().SetNow(Backend().NowMs() + 2000);
     Click(Button->ClientToScreen({5, 5}));
     EXPECT_EQ(clicks, 1);
+}
+
+// Our exceptions and other standard ones reach the error box through the one guard of the
+// message entries: the window procedure (a click) and the message loop (a timer's callback).
+TEST_F(ApplicationTest, WhatAHandlerRaisesReachesTheErrorBoxFromEveryMessageEntry) {
+    struct Case {
+        const char* What;
+        bool ByTimer;
+        bool Standard;
+    };
+    const Case cases[] = {
+        {"click, ours", false, false},
+        {"click, standard", false, true},
+        {"timer, ours", true, false},
+        {"timer, standard", true, true},
+    };
+    AnswerBoxes();
+    TTimer timer(nullptr);
+    timer.SetInterval(100);
+    for (const Case& c : cases) {
+        auto raise = [&c] {
+            if (c.Standard) throw std::runtime_error("daneben");
+            throw EInvalidOperation("Kaputt");
+        };
+        const std::size_t shown = Application()->ShownMessages().size();
+        if (c.ByTimer) {
+            timer.SetOnTimer([&](TObject*) {
+                timer.SetEnabled(false);
+                raise();
+            });
+            timer.SetEnabled(true);
+            Backend().SetNow(Backend().NowMs() + 100);
+            Application()->ProcessMessages();
+        } else {
+            Button->OnClick = [&](TObject*) { raise(); };
+            Backend().SetNow(Backend().NowMs() + 2000);
+            Click(Button->ClientToScreen({5, 5}));
+        }
+        ASSERT_EQ(Application()->ShownMessages().size(), shown + 1) << c.What;
+        EXPECT_EQ(Application()->ShownMessages().back().Text, c.Standard ? "daneben" : "Kaputt")
+            << c.What;
+    }
 }
 
 TEST_F(ApplicationTest, NoSecondBoxWhileOneIsOpen) {

@@ -1,8 +1,13 @@
 #include "UiFixture.h"
+#include "ui/Button.h"
 #include "ui/CustomControl.h"
+#include "ui/Edit.h"
 #include "ui/Font.h"
 #include "ui/GraphicControl.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +133,171 @@ TEST_F(ControlMouseTest, ParentColorAndFontFollow) {
     EXPECT_EQ(Graphic->Color(), clLime) << "own colour ends ParentColor";
     Form->Font()->SetHeight(-20);
     EXPECT_EQ(Custom->Font()->Height(), -20) << "ParentFont";
+}
+
+// A program may delete a control, or the form it sits on, in the control's own handler, or
+// release the form there. Nothing may touch what is gone (the sanitizer build sees any access)
+// and the program goes on.
+class DeleteInHandlerTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Main = NewForm(200, 100);
+        Check = new TButton(Main);
+        Check->SetBounds(10, 10, 80, 25);
+        Check->SetParent(Main);
+        Check->OnClick = [this](TObject*) { ++Checks; };
+        Pump();
+    }
+    TForm* NewDialog() {
+        auto* dialog = new TForm(Application());
+        dialog->SetBounds(400, 100, 300, 200);
+        dialog->Show();
+        Pump();
+        return dialog;
+    }
+    void ClickAt(TPoint p) {
+        Backend().SetNow(Backend().NowMs() + 1000); // never the second click of a double one
+        Click(p);
+    }
+    void DoubleClickAt(TPoint p) {
+        ClickAt(p);
+        Click(p);
+    }
+    void Focus(TWinControl* c) {
+        c->SetFocus();
+        Pump();
+    }
+
+    TForm* Main = nullptr;
+    TButton* Check = nullptr;
+    int Checks = 0;
+};
+
+TEST_F(DeleteInHandlerTest, AControlOrItsFormDeletedOrReleasedInTheHandlerIsGoneAndNothingElse) {
+    using Handler = std::function<void()>;
+    struct Case {
+        const char* What;
+        // Makes the control on the form, with `handler` as the event under test.
+        std::function<TControl*(TForm*, Handler)> Make;
+        // What the user does to fire it.
+        std::function<void(TControl*)> Fire;
+    };
+    auto place = [](TControl* c, TForm* form) {
+        c->SetBounds(20, 20, 80, 30);
+        c->SetParent(form);
+        return c;
+    };
+    auto button = [place](TForm* form, Handler h) {
+        auto* b = new TButton(form);
+        b->SetDefault(true);
+        b->OnClick = [h](TObject*) { h(); };
+        return place(b, form);
+    };
+    auto centre = [](TControl* c) { return c->ClientToScreen({40, 15}); };
+    const Case cases[] = {
+        {"button clicked", button, [this, centre](TControl* c) { ClickAt(centre(c)); }},
+        {"button pressed by the space bar", button,
+         [this](TControl* c) {
+             Focus(static_cast<TWinControl*>(c));
+             Key(VK_SPACE);
+         }},
+        {"default button pressed by Enter", button,
+         [this](TControl* c) {
+             Focus(static_cast<TWinControl*>(c));
+             Key(VK_RETURN);
+         }},
+        {"button entered",
+         [place](TForm* form, Handler h) {
+             auto* b = new TButton(form);
+             b->OnEnter = [h](TObject*) { h(); };
+             return place(b, form);
+         },
+         [this](TControl* c) { Focus(static_cast<TWinControl*>(c)); }},
+        {"panel clicked",
+         [place](TForm* form, Handler h) {
+             auto* p = new TPanel(form);
+             p->OnClick = [h](TObject*) { h(); };
+             return place(p, form);
+         },
+         [this, centre](TControl* c) { ClickAt(centre(c)); }},
+        {"panel double-clicked",
+         [place](TForm* form, Handler h) {
+             auto* p = new TPanel(form);
+             p->OnDblClick = [h](TObject*) { h(); };
+             return place(p, form);
+         },
+         [this, centre](TControl* c) { DoubleClickAt(centre(c)); }},
+        {"label clicked (windowless)",
+         [place](TForm* form, Handler h) {
+             auto* l = new TLabel(form);
+             l->SetAutoSize(false);
+             l->SetCaption("Weg");
+             l->OnClick = [h](TObject*) { h(); };
+             return place(l, form);
+         },
+         [this, centre](TControl* c) { ClickAt(centre(c)); }},
+        {"edit given a character",
+         [place](TForm* form, Handler h) {
+             auto* e = new TEdit(form);
+             e->OnKeyPress = [h](TObject*, char&) { h(); };
+             return place(e, form);
+         },
+         [this](TControl* c) {
+             Focus(static_cast<TWinControl*>(c));
+             System().InjectChar('x');
+             Pump();
+         }},
+        {"edit given a key",
+         [place](TForm* form, Handler h) {
+             auto* e = new TEdit(form);
+             e->OnKeyDown = [h](TObject*, Word&, TShiftState) { h(); };
+             return place(e, form);
+         },
+         [this](TControl* c) {
+             Focus(static_cast<TWinControl*>(c));
+             Key(VK_END);
+         }},
+    };
+    enum Victim { TheControl, TheForm, ReleaseTheForm };
+    const char* victimNames[] = {"delete the control", "delete the form", "release the form"};
+    for (const Case& c : cases)
+        for (Victim victim : {TheControl, TheForm, ReleaseTheForm}) {
+            const std::string what = std::string(c.What) + ", " + victimNames[victim];
+            TForm* dialog = NewDialog();
+            TControl* control = nullptr;
+            int runs = 0;
+            bool formThereInHandler = false;
+            std::vector<std::string> log;
+            TWatcher watcher(nullptr, log, "watcher");
+            control = c.Make(dialog, [&] {
+                ++runs;
+                if (victim == TheControl) delete control;
+                if (victim == TheForm) delete dialog;
+                if (victim != ReleaseTheForm) return;
+                dialog->Release();
+                formThereInHandler = Screen()->FormCount() == 2;
+            });
+            TComponent* gone = victim == TheControl ? static_cast<TComponent*>(control) : dialog;
+            watcher.Watched = gone;
+            gone->FreeNotification(&watcher);
+            Pump();
+            c.Fire(control);
+            EXPECT_EQ(runs, 1) << what;
+            EXPECT_EQ(watcher.Watched, nullptr) << what << ": deleted";
+            EXPECT_TRUE(victim != ReleaseTheForm || formThereInHandler)
+                << what << ": released later";
+            EXPECT_TRUE(Application()->ErrorLog().empty()) << what;
+            if (victim == TheControl) {
+                EXPECT_EQ(dialog->ComponentCount(), 0) << what;
+                delete dialog;
+            }
+            EXPECT_EQ(Screen()->FormCount(), 1) << what;
+            // The program goes on.
+            const int checks = Checks;
+            ClickAt(Check->ClientToScreen({40, 12}));
+            EXPECT_EQ(Checks, checks + 1) << what;
+        }
 }
 
 } // namespace

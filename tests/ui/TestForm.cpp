@@ -158,5 +158,73 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheApplication) {
     EXPECT_TRUE(Application()->Terminated());
 }
 
+TEST_F(FormTest, CloseWithCaFreeReleasesTheFormAfterTheHandler) {
+    NewForm();
+    TForm* dlg = nullptr;
+    Application()->CreateForm(dlg);
+    dlg->Show();
+    dlg->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    dlg->Close();
+    const bool thereAfterClose = Screen()->FormCount() == 2;
+    Pump();
+    EXPECT_TRUE(thereAfterClose) << "freed only when its message is handled";
+    EXPECT_EQ(Screen()->FormCount(), 1);
+    EXPECT_EQ(Application()->ComponentCount(), 1);
+}
+
+// A timer deletes what the modal loop runs for: the loop ends with mrCancel and touches
+// nothing that is gone; the windows it disabled take input again.
+TEST_F(FormTest, ShowModalEndsWithCancelWhenItsFormItsOwnerOrTheMainFormGoes) {
+    enum Gone { TheForm, ReleaseTheForm, TheOwner, TheMainForm };
+    const struct {
+        const char* Name;
+        Gone What;
+    } cases[] = {
+        {"the form deleted", TheForm},
+        {"the form released", ReleaseTheForm},
+        {"its owner deleted", TheOwner},
+        {"the main form deleted", TheMainForm},
+    };
+    Backend().OnIdle = [] { return false; }; // virtual time runs to the next timer
+    for (const auto& c : cases) {
+        TForm* main = NewForm();
+        TForm* other = nullptr;
+        Application()->CreateForm(other);
+        other->Show();
+        auto* owner = new TComponent(nullptr);
+        const bool ownedByOwner = c.What == TheOwner || c.What == TheMainForm;
+        TForm* dlg = new TForm(ownedByOwner ? owner : static_cast<TComponent*>(main));
+        TTimer timer(nullptr);
+        timer.SetInterval(100);
+        int ticks = 0;
+        timer.SetOnTimer([&](TObject*) {
+            if (++ticks != 2) return;
+            switch (c.What) {
+            case TheForm: delete dlg; break;
+            case ReleaseTheForm: dlg->Release(); break;
+            case TheOwner: delete owner; break;
+            case TheMainForm: delete main; break;
+            }
+        });
+        EXPECT_EQ(dlg->ShowModal(), mrCancel) << c.Name;
+        timer.SetEnabled(false);
+        EXPECT_TRUE(Application()->ErrorLog().empty()) << c.Name;
+        EXPECT_TRUE(IsWindowEnabled(other->Handle())) << c.Name << ": enabled again";
+        if (c.What == TheMainForm) {
+            EXPECT_EQ(Application()->MainForm(), nullptr) << c.Name;
+            EXPECT_FALSE(dlg->Modal()) << c.Name;
+            EXPECT_FALSE(dlg->Visible()) << c.Name;
+        } else {
+            EXPECT_EQ(main->ComponentCount(), 0) << c.Name << ": the dialog is gone";
+            EXPECT_TRUE(IsWindowEnabled(main->Handle())) << c.Name << ": enabled again";
+            delete main;
+        }
+        if (c.What != TheOwner) delete owner; // and the dialog it may own
+        delete other;
+        EXPECT_EQ(Screen()->FormCount(), 0) << c.Name;
+    }
+    Backend().OnIdle = nullptr;
+}
+
 } // namespace
 } // namespace qx::test

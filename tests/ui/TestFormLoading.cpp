@@ -5,11 +5,14 @@
 #include "ui/Canvas.h"
 #include "ui/CustomControl.h"
 #include "ui/Font.h"
+#include "ui/FormReader.h"
 #include "ui/GraphicControl.h"
 #include "ui/RegisterClasses.h"
 #include "ui/Timer.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,36 @@ const TClassInfo& TTestLabel::StaticClassInfo() {
     return info;
 }
 
+// A form without fields: any description of its class may leave out any component.
+class TTestLoadDialog : public TForm {
+public:
+    // Empty, for ReadComponent.
+    explicit TTestLoadDialog(TComponent* owner) : TForm(owner) {}
+    TTestLoadDialog(TComponent* owner, const String& resourceName) : TForm(owner) {
+        InitFromResource(resourceName);
+    }
+    QX_DECLARE_CLASSINFO
+
+    int Creates = 0;
+    bool ShownBeforeCreate = false;
+    int Shows = 0;
+
+    void FormCreate(TObject*) { ++Creates; }
+    void FormShow(TObject*) {
+        ++Shows;
+        if (Creates == 0) ShownBeforeCreate = true;
+    }
+};
+
+const TClassInfo& TTestLoadDialog::StaticClassInfo() {
+    using F = TTestLoadDialog;
+    static const TClassInfo info = ClassBuilder<F, TForm>("TTestLoadDialog")
+                                       .Method<TNotifyEvent>("FormCreate", &F::FormCreate)
+                                       .Method<TNotifyEvent>("FormShow", &F::FormShow)
+                                       .Build();
+    return info;
+}
+
 class TTestLoadForm : public TForm {
 public:
     explicit TTestLoadForm(TComponent* owner) : TForm(owner) { InitFromResource(); }
@@ -94,8 +127,6 @@ public:
     std::vector<TObject*> Ticks;
     int Creates = 0;
     bool FieldsSetAtCreate = false;
-    bool ShownBeforeCreate = false;
-    int Shows = 0;
 
     void ButtonClick(TObject* sender) { Clicks.push_back(sender); }
     void Timer1Timer(TObject* sender) {
@@ -104,11 +135,7 @@ public:
     }
     void FormCreate(TObject*) {
         ++Creates;
-        FieldsSetAtCreate = Caption() == "Dialog" || (Button1 && Box1 && Timer1);
-    }
-    void FormShow(TObject*) {
-        ++Shows;
-        if (Creates == 0) ShownBeforeCreate = true;
+        FieldsSetAtCreate = Button1 && Box1 && Timer1;
     }
 };
 
@@ -124,7 +151,6 @@ const TClassInfo& TTestLoadForm::StaticClassInfo() {
                                        .Method<TNotifyEvent>("ButtonClick", &F::ButtonClick)
                                        .Method<TNotifyEvent>("Timer1Timer", &F::Timer1Timer)
                                        .Method<TNotifyEvent>("FormCreate", &F::FormCreate)
-                                       .Method<TNotifyEvent>("FormShow", &F::FormShow)
                                        .Build();
     return info;
 }
@@ -177,7 +203,7 @@ TEST_F(FormLoadingTest, OuterSizeAsStoredAndCentredOnTheScreenAtFirstShow) {
 }
 
 TEST_F(FormLoadingTest, ClientSizeAsStoredAndAVisibleFormShowsAfterLoading) {
-    auto* dialog = new TTestLoadForm(Form, "TTestLoadFormClient");
+    auto* dialog = new TTestLoadDialog(Form, "TTestLoadFormClient");
     EXPECT_EQ(dialog->ClientWidth(), 240);
     EXPECT_EQ(dialog->ClientHeight(), 120);
     EXPECT_GT(dialog->Width(), 240) << "the outer size follows from the dialog frame";
@@ -274,7 +300,8 @@ TEST_F(FormLoadingTest, AnUnknownPropertyRaisesAReadErrorAndLeavesNothingBehind)
         ADD_FAILURE() << "an unknown property must raise";
     } catch (const EReadError& e) {
         const std::string what = e.what();
-        EXPECT_NE(what.find("TTestLoadFormBad(11)"), std::string::npos) << what;
+        EXPECT_NE(what.find("TestLoadFormUnknownProperty.dfm(11)"), std::string::npos)
+            << "the form file and its line: " << what;
         EXPECT_NE(what.find("Colour"), std::string::npos) << what;
     }
     EXPECT_EQ(Screen()->FormCount(), forms);
@@ -285,6 +312,50 @@ TEST_F(FormLoadingTest, AnUnknownPropertyRaisesAReadErrorAndLeavesNothingBehind)
     Backend().RunFor(4 * Timer1Interval);
     EXPECT_EQ(std::size_t(AllTicks - ticks), Form->Ticks.size() - goodTicks)
         << "only the good form's timer still runs";
+}
+
+std::string ReadFormFile(const std::string& name) {
+    std::ifstream in(std::string(QX_TEST_DATA) + "/forms/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Mistakes that only the real controls find, each reported at its line, and the form left
+// whole: a broken picture, no timer left, and a refused description whose ActiveControl was a
+// control outside the parent chain (nested in a windowless one).
+TEST_F(FormLoadingTest, ControlsRefusingTheirValuesAreReportedAtTheLineAndLeaveNothing) {
+    struct Case {
+        const char* File;
+        int Line;
+        std::string Text;
+        bool NoTimerLeft;
+    };
+    const Case cases[] = {
+        {"BadPicture.dfm", 5, "Bitmap", false},
+        {"NoTimerLeft.dfm", 4, "Nicht genügend Timer verfügbar", true},
+        {"DanglingActiveControl.dfm", 10,
+         "Komponente 'Nobody' für Eigenschaft 'FocusControl' nicht gefunden", false},
+    };
+    const int timerLimit = System().TimerLimit();
+    for (const Case& c : cases) {
+        if (c.NoTimerLeft) System().SetTimerLimit(System().LiveTimers());
+        TTestLoadDialog dialog(nullptr);
+        std::string message = "no error";
+        try {
+            ReadComponent(&dialog, ReadFormFile(c.File), c.File);
+        } catch (const EReadError& e) {
+            message = e.what();
+        }
+        System().SetTimerLimit(timerLimit);
+        const std::string prefix = std::string(c.File) + "(" + std::to_string(c.Line) + "): ";
+        EXPECT_EQ(message.substr(0, prefix.size()), prefix) << message;
+        EXPECT_NE(message.find(c.Text), std::string::npos) << message;
+        EXPECT_EQ(dialog.ComponentCount(), 0) << c.File;
+        EXPECT_EQ(dialog.ActiveControl(), nullptr) << c.File;
+        EXPECT_EQ(dialog.ControlCount(), 0) << c.File;
+    }
 }
 
 TEST_F(FormLoadingTest, AFormWithoutItsResourceRaisesAReadErrorNamingIt) {

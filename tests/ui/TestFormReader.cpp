@@ -220,16 +220,43 @@ const TClassInfo& TAbstractThing::StaticClassInfo() {
     return info;
 }
 
-// A setter that refuses negative values with an exception of its own.
+// A setter that refuses -1 with an exception of its own, and a Loaded that refuses -2.
 class TThrowing : public TComponent {
 public:
     using TComponent::TComponent;
     QX_DECLARE_CLASSINFO
-    int Value() const { return 0; }
+    int Value() const { return FValue; }
     void SetValue(int v) {
-        if (v < 0) throw EInvalidOperation("kaputt");
+        if (v == -1) throw EInvalidOperation("kaputt");
+        FValue = v;
     }
+    void Loaded() override {
+        TComponent::Loaded();
+        if (FValue == -2) throw EInvalidOperation("kaputt geladen");
+    }
+
+private:
+    int FValue = 0;
 };
+
+// A property as wide as the reader's numbers.
+class TWideThing : public TComponent {
+public:
+    using TComponent::TComponent;
+    QX_DECLARE_CLASSINFO
+    long long Value() const { return FValue; }
+    void SetValue(long long v) { FValue = v; }
+
+private:
+    long long FValue = 0;
+};
+
+const TClassInfo& TWideThing::StaticClassInfo() {
+    static const TClassInfo info = ClassBuilder<TWideThing, TComponent>("TWideThing")
+                                       .Int("Value", &TWideThing::Value, &TWideThing::SetValue)
+                                       .Build();
+    return info;
+}
 
 const TClassInfo& TThrowing::StaticClassInfo() {
     static const TClassInfo info = ClassBuilder<TThrowing, TComponent>("TThrowing")
@@ -299,16 +326,18 @@ protected:
     void SetUp() override {
         // TTestPanel is found without registration too, through the form's field Thing2.
         RegisterClasses({&TTestThing::StaticClassInfo(), &TOtherThing::StaticClassInfo(),
-                         &TAbstractThing::StaticClassInfo()});
+                         &TAbstractThing::StaticClassInfo(), &TThrowing::StaticClassInfo()});
         Log.clear();
     }
 
-    // A form whose one component Thing1 carries the given property lines.
-    void ReadThing(const std::string& lines) {
-        std::string text =
-            "object TestForm: TTestForm\n  object Thing1: TTestThing\n" + lines + "\n  end\nend\n";
-        ReadComponent(&Form, text, "Test.dfm");
+    // A form whose component Thing1 carries the given property lines; the form's other
+    // fields get empty objects.
+    static std::string ThingText(const std::string& lines) {
+        return "object TestForm: TTestForm\n  object Thing1: TTestThing\n" + lines +
+               "\n  end\n  object Thing2: TTestPanel\n  end\n  object Extra: TTestThing\n  "
+               "end\nend\n";
     }
+    void ReadThing(const std::string& lines) { ReadComponent(&Form, ThingText(lines), "Test.dfm"); }
 
     std::string ErrorOf(const std::string& text, const String& file = "Test.dfm") {
         try {
@@ -433,10 +462,7 @@ TEST_F(FormReaderTest, StringsJoinQuotedPartsCodesAndLinesAsCodePage1252) {
     for (const Case& c : cases) {
         Log.clear();
         TTestForm form(nullptr);
-        std::string text =
-            std::string("object TestForm: TTestForm\n  object Thing1: TTestThing\n") +
-            "    Text = " + c.Literal + "\n  end\nend\n";
-        ReadComponent(&form, text, "Test.dfm");
+        ReadComponent(&form, ThingText(std::string("    Text = ") + c.Literal), "Test.dfm");
         ASSERT_TRUE(form.Thing1) << c.Literal;
         EXPECT_EQ(form.Thing1->Text(), c.Expected) << c.Literal;
     }
@@ -467,9 +493,10 @@ TEST_F(FormReaderTest, NilClearsAReferenceAndAnIntegerIsAFloat) {
 }
 
 TEST_F(FormReaderTest, RootOfABaseClassIsAcceptedAndCrLfLinesAndBomAreRead) {
-    ReadComponent(&Form, "\xEF\xBB\xBFobject Main: TComponent\r\n  Tag = 5\r\nend\r\n", "Main.dfm");
-    EXPECT_EQ(Form.Tag(), 5);
-    EXPECT_EQ(Form.Name(), "Main");
+    TTestThing root(nullptr); // no fields to fill
+    ReadComponent(&root, "\xEF\xBB\xBFobject Main: TComponent\r\n  Tag = 5\r\nend\r\n", "Main.dfm");
+    EXPECT_EQ(root.Tag(), 5);
+    EXPECT_EQ(root.Name(), "Main");
 }
 
 // Each committed bad file: its line, a word of its message, and nothing left behind.
@@ -490,7 +517,9 @@ TEST_F(FormReaderTest, BadFilesRaiseReadErrorsNamingFileAndLineAndLeaveNothing) 
         {"BadEvent.dfm", 3, "Methode 'NoSuchHandler' für Ereignis 'OnPing' nicht gefunden"},
         {"WrongSignature.dfm", 3, "Methode 'WrongSignature' passt nicht zu Ereignis 'OnPing'"},
         {"UnterminatedString.dfm", 3, "Nicht abgeschlossener String"},
-        {"MissingEnd.dfm", 7, "Unerwartetes Dateiende"},
+        {"MissingEnd.dfm", 2, "Objekt Thing1 wird nicht mit 'end' abgeschlossen"},
+        {"UnindentedMissingEnd.dfm", 5, "Objekt Thing2 wird nicht mit 'end' abgeschlossen"},
+        {"CompactMissingEnd.dfm", 3, "Objekt Thing2 wird nicht mit 'end' abgeschlossen"},
         {"BadHex.dfm", 5, "Ungültige Hexadezimalziffer 'G'"},
         {"OddHex.dfm", 3, "Ungerade Anzahl"},
         {"OutOfRange.dfm", 3, "Wert 40000 außerhalb des zulässigen Bereichs"},
@@ -508,6 +537,17 @@ TEST_F(FormReaderTest, BadFilesRaiseReadErrorsNamingFileAndLineAndLeaveNothing) 
         {"ObjectValue.dfm", 3, "Ungültiger Wert für Eigenschaft 'Sub'"},
         {"BadListItem.dfm", 5, "Ungültiger Wert für Eigenschaft 'Lines'"},
         {"TooDeep.dfm", 65, "zu tief verschachtelt"},
+        {"HexTooLarge.dfm", 3, "Wert $10000000000000005 außerhalb des zulässigen Bereichs"},
+        {"DecimalTooLarge.dfm", 3, "Wert 9223372036854775808 außerhalb des zulässigen Bereichs"},
+        {"NegativeTooLarge.dfm", 3, "Wert -9223372036854775809 außerhalb des zulässigen"},
+        {"FloatTooLarge.dfm", 3,
+         "Wert 1.5E400 außerhalb des zulässigen Bereichs für Eigenschaft "
+         "'Ratio'"},
+        {"Blank.dfm", 1, "Die Formularbeschreibung ist leer"},
+        {"CrOnlyLines.dfm", 4, "Eigenschaft 'Colour' existiert nicht"},
+        {"FieldNotFilled.dfm", 1, "Kein Objekt für das Feld 'Extra' des Formulars"},
+        {"SetterRaises.dfm", 6, "kaputt"},
+        {"LoadedRaises.dfm", 8, "kaputt geladen"},
     };
     for (const Case& c : cases) {
         TTestForm form(nullptr);
@@ -526,19 +566,45 @@ TEST_F(FormReaderTest, BadFilesRaiseReadErrorsNamingFileAndLineAndLeaveNothing) 
     }
 }
 
-TEST_F(FormReaderTest, AnExceptionOfASetterPassesUnchangedAfterTheCleanUp) {
-    RegisterClass(TThrowing::StaticClassInfo());
+TEST_F(FormReaderTest, AnExceptionOfASetterBecomesAReadErrorAtItsLineAfterTheCleanUp) {
     try {
         ReadComponent(&Form,
                       "object TestForm: TTestForm\n  object Thing1: TTestThing\n  end\n"
                       "  object Boom: TThrowing\n    Value = -1\n  end\nend\n",
                       "Test.dfm");
         ADD_FAILURE() << "the setter's exception must leave the reader";
-    } catch (const EInvalidOperation& e) {
-        EXPECT_STREQ(e.what(), "kaputt");
+    } catch (const EReadError& e) {
+        EXPECT_STREQ(e.what(), "Test.dfm(5): kaputt");
     }
     EXPECT_EQ(Form.ComponentCount(), 0);
     EXPECT_EQ(Form.Thing1, nullptr);
+}
+
+// The largest numbers that still fit, next to the ones that do not (the bad files above).
+TEST_F(FormReaderTest, NumbersUpToTheLimitsOfTheReaderArriveWhole) {
+    RegisterClass(TWideThing::StaticClassInfo());
+    struct Case {
+        const char* Literal;
+        long long Expected;
+    };
+    const Case cases[] = {
+        {"$7FFFFFFFFFFFFFFF", 9223372036854775807LL},
+        {"9223372036854775807", 9223372036854775807LL},
+        {"-9223372036854775808", -9223372036854775807LL - 1},
+        {"-$7FFFFFFFFFFFFFFF", -9223372036854775807LL},
+        {"$0000000000000000000000000001", 1},
+    };
+    for (const Case& c : cases) {
+        TTestThing root(nullptr);
+        ReadComponent(
+            &root,
+            std::string("object Root: TTestThing\n  object Wide: TWideThing\n    Value = ") +
+                c.Literal + "\n  end\nend\n",
+            "Wide.dfm");
+        auto* wide = dynamic_cast<TWideThing*>(root.FindComponent("Wide"));
+        ASSERT_TRUE(wide) << c.Literal;
+        EXPECT_EQ(wide->Value(), c.Expected) << c.Literal;
+    }
 }
 
 TEST_F(FormReaderTest, EveryPrefixOfAGoodFileFailsCleanlyOrReads) {
@@ -555,7 +621,9 @@ TEST_F(FormReaderTest, EveryPrefixOfAGoodFileFailsCleanlyOrReads) {
 
 TEST_F(FormReaderTest, ReadsAFormFromTheResourceTable) {
     static const std::string text = "object TestForm: TTestForm\n  Left = 9\n"
-                                    "  object Thing1: TTestThing\n  end\nend\n";
+                                    "  object Thing1: TTestThing\n  end\n"
+                                    "  object Thing2: TTestPanel\n  end\n"
+                                    "  object Extra: TTestThing\n  end\nend\n";
     RegisterResource("Form", "TTestForm",
                      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     EXPECT_EQ(FindResource("FORM", "ttestform").size(), text.size()) << "names without case";
@@ -570,6 +638,34 @@ TEST_F(FormReaderTest, ReadsAFormFromTheResourceTable) {
         ADD_FAILURE() << "a missing resource must raise";
     } catch (const EReadError& e) {
         EXPECT_NE(std::string(e.what()).find("NOSUCHFORM"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(FormReaderTest, MessagesOfAResourceNameTheFileItWasMadeFrom) {
+    static const std::string bad = "object TestForm: TTestForm\n  Colour = 1\nend\n";
+    const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(bad.data()),
+                                              bad.size()};
+    RegisterResource("FORM", "TBADFORM", bytes, "Bad.dfm");
+    RegisterResource("FORM", "TNAMELESS", bytes);
+    RegisterResource("FORM", "TEMPTYFORM", {}, "Empty.dfm");
+    struct Case {
+        const char* Resource;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"TBADFORM", "Bad.dfm(2): Eigenschaft 'Colour' existiert nicht"},
+        {"TNAMELESS", "TNAMELESS(2): Eigenschaft 'Colour' existiert nicht"},
+        {"TEMPTYFORM", "Empty.dfm(1): Die Formularbeschreibung ist leer"},
+    };
+    for (const Case& c : cases) {
+        TTestForm form(nullptr);
+        std::string message = "no error";
+        try {
+            ReadComponentRes(&form, c.Resource);
+        } catch (const EReadError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.Message) << c.Resource;
     }
 }
 

@@ -93,4 +93,13 @@ object TestForm: TTestForm
     Interval = 250
     OnTimer = Timer1Timer
   end
+  object Thing1: TTestThing
+    Buddy = Edit1
+  end
+  object Thing2: TTestPanel
+    Partner = Thing1
+  end
+  object Extra: TTestThing
+    OnPing = ThingPing
+  end
 end

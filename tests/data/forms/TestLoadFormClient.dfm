@@ -1,4 +1,4 @@
-object TestLoadForm: TTestLoadForm
+object TestLoadDialog: TTestLoadDialog
   Left = 40
   Top = 30
   BorderStyle = bsDialog

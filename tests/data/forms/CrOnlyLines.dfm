@@ -1,0 +1,1 @@
+object TestForm: TTestForm  object Thing1: TTestThing    Count = 1    Colour = clRed  endend

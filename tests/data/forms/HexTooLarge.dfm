@@ -1,0 +1,5 @@
+object TestForm: TTestForm
+  object Thing1: TTestThing
+    Count = $10000000000000005
+  end
+end

@@ -1,0 +1,6 @@
+object TestLoadDialog: TTestLoadDialog
+  object Timer1: TTimer
+    Interval = 100
+    OnTimer = FormShow
+  end
+end
