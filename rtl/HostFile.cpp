@@ -70,12 +70,25 @@ std::string PlaceOf(int fd) {
     return n > 0 && std::size_t(n) < sizeof buf ? std::string(buf, std::size_t(n)) : std::string();
 }
 
+// Whether the entry (for a new one: its folder) really lies inside the drive folder now.
+bool PlaceIsInside(const THostPath& path) {
+    std::string realRoot;
+    struct stat st;
+    if (::lstat(path.Host.c_str(), &st) == 0) return LeadsInside(path.Root, path.Host, realRoot);
+    return LeadsInside(path.Root, path.Host.substr(0, path.Host.find_last_of('/')), realRoot);
+}
+
 // Opens a drive's file beneath its folder. Where openat2 is missing, or refuses an absolute
-// link that points back inside, the file is opened by its name and then checked where it is.
+// link that points back inside, the place is checked, the file opened by its name and then
+// checked again where it was opened.
 int OpenOnDrive(const THostPath& path, int flags) {
     int fd = OpenBeneath(path, flags);
     if (fd >= 0 || (errno != ENOSYS && errno != EPERM && errno != EXDEV && errno != E2BIG))
         return fd;
+    if (!PlaceIsInside(path)) {
+        errno = EXDEV;
+        return -1;
+    }
     fd = ::open(path.Host.c_str(), flags, NewFileMode);
     if (fd < 0) return fd;
     std::string realRoot;

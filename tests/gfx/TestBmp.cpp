@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qx {
@@ -239,6 +240,13 @@ TEST(BmpWriter, FileErrorsAreInOutErrors) {
         EXPECT_EQ(e.ErrorCode(), 2) << "file missing";
     }
     EXPECT_THROW(LoadBmpFile(std::filesystem::temp_directory_path()), EInOutError) << "a folder";
+    const std::string fifo =
+        (std::filesystem::temp_directory_path() / ("qx-bmp-fifo-" + std::to_string(getpid())))
+            .string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_THROW(LoadBmpFile(fifo), EInOutError) << "a FIFO fails at once, no writer waited for";
+    EXPECT_THROW(SaveBmpFile(Surface(2, 2), fifo, 24), EInOutError) << "nor a reader";
+    std::remove(fifo.c_str());
     EXPECT_THROW(SaveBmpFile(Surface(2, 2), "/nonexistent-qx-dir/x.bmp", 24), EInOutError);
 }
 
