@@ -601,5 +601,29 @@ TEST(BmpScaled, MemoryFollowsTheResultNotTheHeader) {
     EXPECT_EQ(s.GetPixel(0, 0), K) << "untouched rows take entry 0";
 }
 
+// The generated suite holds each picture in several forms: they all decode to the same pixels.
+TEST(BmpSuite, FormsOfOnePictureDecodeAlike) {
+    const auto corpus = std::filesystem::path(QX_SOURCE_DIR) / "fuzz" / "corpus" / "bmp";
+    const std::vector<std::vector<const char*>> groups = {
+        {"g-pal1.bmp", "g-pal1-clrused0.bmp", "g-pal1-os2core.bmp", "g-pal1-topdown.bmp"},
+        {"g-pal4.bmp", "g-pal4-clrused0.bmp", "g-pal4-os2core.bmp", "g-pal4-topdown.bmp",
+         "g-pal4-rle.bmp"},
+        {"g-pal8.bmp", "g-pal8-clrused0.bmp", "g-pal8-os2core.bmp", "g-pal8-topdown.bmp",
+         "g-pal8-v4.bmp", "g-pal8-v5.bmp", "q-pal8-oversize-table.bmp", "q-pal8-offset-gap.bmp",
+         "q-pal8-no-offset.bmp", "q-pal8-os2v2.bmp", "q-pal8-os2v2-short.bmp",
+         "q-pal8-planes-0.bmp", "q-pal8-density-negative.bmp", "q-pal8-file-size-wrong.bmp"},
+        {"g-rgb24.bmp", "g-rgb24-topdown.bmp", "g-rgb32.bmp", "g-rgb32-bitfields.bmp",
+         "g-rgb32-bitfields-v5.bmp", "q-rgb24-with-table.bmp", "q-rgb24-last-row-unpadded.bmp",
+         "q-rgba32-alphabitfields.bmp"},
+        {"g-rgb16-565.bmp", "g-rgb16-565-v4.bmp"},
+    };
+    for (const auto& group : groups) {
+        const Surface first = DecodeBmp(ReadFile(corpus / group[0]));
+        for (const char* name : group)
+            EXPECT_TRUE(SameSurface(DecodeBmp(ReadFile(corpus / name)), first))
+                << name << " against " << group[0];
+    }
+}
+
 } // namespace
 } // namespace qx
