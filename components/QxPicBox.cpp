@@ -1,11 +1,14 @@
 #include "components/QxPicBox.h"
 
 #include "gfx/Bmp.h"
+#include "rtl/Drives.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileNames.h"
 #include "rtl/FileSearch.h"
+#include "rtl/HostFile.h"
 #include "rtl/HostPath.h"
 #include "rtl/Strings.h"
+#include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
 #include "ui/ClassRegistry.h"
@@ -14,14 +17,13 @@
 #include "ui/RegisterClasses.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <fcntl.h>
 #include <limits>
-#include <span>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
+#include <map>
+#include <set>
 
 namespace qx {
 namespace {
@@ -36,74 +38,67 @@ TSearchRec& PatternSearchRec() {
     return rec;
 }
 
-// An item's file as one paint of it sees it. The name is resolved on the drive once; the
-// test for an ordinary file, the size and the reading then go through one descriptor, opened
-// for reading only whatever FileMode says (a picture on a CD, or one the user may not change,
-// is still shown), and FileMode is left alone. Nothing outlives the paint.
-class TItemFile {
-public:
-    explicit TItemFile(const String& fileName) {
-        const THostPath p = ResolveDosPath(fileName, TResolveMode::Existing);
-        // What FileExists does not count: missing, a folder, a hidden name, a device.
-        if (p.Error || p.Name.empty() || IsHiddenName(p.Name)) return;
-        // Without waiting for a writer: a pipe or a folder opens at once and is then no
-        // ordinary file.
-        FHandle.Fd = ::open(p.Host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        struct stat st {};
-        if (FHandle.Fd < 0) {
-            const int err = errno;
-            // Only an ordinary file that cannot be opened is an error; anything else is none.
-            if (::stat(p.Host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-            throw EInOutError(DosErrorFromErrno(err));
-        }
-        if (::fstat(FHandle.Fd, &st) != 0) throw EInOutError(DosErrorFromErrno(errno));
-        if (!S_ISREG(st.st_mode)) return;
-        FSize = Longint(std::min<off_t>(st.st_size, std::numeric_limits<Longint>::max()));
-    }
+bool IsHiddenName(const String& name) {
+    return name[0] == '.' && name != "." && name != "..";
+}
 
-    // Bytes; 0 when there is no ordinary file of that name.
-    Longint Size() const { return FSize; }
+// An item's ordinary file as one paint of it sees it, or none (closed) when FileExists would
+// not count it: missing, a folder, a hidden name, a device or a pipe. Opened for reading only
+// whatever FileMode says (a picture on a CD, or one the user may not change, is still shown),
+// and FileMode is left alone; the test, the size and the reading go through one descriptor.
+THostFile OpenItemFile(const String& fileName) {
+    const THostPath p = ResolveDosPath(fileName, TResolveMode::Existing);
+    if (p.Error || p.Name.empty() || IsHiddenName(p.Name)) return {};
+    return THostFile::OpenIfRegular(p, O_RDONLY);
+}
 
-    // The whole file (Size bytes at most: the caller bounds Size before reading).
-    std::vector<std::uint8_t> ReadAll() {
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(FSize));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(FHandle.Fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw EInOutError(DosErrorFromErrno(errno));
-            if (n == 0) break; // shrank since: what is there is decoded
-            got += std::size_t(n);
-        }
-        bytes.resize(got);
-        return bytes;
-    }
-
-private:
-    static bool IsHiddenName(const String& name) {
-        return name[0] == '.' && name != "." && name != "..";
-    }
-
-    struct TDescriptor {
-        int Fd = -1;
-        ~TDescriptor() {
-            if (Fd >= 0) ::close(Fd);
-        }
-    };
-    TDescriptor FHandle;
-    Longint FSize = 0;
+// The failures already shown (or waiting to be) for the picture boxes of one window, by file:
+// each broken file is reported once, whichever box finds it. Kept while a box of the window
+// lives, so a window opened again reports again.
+struct TReportBook {
+    int Boxes = 0;
+    std::set<String> Reported;
 };
 
-// A picture file must be a whole BMP file, as LoadFromFile reads it: the bare forms that
-// LoadFromBytes also takes are refused with the decoder's own message.
-void LoadPictureFile(TBitmap* picture, std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') (void)DecodeBmp(bytes);
-    picture->LoadFromBytes(bytes);
+std::map<const TComponent*, TReportBook>& ReportBooks() {
+    static std::map<const TComponent*, TReportBook> books;
+    return books;
+}
+
+// Failures wait here while an error box is open, to be shown one after the other: a failure
+// found by a paint under an open box would otherwise only reach the error log.
+std::deque<std::exception_ptr>& PendingReports() {
+    static std::deque<std::exception_ptr> pending;
+    return pending;
+}
+
+void ShowPendingReports() {
+    static bool showing = false;
+    if (showing) return; // the outer call shows it when the open box closes
+    showing = true;
+    struct Done {
+        ~Done() { showing = false; }
+    } done;
+    std::deque<std::exception_ptr>& pending = PendingReports();
+    while (!pending.empty()) {
+        const std::exception_ptr next = pending.front();
+        pending.pop_front();
+        try {
+            std::rethrow_exception(next);
+        } catch (const Exception& e) {
+            Application()->HandleException(e);
+        }
+    }
+}
+
+String ReportKey(const String& fileName) {
+    return AnsiUpperCase(ExpandFileName(fileName));
 }
 
 } // namespace
 
-TQxPicBox::TQxPicBox(TComponent* owner) : TCustomListBox(owner) {
+TQxPicBox::TQxPicBox(TComponent* owner) : TCustomListBox(owner), FBookKey(owner) {
+    ++ReportBooks()[FBookKey].Boxes;
     FBacKPic = std::make_unique<TBitmap>();
     SetStyle(lbOwnerDrawFixed);
     SetItemHeight(DefaultItemHeight);
@@ -114,6 +109,8 @@ TQxPicBox::TQxPicBox(TComponent* owner) : TCustomListBox(owner) {
 
 TQxPicBox::~TQxPicBox() {
     FBacKPic.reset();
+    auto book = ReportBooks().find(FBookKey);
+    if (book != ReportBooks().end() && --book->second.Boxes == 0) ReportBooks().erase(book);
 }
 
 const TClassInfo& TQxPicBox::StaticClassInfo() {
@@ -185,7 +182,7 @@ void TQxPicBox::SetPicPattern(const String& value) {
 
     TStrings* items = Items();
     // A new fill is a new list: its failures may be reported again.
-    FReported.clear();
+    ReportBooks()[FBookKey].Reported.clear();
     items->BeginUpdate();
     struct EndUpdate {
         TStrings* Items;
@@ -213,15 +210,6 @@ void TQxPicBox::DrawCross(TCanvas* canvas, const TRect& p, TColor color) {
     canvas->LineTo(p.Left, p.Bottom);
 }
 
-bool TQxPicBox::AlreadyReported(int index, const String& fileName) {
-    // Forget the items that hold another file by now, so that the set stays within the list.
-    TStrings* items = Items();
-    std::erase_if(FReported, [&](const std::pair<int, String>& r) {
-        return r.first >= items->Count() || items->Strings(r.first) != r.second;
-    });
-    return !FReported.insert({index, fileName}).second;
-}
-
 void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     // A selected item of a list without the focus, or an item of a disabled list, keeps what
     // it shows.
@@ -247,25 +235,41 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     p.Bottom = p.Top + FPicHeight;
 
     const String fileName = Items()->Strings(index);
+    std::set<String>& reported = ReportBooks()[FBookKey].Reported;
     try {
-        TItemFile file(fileName);
-        const Longint size = file.Size();
+        const THostFile file = OpenItemFile(fileName);
+        const Longint size =
+            file.IsOpen()
+                ? Longint(std::min<std::uint64_t>(file.Size(), std::numeric_limits<Longint>::max()))
+                : 0;
         if (size == 0) {
             DrawCross(c, p, MissingCrossColor);
         } else if (size < FPicMaxSize) {
-            LoadPictureFile(picture.get(), file.ReadAll());
-            c->CopyRect(p, picture->Canvas(), {0, 0, picture->Width(), picture->Height()});
+            // Decoded straight at the thumbnail's size, with the pixels that stretching the
+            // whole picture would give: what a header claims costs nothing.
+            // A thumbnail of no pixels still checks the file, as loading it would.
+            const int w = std::max(p.Width(), 1), h = std::max(p.Height(), 1);
+            const Surface thumbnail =
+                DecodeBmpScaled(file.ReadAll(std::uint64_t(FPicMaxSize) - 1), w, h);
+            picture->SetSize(w, h);
+            for (int y = 0; y < h; ++y)
+                std::copy_n(thumbnail.Row(y), w, picture->Image().Row(y));
+            if (!p.IsEmpty())
+                c->CopyRect(p, picture->Canvas(), {0, 0, picture->Width(), picture->Height()});
         } else {
             DrawCross(c, p, TooLargeCrossColor);
         }
     } catch (const Exception&) {
-        // Shown once in the application's error box; later paints leave the cell as the
-        // failure left it, without bringing the box back.
-        if (AlreadyReported(index, fileName)) return;
-        throw;
+        // Reported once in the application's error box, after any box that is open now;
+        // later paints leave the cell as the failure left it.
+        if (reported.insert(ReportKey(fileName)).second) {
+            PendingReports().push_back(std::current_exception());
+            ShowPendingReports();
+        }
+        return;
     }
     // The file is readable now: should it break again, that is worth a new report.
-    FReported.erase({index, fileName});
+    reported.erase(ReportKey(fileName));
 
     if (FCaption) {
         const String name = ExtractFileName(fileName);

@@ -4,8 +4,6 @@
 #include "ui/ListBox.h"
 
 #include <memory>
-#include <set>
-#include <utility>
 
 namespace qx {
 
@@ -61,8 +59,6 @@ protected:
 
 private:
     void DrawCross(TCanvas* canvas, const TRect& p, TColor color);
-    // The item's file failed: true when this failure was reported before and stays quiet.
-    bool AlreadyReported(int index, const String& fileName);
 
     std::unique_ptr<TBitmap> FBacKPic;
     String FPicPattern;
@@ -71,9 +67,9 @@ private:
     Integer FPicWidth = DefaultPicWidth;
     bool FBorder = false;
     bool FCaption = false;
-    // (index, file name) of the items whose failure was shown in an error box: a failing
-    // file would otherwise bring the box back with every repaint it causes.
-    std::set<std::pair<int, String>> FReported;
+    // The boxes of one owner (one window) share the record of the failures they reported: a
+    // failing file would otherwise bring its error box back with every repaint it causes.
+    const TComponent* FBookKey;
 };
 
 } // namespace qx

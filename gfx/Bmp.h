@@ -28,7 +28,7 @@ struct BmpInfo {
     bool TopDown = false;
     int Compression = BI_RGB;
     int PaletteSize = 0; // colour-table entries actually read
-    int HeaderSize = 0;  // 12 (OS/2 core), 16..64 (OS/2 2.x), 40, 52, 56, 108, 124
+    int HeaderSize = 0;  // 12 (OS/2 core), 16 or 64 (OS/2 2.x), 40, 52, 56, 108, 124
 };
 
 // The 16 colours of the standard VGA palette, in its classic index order.
@@ -37,14 +37,25 @@ inline constexpr std::array<Pixel, 16> Vga16Palette = {
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
 
-// Largest file LoadBmpFile reads; anything longer is no picture we would show.
+struct THostPath;
+
+// Largest file LoadBmpFile reads; anything longer is no picture we would show (EInOutError 8).
 inline constexpr std::uint64_t MaxBmpFileBytes = std::uint64_t(256) * 1024 * 1024;
 
 // Decodes a whole BMP file (BITMAPFILEHEADER included). A file that is truncated, malformed or
-// larger than a Surface may be raises EInvalidGraphic (EOutOfResources for the size bound);
+// larger than a Surface may be raises EInvalidGraphic (SBitmapTooLarge for the size bound);
 // nothing is allocated before the headers have been checked against the data.
 Surface DecodeBmp(std::span<const std::uint8_t> data, BmpInfo* info = nullptr);
-// Reads the host file (EInOutError when it cannot be read) and decodes it.
+// Decodes straight into a picture of width x height (both positive): the pixels that stretching
+// the whole decoded picture onto that size gives (StretchSourceStep), without the whole picture
+// ever being in memory. Only the rows and columns it shows are decoded, so neither the memory
+// nor the time follows what the header claims; the pixel-count bound of DecodeBmp does not
+// apply (the side bound does). The same checks and errors as DecodeBmp otherwise.
+Surface DecodeBmpScaled(std::span<const std::uint8_t> data, int width, int height,
+                        BmpInfo* info = nullptr);
+// Reads the ordinary file (EInOutError when it cannot be read) and decodes it: a drive's file
+// through its resolved name, or a host path outside the drives.
+Surface LoadBmpFile(const THostPath& path, BmpInfo* info = nullptr);
 Surface LoadBmpFile(const std::string& hostPath, BmpInfo* info = nullptr);
 
 // Encodes bottom-up with a BITMAPINFOHEADER, 96 dpi, no compression; the same surface always
@@ -53,6 +64,8 @@ Surface LoadBmpFile(const std::string& hostPath, BmpInfo* info = nullptr);
 // are at most 256 of them, else 3-3-2 levels (8).
 std::vector<std::uint8_t> EncodeBmp(const Surface& surface, int bitsPerPixel,
                                     std::span<const Pixel> palette = {});
+void SaveBmpFile(const Surface& surface, const THostPath& path, int bitsPerPixel,
+                 std::span<const Pixel> palette = {});
 void SaveBmpFile(const Surface& surface, const std::string& hostPath, int bitsPerPixel,
                  std::span<const Pixel> palette = {});
 

@@ -1,14 +1,11 @@
 #include "gfx/Bmp.h"
 
+#include "gfx/StretchMap.h"
 #include "rtl/Exceptions.h"
-#include "rtl/HostPath.h"
+#include "rtl/HostFile.h"
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qx {
 
@@ -17,8 +14,8 @@ namespace {
 constexpr std::uint64_t FileHeaderSize = 14;
 constexpr std::uint64_t InfoSizeOffset = FileHeaderSize; // biSize, the first field of every header
 constexpr std::uint32_t CoreHeaderSize = 12;
-constexpr std::uint32_t Os2MinHeaderSize = 16;
-constexpr std::uint32_t Os2MaxHeaderSize = 64;
+constexpr std::uint32_t Os2ShortHeaderSize = 16; // OS/2 2.x, cut after the bit count
+constexpr std::uint32_t Os2HeaderSize = 64;      // OS/2 2.x, whole
 constexpr std::uint32_t InfoHeaderSize = 40;
 constexpr std::uint32_t V2HeaderSize = 52; // RGB masks inside the header
 constexpr std::uint32_t V3HeaderSize = 56; // RGBA masks inside the header
@@ -93,16 +90,17 @@ Header ReadHeader(std::span<const std::uint8_t> d) {
     if (d.size() < InfoSizeOffset + 4) Fail(SBmpFileTooShort);
     Header h;
     h.Size = U32(d, InfoSizeOffset);
+    // Only the sizes that real headers have: any other would shift every field after it.
     switch (h.Size) {
     case CoreHeaderSize: h.Core = true; break;
+    case Os2ShortHeaderSize:
+    case Os2HeaderSize: h.Os2 = true; break;
     case InfoHeaderSize:
     case V2HeaderSize:
     case V3HeaderSize:
     case V4HeaderSize:
     case V5HeaderSize: break;
-    default:
-        if (h.Size < Os2MinHeaderSize || h.Size > Os2MaxHeaderSize) Fail(SBmpBadHeader);
-        h.Os2 = true;
+    default: Fail(SBmpBadHeader);
     }
     if (FileHeaderSize + std::uint64_t(h.Size) > d.size()) Fail(SBmpFileTooShort);
 
@@ -116,16 +114,19 @@ Header ReadHeader(std::span<const std::uint8_t> d) {
     h.Width = I32(d, b + 4);
     h.Height = I32(d, b + 8);
     h.BitsPerPixel = U16(d, b + 14);
-    // The short OS/2 2.x forms end after any field; what is missing counts as 0.
-    if (h.Size >= 20) h.Compression = U32(d, b + 16);
-    if (h.Size >= 24) h.SizeImage = U32(d, b + 20);
-    if (h.Size >= 36) h.ClrUsed = U32(d, b + 32);
+    // The short OS/2 2.x form ends after the bit count; what is missing counts as 0.
+    if (h.Size > Os2ShortHeaderSize) {
+        h.Compression = U32(d, b + 16);
+        h.SizeImage = U32(d, b + 20);
+        h.ClrUsed = U32(d, b + 32);
+    }
     return h;
 }
 
-void CheckFormat(const Header& h) {
+void CheckFormat(const Header& h, bool limitPixels) {
     switch (h.BitsPerPixel) {
     case 1:
+    case 2:
     case 4:
     case 8:
     case 16:
@@ -154,79 +155,178 @@ void CheckFormat(const Header& h) {
     if (h.Height < 0 && (h.Compression == BI_RLE8 || h.Compression == BI_RLE4))
         Fail(SBmpRleTopDown);
     if (h.Width > Surface::MaxSide || height > Surface::MaxSide ||
-        std::uint64_t(h.Width) * std::uint64_t(height) > Surface::MaxPixels)
+        (limitPixels && std::uint64_t(h.Width) * std::uint64_t(height) > Surface::MaxPixels))
         Fail(SBitmapTooLarge);
 }
 
 using Palette = std::array<Pixel, MaxPaletteEntries>;
 
-void DecodeRows(std::span<const std::uint8_t> d, std::uint64_t offset, const Header& h,
-                const Palette& lut, const std::array<Channel, 3>& masks, Surface& out) {
-    const int w = out.Width(), hgt = out.Height();
-    const std::uint64_t stride = (std::uint64_t(w) * h.BitsPerPixel + 31) / 32 * 4;
-    const bool plain32 = h.BitsPerPixel == 32 && masks[0].Mask == 0xFF0000 &&
-                         masks[1].Mask == 0x00FF00 && masks[2].Mask == 0x0000FF;
-    for (int r = 0; r < hgt; ++r) {
-        const std::uint8_t* src = d.data() + offset + std::uint64_t(r) * stride;
-        Pixel* dst = out.Row(h.Height < 0 ? r : hgt - 1 - r);
-        switch (h.BitsPerPixel) {
-        case 1:
-            for (int x = 0; x < w; ++x)
-                dst[x] = lut[(src[x >> 3] >> (7 - (x & 7))) & 1];
-            break;
-        case 4:
-            for (int x = 0; x < w; ++x)
-                dst[x] = lut[(x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4)];
-            break;
-        case 8:
-            for (int x = 0; x < w; ++x)
-                dst[x] = lut[src[x]];
-            break;
-        case 16:
-            for (int x = 0; x < w; ++x) {
-                std::uint32_t v = std::uint32_t(src[2 * x]) | (std::uint32_t(src[2 * x + 1]) << 8);
-                dst[x] = MakePixel(masks[0].Extract(v), masks[1].Extract(v), masks[2].Extract(v));
-            }
-            break;
-        case 24:
-            for (int x = 0; x < w; ++x)
-                dst[x] = MakePixel(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
-            break;
-        case 32:
-            for (int x = 0; x < w; ++x) {
-                const std::uint8_t* p = src + 4 * std::size_t(x);
-                if (plain32) {
-                    dst[x] = MakePixel(p[2], p[1], p[0]);
-                } else {
-                    std::uint32_t v = U32(d, std::uint64_t(p - d.data()));
-                    dst[x] =
-                        MakePixel(masks[0].Extract(v), masks[1].Extract(v), masks[2].Extract(v));
-                }
-            }
-            break;
+// What the headers say, checked against the data: enough to decode any part of the picture.
+struct Layout {
+    Header H;
+    std::array<Channel, 3> Masks;
+    Palette Lut{}; // indexes past the table give black
+    int PaletteSize = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Rle = false;
+    std::uint64_t Offset = 0; // the pixels
+    std::uint64_t End = 0;    // where RLE data ends
+    std::uint64_t Stride = 0; // bytes per row of plain pixels
+};
+
+Layout ReadLayout(std::span<const std::uint8_t> d, bool limitPixels) {
+    if (d.size() < 2) Fail(SBmpFileTooShort);
+    if (d[0] != 'B' || d[1] != 'M') Fail(SBmpNoSignature);
+    Layout l;
+    l.H = ReadHeader(d);
+    const Header& h = l.H;
+    CheckFormat(h, limitPixels);
+    l.Rle = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
+    const bool bitFields = h.Compression == BI_BITFIELDS || h.Compression == BI_ALPHABITFIELDS;
+
+    // Masks live inside V2 and later headers, right after a plain BITMAPINFOHEADER otherwise.
+    std::uint64_t tableStart = FileHeaderSize + h.Size;
+    if (bitFields) {
+        std::uint64_t at = MasksOffset;
+        if (h.Size < V2HeaderSize) {
+            tableStart += h.Compression == BI_ALPHABITFIELDS ? 16 : 12;
+            if (tableStart > d.size()) Fail(SBmpFileTooShort);
         }
+        for (int i = 0; i < 3; ++i)
+            l.Masks[i] = MakeChannel(U32(d, at + 4 * i), h.BitsPerPixel);
+    } else if (h.BitsPerPixel == 16) {
+        l.Masks = {MakeChannel(0x7C00, 16), MakeChannel(0x03E0, 16), MakeChannel(0x001F, 16)};
+    } else if (h.BitsPerPixel == 32) {
+        l.Masks = {MakeChannel(0xFF0000, 32), MakeChannel(0x00FF00, 32), MakeChannel(0x0000FF, 32)};
+    }
+
+    // The colour table: its length in the file and the entries that index pixels. A table
+    // longer than the bit count needs is allowed; its first 2^bpp entries are the colours.
+    const std::uint64_t entrySize = h.Core ? 3 : 4;
+    std::uint64_t tableEntries = 0;
+    if (h.BitsPerPixel <= 8)
+        tableEntries = h.ClrUsed == 0 ? (1u << h.BitsPerPixel) : h.ClrUsed;
+    else if (h.ClrUsed <= MaxPaletteEntries)
+        tableEntries = h.ClrUsed; // an optimisation table nobody needs; only skipped
+    std::uint64_t offset = U32(d, 10);
+    if (offset > d.size()) Fail(SBmpDataOutside);
+    if (offset == 0 || offset < tableStart) {
+        // A writer that left bfOffBits unset: the pixels follow the table.
+        offset = tableStart + tableEntries * entrySize;
+    } else if (offset < tableStart + tableEntries * entrySize) {
+        tableEntries = (offset - tableStart) / entrySize; // the file cuts its table short
+    }
+    if (tableStart + tableEntries * entrySize > d.size()) Fail(SBmpBadPalette);
+    if (offset > d.size()) Fail(SBmpDataOutside);
+    l.Offset = offset;
+
+    l.PaletteSize =
+        h.BitsPerPixel <= 8 ? int(std::min<std::uint64_t>(tableEntries, 1u << h.BitsPerPixel)) : 0;
+    for (int i = 0; i < l.PaletteSize; ++i) {
+        const std::uint64_t at = tableStart + std::uint64_t(i) * entrySize;
+        l.Lut[i] = MakePixel(d[at + 2], d[at + 1], d[at]);
+    }
+
+    l.Width = int(h.Width);
+    l.Height = int(h.Height < 0 ? -h.Height : h.Height);
+    if (l.Rle) {
+        l.End = d.size();
+        if (h.SizeImage != 0) l.End = std::min(l.End, offset + h.SizeImage);
+    } else {
+        // The last row may lack its padding; every pixel must be in the file.
+        l.Stride = (std::uint64_t(l.Width) * h.BitsPerPixel + 31) / 32 * 4;
+        const std::uint64_t need = l.Stride * std::uint64_t(l.Height - 1) +
+                                   (std::uint64_t(l.Width) * h.BitsPerPixel + 7) / 8;
+        if (need > d.size() - offset) Fail(SBmpDataOutside);
+    }
+    return l;
+}
+
+// Pixels of one stored row: dst[j] gets the row's pixel column(j), for j < n.
+template <class Column>
+void DecodeRow(const Layout& l, const std::uint8_t* src, Pixel* dst, int n, Column column) {
+    const Palette& lut = l.Lut;
+    const std::array<Channel, 3>& m = l.Masks;
+    switch (l.H.BitsPerPixel) {
+    case 1:
+        for (int j = 0; j < n; ++j) {
+            const int x = column(j);
+            dst[j] = lut[(src[x >> 3] >> (7 - (x & 7))) & 1];
+        }
+        break;
+    case 2:
+        for (int j = 0; j < n; ++j) {
+            const int x = column(j);
+            dst[j] = lut[(src[x >> 2] >> (6 - 2 * (x & 3))) & 3];
+        }
+        break;
+    case 4:
+        for (int j = 0; j < n; ++j) {
+            const int x = column(j);
+            dst[j] = lut[(x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4)];
+        }
+        break;
+    case 8:
+        for (int j = 0; j < n; ++j)
+            dst[j] = lut[src[column(j)]];
+        break;
+    case 16:
+        for (int j = 0; j < n; ++j) {
+            const std::uint8_t* p = src + 2 * std::size_t(column(j));
+            const std::uint32_t v = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8);
+            dst[j] = MakePixel(m[0].Extract(v), m[1].Extract(v), m[2].Extract(v));
+        }
+        break;
+    case 24:
+        for (int j = 0; j < n; ++j) {
+            const std::uint8_t* p = src + 3 * std::size_t(column(j));
+            dst[j] = MakePixel(p[2], p[1], p[0]);
+        }
+        break;
+    case 32: {
+        const bool plain = m[0].Mask == 0xFF0000 && m[1].Mask == 0x00FF00 && m[2].Mask == 0x0000FF;
+        for (int j = 0; j < n; ++j) {
+            const std::uint8_t* p = src + 4 * std::size_t(column(j));
+            if (plain) {
+                dst[j] = MakePixel(p[2], p[1], p[0]);
+            } else {
+                const std::uint32_t v = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                                        (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+                dst[j] = MakePixel(m[0].Extract(v), m[1].Extract(v), m[2].Extract(v));
+            }
+        }
+        break;
+    }
     }
 }
 
-// Rows count from the bottom. Positions may reach the right or top edge but never pass it;
-// a run that would write outside the picture rejects the file.
-void DecodeRle(std::span<const std::uint8_t> rle, bool fourBits, const Palette& lut, Surface& out) {
-    const std::int64_t w = out.Width(), hgt = out.Height();
+// The stored row that holds picture row y (rows are stored bottom-up unless top-down).
+const std::uint8_t* StoredRow(std::span<const std::uint8_t> d, const Layout& l, int y) {
+    const int stored = l.H.Height < 0 ? y : l.Height - 1 - y;
+    return d.data() + l.Offset + std::uint64_t(stored) * l.Stride;
+}
+
+// Walks RLE data. Rows count from the bottom. Positions may reach the right or top edge but
+// never pass it; a run that would write outside the picture rejects the file. Each run goes to
+// sink(x, row, count, index), row counted from the top and index(i) the palette index of its
+// i-th pixel.
+template <class Sink> void WalkRle(const Layout& l, std::span<const std::uint8_t> rle, Sink sink) {
+    const bool fourBits = l.H.Compression == BI_RLE4;
+    const std::int64_t w = l.Width, hgt = l.Height;
     std::int64_t x = 0, y = 0;
     std::size_t p = 0;
     const std::size_t n = rle.size();
-    auto put = [&](std::uint8_t index) {
-        out.SetPixel(int(x), int(hgt - 1 - y), lut[index]);
-        ++x;
-    };
     while (p < n) {
         if (n - p < 2) Fail(SBmpBadRle);
         const std::uint8_t count = rle[p], value = rle[p + 1];
         p += 2;
         if (count > 0) {
             if (y >= hgt || x + count > w) Fail(SBmpBadRle);
-            for (int i = 0; i < count; ++i)
-                put(fourBits ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value);
+            sink(int(x), int(hgt - 1 - y), int(count), [&](int i) -> std::uint8_t {
+                return fourBits ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value;
+            });
+            x += count;
         } else if (value == RleEndOfLine) {
             if (y >= hgt) Fail(SBmpBadRle);
             x = 0;
@@ -242,10 +342,12 @@ void DecodeRle(std::span<const std::uint8_t> rle, bool fourBits, const Palette& 
         } else {
             const std::size_t bytes = fourBits ? (std::size_t(value) + 1) / 2 : value;
             if (y >= hgt || x + value > w || n - p < bytes) Fail(SBmpBadRle);
-            for (int i = 0; i < value; ++i) {
-                std::uint8_t b = rle[p + (fourBits ? i / 2 : i)];
-                put(fourBits ? ((i & 1) ? (b & 0x0F) : (b >> 4)) : b);
-            }
+            const std::uint8_t* run = rle.data() + p;
+            sink(int(x), int(hgt - 1 - y), int(value), [&](int i) -> std::uint8_t {
+                const std::uint8_t b = run[fourBits ? i / 2 : i];
+                return fourBits ? ((i & 1) ? (b & 0x0F) : (b >> 4)) : b;
+            });
+            x += value;
             // Absolute runs are padded to 16 bits; tolerate a missing pad byte at the very end.
             p += std::min(bytes + (bytes & 1), n - p);
         }
@@ -253,113 +355,92 @@ void DecodeRle(std::span<const std::uint8_t> rle, bool fourBits, const Palette& 
     // Data that ends without an end-of-bitmap mark is accepted as it stands.
 }
 
+std::span<const std::uint8_t> RleData(std::span<const std::uint8_t> d, const Layout& l) {
+    return d.subspan(l.Offset, l.End - l.Offset);
+}
+
+void Report(const Layout& l, BmpInfo* info) {
+    if (!info) return;
+    info->Width = l.Width;
+    info->Height = l.Height;
+    info->BitsPerPixel = l.H.BitsPerPixel;
+    info->TopDown = l.H.Height < 0;
+    info->Compression = int(l.H.Compression);
+    info->PaletteSize = l.PaletteSize;
+    info->HeaderSize = int(l.H.Size);
+}
+
+// The source index of each of n destination steps over a source of `extent` steps.
+std::vector<int> SourceSteps(int n, int extent) {
+    std::vector<int> steps(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        steps[std::size_t(i)] = int(StretchSourceStep(i, extent, n));
+    return steps;
+}
+
 } // namespace
 
 Surface DecodeBmp(std::span<const std::uint8_t> d, BmpInfo* info) {
-    if (d.size() < 2) Fail(SBmpFileTooShort);
-    if (d[0] != 'B' || d[1] != 'M') Fail(SBmpNoSignature);
-    const Header h = ReadHeader(d);
-    CheckFormat(h);
-    const bool rle = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
-    const bool bitFields = h.Compression == BI_BITFIELDS || h.Compression == BI_ALPHABITFIELDS;
-
-    // Masks live inside V2 and later headers, right after a plain BITMAPINFOHEADER otherwise.
-    std::array<Channel, 3> masks;
-    std::uint64_t tableStart = FileHeaderSize + h.Size;
-    if (bitFields) {
-        std::uint64_t at = MasksOffset;
-        if (h.Size < V2HeaderSize) {
-            tableStart += h.Compression == BI_ALPHABITFIELDS ? 16 : 12;
-            if (tableStart > d.size()) Fail(SBmpFileTooShort);
-        }
-        for (int i = 0; i < 3; ++i)
-            masks[i] = MakeChannel(U32(d, at + 4 * i), h.BitsPerPixel);
-    } else if (h.BitsPerPixel == 16) {
-        masks = {MakeChannel(0x7C00, 16), MakeChannel(0x03E0, 16), MakeChannel(0x001F, 16)};
-    } else if (h.BitsPerPixel == 32) {
-        masks = {MakeChannel(0xFF0000, 32), MakeChannel(0x00FF00, 32), MakeChannel(0x0000FF, 32)};
-    }
-
-    // The colour table: its length in the file and the entries that index pixels.
-    const std::uint64_t entrySize = h.Core ? 3 : 4;
-    std::uint64_t tableEntries = 0;
-    if (h.BitsPerPixel <= 8) {
-        if (h.ClrUsed > MaxPaletteEntries) Fail(SBmpBadPalette);
-        tableEntries = h.ClrUsed == 0 ? (1u << h.BitsPerPixel) : h.ClrUsed;
-    } else if (h.ClrUsed <= MaxPaletteEntries) {
-        tableEntries = h.ClrUsed; // an optimisation table nobody needs; only skipped
-    }
-    std::uint64_t offset = U32(d, 10);
-    if (offset > d.size()) Fail(SBmpDataOutside);
-    if (offset == 0 || offset < tableStart) {
-        // A writer that left bfOffBits unset: the pixels follow the table.
-        offset = tableStart + tableEntries * entrySize;
-    } else if (offset < tableStart + tableEntries * entrySize) {
-        tableEntries = (offset - tableStart) / entrySize; // the file cuts its table short
-    }
-    if (tableStart + tableEntries * entrySize > d.size()) Fail(SBmpBadPalette);
-    if (offset > d.size()) Fail(SBmpDataOutside);
-
-    Palette lut{}; // indexes past the table give black
-    const int paletteSize =
-        h.BitsPerPixel <= 8 ? int(std::min<std::uint64_t>(tableEntries, 1u << h.BitsPerPixel)) : 0;
-    for (int i = 0; i < paletteSize; ++i) {
-        const std::uint64_t at = tableStart + std::uint64_t(i) * entrySize;
-        lut[i] = MakePixel(d[at + 2], d[at + 1], d[at]);
-    }
-
-    const int width = int(h.Width);
-    const int height = int(h.Height < 0 ? -h.Height : h.Height);
+    const Layout l = ReadLayout(d, true);
     Surface out;
-    if (rle) {
-        std::uint64_t end = d.size();
-        if (h.SizeImage != 0) end = std::min(end, offset + h.SizeImage);
-        out = Surface(width, height, lut[0]);
-        DecodeRle(d.subspan(offset, end - offset), h.Compression == BI_RLE4, lut, out);
+    if (l.Rle) {
+        out = Surface(l.Width, l.Height, l.Lut[0]);
+        WalkRle(l, RleData(d, l), [&](int x, int row, int count, auto index) {
+            Pixel* dst = out.Row(row) + x;
+            for (int i = 0; i < count; ++i)
+                dst[i] = l.Lut[index(i)];
+        });
     } else {
-        // The last row may lack its padding; every pixel must be in the file.
-        const std::uint64_t stride = (std::uint64_t(width) * h.BitsPerPixel + 31) / 32 * 4;
-        const std::uint64_t need =
-            stride * std::uint64_t(height - 1) + (std::uint64_t(width) * h.BitsPerPixel + 7) / 8;
-        if (need > d.size() - offset) Fail(SBmpDataOutside);
-        out = Surface(width, height);
-        DecodeRows(d, offset, h, lut, masks, out);
+        out = Surface(l.Width, l.Height);
+        for (int y = 0; y < l.Height; ++y)
+            DecodeRow(l, StoredRow(d, l, y), out.Row(y), l.Width, [](int j) { return j; });
     }
-
-    if (info) {
-        info->Width = width;
-        info->Height = height;
-        info->BitsPerPixel = h.BitsPerPixel;
-        info->TopDown = h.Height < 0;
-        info->Compression = int(h.Compression);
-        info->PaletteSize = paletteSize;
-        info->HeaderSize = int(h.Size);
-    }
+    Report(l, info);
     return out;
 }
 
-Surface LoadBmpFile(const std::string& hostPath, BmpInfo* info) {
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw EInOutError(DosErrorFromErrno(errno));
-    struct FdCloser {
-        int Fd;
-        ~FdCloser() { ::close(Fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) throw EInOutError(DosErrorFromErrno(errno));
-    if (!S_ISREG(st.st_mode)) throw EInOutError(DosErrAccessDenied);
-    if (std::uint64_t(st.st_size) > MaxBmpFileBytes) Fail(SBitmapTooLarge);
-    std::vector<std::uint8_t> bytes(std::size_t(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EInOutError(DosErrorFromErrno(errno));
-        if (n == 0) break; // shrank while we read: decode what is there
-        got += std::size_t(n);
+Surface DecodeBmpScaled(std::span<const std::uint8_t> d, int width, int height, BmpInfo* info) {
+    QX_ASSERT(width > 0 && height > 0);
+    const Layout l = ReadLayout(d, false);
+    // Destination column j shows source column cols[j], row i source row rows[i]: both
+    // non-decreasing, so the destination steps that show one source step are one run.
+    const std::vector<int> cols = SourceSteps(width, l.Width);
+    const std::vector<int> rows = SourceSteps(height, l.Height);
+    Surface out(width, height, l.Rle ? l.Lut[0] : Pixel(0));
+    if (l.Rle) {
+        WalkRle(l, RleData(d, l), [&](int x, int row, int count, auto index) {
+            const auto [r0, r1] = std::equal_range(rows.begin(), rows.end(), row);
+            if (r0 == r1) return;
+            const auto c0 = std::lower_bound(cols.begin(), cols.end(), x);
+            const auto c1 = std::lower_bound(c0, cols.end(), x + count);
+            if (c0 == c1) return;
+            const int first = int(r0 - rows.begin()), left = int(c0 - cols.begin());
+            Pixel* dst = out.Row(first);
+            for (auto c = c0; c != c1; ++c)
+                dst[c - cols.begin()] = l.Lut[index(*c - x)];
+            for (int i = first + 1; i < int(r1 - rows.begin()); ++i)
+                std::copy(dst + left, dst + left + (c1 - c0), out.Row(i) + left);
+        });
+    } else {
+        for (int i = 0; i < height; ++i) {
+            if (i > 0 && rows[std::size_t(i)] == rows[std::size_t(i - 1)]) {
+                std::copy_n(out.Row(i - 1), width, out.Row(i));
+                continue;
+            }
+            DecodeRow(l, StoredRow(d, l, rows[std::size_t(i)]), out.Row(i), width,
+                      [&](int j) { return cols[std::size_t(j)]; });
+        }
     }
-    bytes.resize(got);
-    return DecodeBmp(bytes, info);
+    Report(l, info);
+    return out;
+}
+
+Surface LoadBmpFile(const THostPath& path, BmpInfo* info) {
+    return DecodeBmp(ReadHostFile(path, MaxBmpFileBytes), info);
+}
+
+Surface LoadBmpFile(const std::string& hostPath, BmpInfo* info) {
+    return DecodeBmp(ReadHostFile(hostPath, MaxBmpFileBytes), info);
 }
 
 } // namespace qx

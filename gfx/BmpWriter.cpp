@@ -1,13 +1,11 @@
 #include "gfx/Bmp.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/HostPath.h"
+#include "rtl/HostFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <limits>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -157,23 +155,17 @@ std::vector<std::uint8_t> EncodeBmp(const Surface& s, int bitsPerPixel,
     return out;
 }
 
-void SaveBmpFile(const Surface& surface, const std::string& hostPath, int bitsPerPixel,
+void SaveBmpFile(const Surface& surface, const THostPath& path, int bitsPerPixel,
                  std::span<const Pixel> palette) {
     const std::vector<std::uint8_t> bytes = EncodeBmp(surface, bitsPerPixel, palette);
-    const int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw EInOutError(DosErrorFromErrno(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            throw EInOutError(DosErrorFromErrno(err));
-        }
-        done += std::size_t(n);
-    }
-    if (::close(fd) != 0) throw EInOutError(DosErrorFromErrno(errno));
+    THostFile::Open(path, O_WRONLY | O_CREAT | O_TRUNC).WriteAll(bytes);
+}
+
+void SaveBmpFile(const Surface& surface, const std::string& hostPath, int bitsPerPixel,
+                 std::span<const Pixel> palette) {
+    THostPath path;
+    path.Host = hostPath;
+    SaveBmpFile(surface, path, bitsPerPixel, palette);
 }
 
 } // namespace qx

@@ -1,5 +1,7 @@
 #include "gfx/DeviceContext.h"
 
+#include "gfx/StretchMap.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -296,7 +298,8 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
     const Surface& source = *src.FTarget;
 
     // Source device column (row) of each destination column (row) of the area: step i from
-    // the origin takes source step floor(i * |sw| / |w|), both counted in their directions.
+    // the origin takes source step StretchSourceStep(i, |sw|, |w|), both counted in their
+    // directions.
     auto table = [](int from, int to, std::int64_t origin, std::int64_t extent,
                     std::int64_t srcStart, std::int64_t srcExtent, int limit, std::vector<int>& out,
                     int& first, int& last) {
@@ -306,7 +309,7 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
         const bool mirror = extent < 0, srcMirror = srcExtent < 0;
         for (int v = from; v < to; ++v) {
             const std::int64_t i = mirror ? origin - 1 - v : v - origin;
-            const std::int64_t k = i * Abs64(srcExtent) / Abs64(extent);
+            const std::int64_t k = StretchSourceStep(i, Abs64(srcExtent), Abs64(extent));
             const std::int64_t s = srcMirror ? srcStart - 1 - k : srcStart + k;
             const bool ok = s >= 0 && s < limit;
             out[std::size_t(v - from)] = ok ? int(s) : -1;

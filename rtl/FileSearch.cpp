@@ -87,7 +87,9 @@ bool MatchUpper(std::string_view s, std::string_view m) {
 struct TSearchState {
     std::unique_ptr<DIR, TDirCloser> Dir;
     std::string HostDir;
-    String Mask; // upper case
+    std::string Root;     // the drive folder: links leading out of it are not listed
+    std::string RealRoot; // its real place, found at the first link
+    String Mask;          // upper case
     Integer Exclude = 0;
     int DotsLeft = 0; // "." and ".." still to report
     bool Done = false;
@@ -134,8 +136,16 @@ int Advance(TSearchRec& rec) {
     while (dirent* e = ::readdir(s.Dir.get())) {
         std::string_view n = e->d_name;
         if (n == "." || n == "..") continue;
+        // A name no DOS path spells back would show as another path.
+        if (!IsDosSpellable(n)) continue;
         // Broken links and entries that vanished meanwhile are skipped.
         if (::fstatat(::dirfd(s.Dir.get()), e->d_name, &st, 0) != 0) continue;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat lst;
+            const std::string host = s.HostDir + "/" + e->d_name;
+            if (::lstat(host.c_str(), &lst) != 0) continue;
+            if (S_ISLNK(lst.st_mode) && !LeadsInside(s.Root, host, s.RealRoot)) continue;
+        }
         if (Fill(rec, n, st)) return 0;
     }
     s.Done = true;
@@ -153,6 +163,7 @@ int FindFirst(std::string_view pattern, Integer attrMask, TSearchRec& rec) {
     state->Dir.reset(::opendir(p.Host.c_str()));
     if (!state->Dir) return DosErrPathNotFound;
     state->HostDir = p.Host;
+    state->Root = p.Root;
     state->Mask = p.Name;
     state->Exclude = Integer(faSpecial & ~attrMask);
     // DOS lists "." and ".." first, in every folder but the root.

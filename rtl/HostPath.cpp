@@ -4,6 +4,8 @@
 #include "rtl/Strings.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <optional>
 #include <sys/stat.h>
@@ -25,12 +27,26 @@ bool IsDir(const std::string& host) {
     return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Where a resolve stands: the drive folder and, once a link was met, its real place.
+struct TDriveScope {
+    const std::string& Root;
+    std::string RealRoot;
+
+    // An entry that is no link, or a link that stays inside the drive.
+    bool Admits(const std::string& host, const struct stat& lst) {
+        return !S_ISLNK(lst.st_mode) || LeadsInside(Root, host, RealRoot);
+    }
+};
+
 // The host entry in folder dir that is named like `name` (code page 1252) without regard to
-// case: the exact spelling if it exists, else the first match in directory order.
-std::optional<std::string> FindEntry(const std::string& dir, const String& name) {
+// case: the exact spelling if it exists, else the first match in directory order. Links that
+// lead outside the drive are passed over.
+std::optional<std::string> FindEntry(TDriveScope& scope, const std::string& dir,
+                                     const String& name) {
     std::string exact = AnsiToUtf8(name);
     struct stat st;
-    if (::lstat(Join(dir, exact).c_str(), &st) == 0) return exact;
+    const std::string exactHost = Join(dir, exact);
+    if (::lstat(exactHost.c_str(), &st) == 0 && scope.Admits(exactHost, st)) return exact;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return std::nullopt;
     std::optional<std::string> found;
@@ -39,10 +55,11 @@ std::optional<std::string> FindEntry(const std::string& dir, const String& name)
         if (n == "." || n == "..") continue;
         // Host names that code page 1252 cannot spell turn into "?", which no valid DOS
         // component holds, so they never match by accident.
-        if (SameText(Utf8ToAnsi(n), name)) {
-            found = std::string(n);
-            break;
-        }
+        if (!SameText(Utf8ToAnsi(n), name)) continue;
+        const std::string host = Join(dir, std::string(n));
+        if (::lstat(host.c_str(), &st) != 0 || !scope.Admits(host, st)) continue;
+        found = std::string(n);
+        break;
     }
     ::closedir(d);
     return found;
@@ -73,6 +90,8 @@ THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
         r.Error = DosErrInvalidDrive;
         return r;
     }
+    r.Root = host;
+    TDriveScope scope{r.Root, {}};
     bool hasName = n.EndsWithName && !(mode == TResolveMode::Search && n.TrailingSep);
     if (!dots.empty()) hasName = false;
     std::size_t folderParts = n.Parts.size() - (hasName ? 1 : 0);
@@ -91,7 +110,7 @@ THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
         return r;
     }
     for (std::size_t i = 0; i < folderParts; ++i) {
-        std::optional<std::string> e = FindEntry(host, n.Parts[i]);
+        std::optional<std::string> e = FindEntry(scope, host, n.Parts[i]);
         if (!e) {
             r.Error = DosErrPathNotFound;
             return r;
@@ -109,7 +128,7 @@ THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
     switch (mode) {
     case TResolveMode::Existing:
         if (!name.empty()) {
-            std::optional<std::string> e = FindEntry(host, name);
+            std::optional<std::string> e = FindEntry(scope, host, name);
             if (!e) {
                 r.Error = DosErrFileNotFound;
                 return r;
@@ -125,7 +144,13 @@ THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
         break;
     case TResolveMode::Create:
         if (!name.empty()) {
-            std::optional<std::string> e = FindEntry(host, name);
+            std::optional<std::string> e = FindEntry(scope, host, name);
+            struct stat st;
+            // A link that was passed over: writing through it would create outside the drive.
+            if (!e && ::lstat(Join(host, AnsiToUtf8(name)).c_str(), &st) == 0) {
+                r.Error = DosErrAccessDenied;
+                return r;
+            }
             r.Exists = e.has_value();
             host = Join(host, e ? *e : AnsiToUtf8(name));
             r.Name = e ? Utf8ToAnsi(*e) : name;
@@ -137,9 +162,31 @@ THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
     return r;
 }
 
+bool LeadsInside(const std::string& root, const std::string& host, std::string& realRoot) {
+    char buf[PATH_MAX];
+    if (realRoot.empty()) {
+        if (!::realpath(root.c_str(), buf)) return false;
+        realRoot = buf;
+    }
+    if (!::realpath(host.c_str(), buf)) return false;
+    const std::string_view real = buf;
+    if (real == realRoot) return true;
+    const std::string_view base = realRoot == "/" ? std::string_view() : realRoot;
+    return real.size() > base.size() && real.substr(0, base.size()) == base &&
+           real[base.size()] == '/';
+}
+
+bool IsDosSpellable(std::string_view hostName) {
+    const String name = Utf8ToAnsi(hostName);
+    if (name.find_first_of("\\/*") != String::npos) return false;
+    const TDosName split = SplitDosName("\\" + name);
+    return split.Error == 0 && split.Parts.size() == 1;
+}
+
 int DosErrorFromErrno(int err) {
     switch (err) {
-    case ENOENT: return DosErrFileNotFound;
+    case ENOENT:
+    case EXDEV: return DosErrFileNotFound; // EXDEV: a link that leaves the drive
     case ENOTDIR:
     case ELOOP:
     case ENAMETOOLONG: return DosErrPathNotFound;

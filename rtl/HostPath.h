@@ -12,6 +12,7 @@ inline constexpr int DosErrFileNotFound = 2;
 inline constexpr int DosErrPathNotFound = 3;
 inline constexpr int DosErrTooManyOpenFiles = 4;
 inline constexpr int DosErrAccessDenied = 5;
+inline constexpr int DosErrNotEnoughMemory = 8; // also: a file larger than its reader takes
 inline constexpr int DosErrInvalidAccess = 12;
 inline constexpr int DosErrInvalidDrive = 15;
 inline constexpr int DosErrNoMoreFiles = 18;
@@ -33,10 +34,13 @@ enum class TResolveMode {
 // folder without regard to case (code page 1252 rules, the exact spelling preferred), so no name
 // can reach outside the drive folder: ".." is resolved as text and stops at the root, and no
 // component is ever handed to the host unmatched except the new name in Create mode. Symbolic
-// links inside the drive folder are followed: they were put there by the folder's owner.
+// links inside the drive folder are followed while they lead to a place inside it; a link that
+// leads outside (or nowhere) is as if it were not there, and Create refuses to write through a
+// dangling one (5).
 struct THostPath {
     int Error = 0;       // DOS error code; the rest is valid only when 0
     char Drive = 0;      // 'C'
+    std::string Root;    // the drive's host folder, a prefix of Host
     std::string Host;    // the host path (UTF-8); in Search mode the folder to search
     String DosDir;       // the folder, drive-relative, host spelling in cp1252: "\" or "\DEVKIT"
     String Name;         // last component: host spelling (Existing), as given or found (Create),
@@ -45,6 +49,15 @@ struct THostPath {
 };
 
 THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode);
+
+// Whether the real place of host (links resolved) is the drive folder root or lies inside its
+// real place. False for a dangling link. realRoot caches the root's real place between calls
+// with the same root: pass an empty string first.
+bool LeadsInside(const std::string& root, const std::string& host, std::string& realRoot);
+
+// A name the host may hold but no DOS path can spell back ("A\B.BMP", "A:B", "A*"): such
+// entries are not listed.
+bool IsDosSpellable(std::string_view hostName);
 
 // A host errno as the nearest DOS error code.
 int DosErrorFromErrno(int err);

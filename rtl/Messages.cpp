@@ -34,6 +34,7 @@ constexpr std::array<const char*, SMsgCount> Texts = {
     "Ungültiger Dateizugriffscode",
     "Keine weiteren Dateien",
     "Negative Dateiposition",
+    "Datei ist zu groß",
     "Bitmap-Datei ist zu kurz",
     "Keine Bitmap-Datei (Kennung BM fehlt)",
     "Ungültiger Bitmap-Kopf",

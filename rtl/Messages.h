@@ -29,6 +29,7 @@ enum MsgId : int {
     SInvalidAccessCode,    // DOS error 12: a file-open mode other than 0, 1, 2
     SNoMoreFiles,          // DOS error 18
     SNegativeSeek,         // DOS error 131
+    SFileTooLarge,         // a file longer than its reader takes (DOS error 8)
     SBmpFileTooShort,      // BMP: shorter than its headers
     SBmpNoSignature,       // BMP: no "BM" at the start
     SBmpBadHeader,         // BMP: unknown or inconsistent info header

@@ -37,19 +37,6 @@ int OpenFlags(Byte access) {
     }
 }
 
-// Opens and checks what was opened: a pipe or device must not block us or be read as a file.
-int OpenRegular(const std::string& host, int flags) {
-    int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) Fail(DosErrorFromErrno(errno));
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        Fail(DosErrAccessDenied);
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 // Folders and other non-regular entries cannot be opened as files: 5, as DOS answers for a
 // folder. A write access needs a write permission bit, whoever we run as.
 void CheckOpenable(const std::string& host, bool writing) {
@@ -59,12 +46,6 @@ void CheckOpenable(const std::string& host, bool writing) {
     if (writing && (st.st_mode & 0222) == 0) Fail(DosErrAccessDenied);
 }
 
-off_t FileBytes(int fd) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) Fail(DosErrorFromErrno(errno));
-    return st.st_size;
-}
-
 } // namespace
 
 TFile::~TFile() {
@@ -72,8 +53,7 @@ TFile::~TFile() {
 }
 
 void TFile::Close() noexcept {
-    if (FHandle >= 0) ::close(FHandle);
-    FHandle = -1;
+    FFile.Close();
 }
 
 void AssignFile(TFile& f, std::string_view fileName) {
@@ -92,7 +72,7 @@ void Reset(TFile& f, Longint recSize) {
     if (p.Error) Fail(p.Error);
     if (p.Name.empty()) Fail(DosErrAccessDenied); // a drive root or a name ending in "\"
     CheckOpenable(p.Host, access != fmOpenRead);
-    f.FHandle = OpenRegular(p.Host, OpenFlags(access));
+    f.FFile = THostFile::Open(p, OpenFlags(access));
     f.FRecSize = recSize;
     f.FAccess = access;
 }
@@ -105,19 +85,19 @@ void Rewrite(TFile& f, Longint recSize) {
     if (p.Error) Fail(p.Error);
     if (p.Name.empty()) Fail(DosErrPathNotFound);
     if (p.Exists) CheckOpenable(p.Host, true);
-    f.FHandle = OpenRegular(p.Host, O_RDWR | O_CREAT | O_TRUNC);
+    f.FFile = THostFile::Open(p, O_RDWR | O_CREAT | O_TRUNC);
     f.FRecSize = recSize;
     f.FAccess = fmOpenReadWrite;
 }
 
 Longint FileSize(TFile& f) {
     CheckOpen(f);
-    return ClampRecords(FileBytes(f.FHandle) / f.FRecSize);
+    return ClampRecords(off_t(f.FFile.Size()) / f.FRecSize);
 }
 
 Longint FilePos(TFile& f) {
     CheckOpen(f);
-    off_t pos = ::lseek(f.FHandle, 0, SEEK_CUR);
+    off_t pos = ::lseek(f.FFile.Handle(), 0, SEEK_CUR);
     if (pos < 0) Fail(DosErrorFromErrno(errno));
     return ClampRecords(pos / f.FRecSize);
 }
@@ -125,15 +105,15 @@ Longint FilePos(TFile& f) {
 void Seek(TFile& f, Longint recordIndex) {
     CheckOpen(f);
     if (recordIndex < 0) Fail(DosErrNegativeSeek);
-    if (::lseek(f.FHandle, off_t(recordIndex) * f.FRecSize, SEEK_SET) < 0)
+    if (::lseek(f.FFile.Handle(), off_t(recordIndex) * f.FRecSize, SEEK_SET) < 0)
         Fail(DosErrorFromErrno(errno));
 }
 
 bool Eof(TFile& f) {
     CheckOpen(f);
-    off_t pos = ::lseek(f.FHandle, 0, SEEK_CUR);
+    off_t pos = ::lseek(f.FFile.Handle(), 0, SEEK_CUR);
     if (pos < 0) Fail(DosErrorFromErrno(errno));
-    return pos >= FileBytes(f.FHandle);
+    return pos >= off_t(f.FFile.Size());
 }
 
 void BlockRead(TFile& f, void* buffer, Longint count, Longint* recordsRead) {
@@ -143,7 +123,7 @@ void BlockRead(TFile& f, void* buffer, Longint count, Longint* recordsRead) {
     long long want = (long long)count * f.FRecSize, got = 0;
     auto* p = static_cast<char*>(buffer);
     while (got < want) {
-        ssize_t n = ::read(f.FHandle, p + got, std::size_t(want - got));
+        ssize_t n = ::read(f.FFile.Handle(), p + got, std::size_t(want - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) Fail(DosErrReadBeyondEnd);
         if (n == 0) break;
@@ -163,7 +143,7 @@ void BlockWrite(TFile& f, const void* buffer, Longint count, Longint* recordsWri
     long long want = (long long)count * f.FRecSize, done = 0;
     const auto* p = static_cast<const char*>(buffer);
     while (done < want) {
-        ssize_t n = ::write(f.FHandle, p + done, std::size_t(want - done));
+        ssize_t n = ::write(f.FFile.Handle(), p + done, std::size_t(want - done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && !recordsWritten) Fail(DosErrorFromErrno(errno));
         if (n <= 0) break;

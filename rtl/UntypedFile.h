@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rtl/HostFile.h"
 #include "rtl/Types.h"
 
 #include <string_view>
@@ -22,7 +23,7 @@ public:
     TFile& operator=(const TFile&) = delete;
 
     const String& Name() const { return FName; }
-    bool IsOpen() const { return FHandle >= 0; }
+    bool IsOpen() const { return FFile.IsOpen(); }
     Longint RecSize() const { return FRecSize; }
 
 private:
@@ -41,7 +42,7 @@ private:
 
     String FName;
     bool FAssigned = false;
-    int FHandle = -1;
+    THostFile FFile;
     Longint FRecSize = 1;
     Byte FAccess = fmOpenRead; // how the open file may be used
 };

@@ -159,7 +159,7 @@ void TBitmap::Assign(const TPersistent* source) {
 void TBitmap::LoadFromFile(const String& fileName) {
     const THostPath path = ResolveDosPath(fileName, TResolveMode::Existing);
     if (path.Error) throw EInOutError(path.Error);
-    TakeImage(LoadBmpFile(path.Host));
+    TakeImage(LoadBmpFile(path));
     Changed();
 }
 
@@ -171,7 +171,7 @@ void TBitmap::LoadFromBytes(std::span<const std::uint8_t> data) {
 void TBitmap::SaveToFile(const String& fileName) const {
     const THostPath path = ResolveDosPath(fileName, TResolveMode::Create);
     if (path.Error) throw EInOutError(path.Error);
-    SaveBmpFile(FImage, path.Host, SaveBitsPerPixel);
+    SaveBmpFile(FImage, path, SaveBitsPerPixel);
 }
 
 std::vector<std::uint8_t> TBitmap::Data() const {

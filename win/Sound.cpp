@@ -1,5 +1,7 @@
 #include "win/Sound.h"
 
+#include "rtl/Exceptions.h"
+#include "rtl/HostFile.h"
 #include "rtl/HostPath.h"
 #include "rtl/Strings.h"
 #include "win/SilentAudio.h"
@@ -126,16 +128,12 @@ std::shared_ptr<const SoundData> DecodeMemoryImage(const char* image) {
 std::shared_ptr<const SoundData> LoadFile(std::string_view name, std::string& dosName) {
     const THostPath path = ResolveDosPath(name, TResolveMode::Existing);
     if (path.Error != 0 || path.Name.empty()) return nullptr;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path.Host, ec)) return nullptr;
-    const auto size = std::filesystem::file_size(path.Host, ec);
-    if (ec || size > MaxSoundFileBytes) return nullptr;
-    std::FILE* f = std::fopen(path.Host.c_str(), "rb");
-    if (!f) return nullptr;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    bytes.resize(got);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadHostFile(path, MaxSoundFileBytes);
+    } catch (const EInOutError&) {
+        return nullptr; // no ordinary file on the drive, unreadable, or too long
+    }
     auto data = DecodeWav(bytes);
     if (data) {
         dosName = std::string(1, path.Drive) + ":" + path.DosDir;

@@ -2,6 +2,7 @@
 
 #include "backends/headless/HeadlessBackend.h"
 #include "gfx/Bmp.h"
+#include "gfx/DeviceContext.h"
 #include "rtl/Drives.h"
 #include "rtl/FileSearch.h"
 #include "rtl/Strings.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <vector>
 
@@ -81,6 +83,10 @@ protected:
         out << std::string(n, fill);
     }
     Longint SizeOf(const fs::path& rel) { return Longint(fs::file_size(Dir / rel)); }
+    static std::vector<std::uint8_t> ReadFileBytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
 
     // A visible box of one column with the given items, painted.
     TQxPicBox* NewBox(std::vector<String> items, int w = ListW, int h = ListH) {
@@ -470,6 +476,69 @@ TEST_F(QxPicBoxTest, PictureIsCentredAndStretched) {
         EXPECT_EQ(At(b, p.Left, p.Bottom), ListColor) << c.Item << " " << c.W << ": below";
         delete b;
     }
+}
+
+// The thumbnail is decoded at its own size; it shows what stretching the whole decoded picture
+// into P shows, for pictures of every kind, grown and shrunk, in a copy mode that is not a
+// plain copy too.
+TEST_F(QxPicBoxTest, ThumbnailIsTheWholePictureStretched) {
+    Surface stripes(13, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x)
+            stripes.SetPixel(x, y, MakePixel(std::uint8_t(x * 19), std::uint8_t(y * 37), 0x80));
+    WriteBmp("STRIPES.BMP", stripes);
+    Surface tall(3, 90);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 3; ++x)
+            tall.SetPixel(x, y, MakePixel(std::uint8_t(y * 2), std::uint8_t(x * 80), 7));
+    WriteBmp("TALL.BMP", tall);
+    const fs::path corpus = fs::path(QX_SOURCE_DIR) / "fuzz" / "corpus" / "bmp";
+    fs::copy_file(corpus / "rle8-4x3.bmp", Dir / "RLE8.BMP");
+    fs::copy_file(corpus / "rle4-5x2.bmp", Dir / "RLE4.BMP");
+    fs::copy_file(corpus / "mono-8x2.bmp", Dir / "MONO.BMP");
+    const struct {
+        const char* Item;
+        Integer W, H;
+    } cases[] = {{"C:\\STRIPES.BMP", 40, 40}, {"C:\\STRIPES.BMP", 11, 10},
+                 {"C:\\TALL.BMP", 17, 33},    {"C:\\RLE8.BMP", 37, 23},
+                 {"C:\\RLE4.BMP", 12, 40},    {"C:\\MONO.BMP", 30, 13}};
+    for (const std::uint32_t rop : {std::uint32_t(SRCCOPY), std::uint32_t(SRCINVERT)}) {
+        for (const auto& c : cases) {
+            TQxPicBox* b = NewBox({c.Item});
+            b->Canvas()->SetCopyMode(rop);
+            b->SetPicWidth(c.W);
+            b->SetPicHeight(c.H);
+            Pump();
+            const TRect p = Cell::Pic(c.W, c.H);
+            // What the cell held before the thumbnail, and the whole picture stretched on it (sizes
+            // of 10 or more: the box bounds smaller ones).
+            Surface want(c.W, c.H, ColorToPixel(ListColor));
+            Surface whole = DecodeBmp(ReadFileBytes(Dir / (c.Item + 3)));
+            DeviceContext dc(&want);
+            dc.StretchBlt(0, 0, c.W, c.H, DeviceContext(&whole), 0, 0, whole.Width(),
+                          whole.Height(), rop);
+            System().Compose();
+            int wrong = 0;
+            for (int y = 0; y < c.H; ++y)
+                for (int x = 0; x < c.W; ++x) {
+                    const TPoint at = b->ClientToScreen({p.Left + x, p.Top + y});
+                    wrong += System().Screen().GetPixel(at.X, at.Y) != want.GetPixel(x, y);
+                }
+            EXPECT_EQ(wrong, 0) << c.Item << " onto " << c.W << "x" << c.H << ", rop " << rop;
+            EXPECT_TRUE(Application()->ErrorLog().empty()) << c.Item;
+            delete b;
+        }
+    }
+}
+
+// 122 bytes that claim 32768 x 2048 pixels: shown as a thumbnail like any other picture.
+TEST_F(QxPicBoxTest, AHugeClaimOfATinyFileCostsOnlyTheThumbnail) {
+    fs::copy_file(fs::path(QX_TEST_DATA) / "bmp" / "rle8-claims-32768x2048.bmp", Dir / "HUGE.BMP");
+    TQxPicBox* b = NewBox({"C:\\HUGE.BMP"});
+    const TRect p = Cell::Pic(40, CellH);
+    EXPECT_TRUE(Application()->ErrorLog().empty());
+    EXPECT_EQ(At(b, p.Left + 20, p.Top + 20), clBlack) << "palette entry 0 where no run lies";
+    EXPECT_EQ(At(b, p.Left - 1, p.Top + 20), ListColor) << "within P only";
 }
 
 TEST_F(QxPicBoxTest, CentringTruncatesTowardZero) {

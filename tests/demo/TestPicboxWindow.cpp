@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,45 @@ TEST_F(PicboxWindowTest, ChoosingAFileInAnotherFolderRefillsAllThree) {
     for (TQxPicBox* box : {Pics->QxPicBox1, Pics->QxPicBox2, Pics->QxPicBox3})
         EXPECT_EQ(box->Items()->Count(), 0)
             << box->Name() << ": a folder without bitmaps empties it";
+}
+
+// Broken pictures are found by all three boxes, some by only one of them, some while another
+// box's error box is open: each is reported once per opening of the window, none is dropped.
+TEST_F(PicboxWindowTest, EachBrokenFileIsReportedOnceWhicheverBoxFindsIt) {
+    Pics.reset();
+    const fs::path buttons = fs::path(Root) / "DEVKIT" / "IMAGES" / "BUTTONS";
+    const fs::path other = fs::path(Root) / "OTHER";
+    const fs::path bmp = fs::path(QX_TEST_DATA) / "bmp";
+    fs::copy_file(bmp / "bad-truncated-info-header.bmp", buttons / "SHORT.BMP");
+    fs::copy_file(bmp / "bad-signature.bmp", buttons / "NOSIG.BMP");
+    fs::copy_file(bmp / "bad-header-size-41.bmp", other / "HEAD41.BMP");
+    fs::copy_file(bmp / "bad-bpp-3.bmp", other / "BPP3.BMP");
+    const MsgId everywhere[] = {SBmpFileTooShort, SBmpNoSignature};
+    for (int opening = 1; opening <= 2; ++opening) {
+        ClosingBoxes([&] {
+            Pics.reset(new TfrmQxPicBox(frmMain));
+            // One broken file only the second box lists, one only the third.
+            Pics->QxPicBox2->Items()->Add("\\OTHER\\HEAD41.BMP");
+            Pics->QxPicBox3->Items()->Add("\\OTHER\\BPP3.BMP");
+            Pics->Show();
+            Pump();
+            // Repaints bring none back.
+            for (TQxPicBox* box : {Pics->QxPicBox1, Pics->QxPicBox2, Pics->QxPicBox3})
+                box->Invalidate();
+            Pump();
+        });
+        const std::vector<std::string> shown = Messages();
+        for (MsgId m : everywhere)
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), LoadStr(m)), opening)
+                << "a file all three boxes list, once at opening " << opening;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), LoadStr(SBmpBadHeader)), opening)
+            << "the second box's own, opening " << opening;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), LoadStr(SBmpBadBitCount)), opening)
+            << "the third box's own, opening " << opening;
+        EXPECT_EQ(shown.size(), 4u * opening) << "nothing else";
+        EXPECT_EQ(Application()->ErrorLog().size(), shown.size()) << "every failure shown";
+        Pics.reset();
+    }
 }
 
 } // namespace qx::test

@@ -1,5 +1,6 @@
 #include "gfx/Bmp.h"
 
+#include "gfx/DeviceContext.h"
 #include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qx {
@@ -238,6 +240,13 @@ TEST(BmpWriter, FileErrorsAreInOutErrors) {
         EXPECT_EQ(e.ErrorCode(), 2) << "file missing";
     }
     EXPECT_THROW(LoadBmpFile(std::filesystem::temp_directory_path()), EInOutError) << "a folder";
+    const std::string fifo =
+        (std::filesystem::temp_directory_path() / ("qx-bmp-fifo-" + std::to_string(getpid())))
+            .string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_THROW(LoadBmpFile(fifo), EInOutError) << "a FIFO fails at once, no writer waited for";
+    EXPECT_THROW(SaveBmpFile(Surface(2, 2), fifo, 24), EInOutError) << "nor a reader";
+    std::remove(fifo.c_str());
     EXPECT_THROW(SaveBmpFile(Surface(2, 2), "/nonexistent-qx-dir/x.bmp", 24), EInOutError);
 }
 
@@ -374,6 +383,18 @@ const std::vector<DecodeCase> DecodeCases = {
      WithPalette(Spec(40, 5, 2, 4, BI_RLE4, {5, 0x12, 0, 0, 0, 2, 2, 0, 0, 3, 0x31, 0x20, 0, 1}),
                  Four, 4),
      {{K, K, B, R, G}, {R, G, R, G, R}}},
+    {"2-bit: four pixels a byte, high bits first",
+     WithPalette(Spec(40, 5, 2, 2, BI_RGB, {0x1B, 0x40, 0, 0, 0xE4, 0xC0, 0, 0}), Four),
+     {{B, G, R, K, B}, {K, R, G, B, R}}},
+    {"a table longer than the bit count needs: its first 2^bpp entries",
+     WithPalette(Spec(40, 3, 1, 1, BI_RGB, {0x40, 0, 0, 0}), {R, G, B, W}, 4), {{R, G, R}}},
+    {"8 bits with 300 table entries",
+     WithPalette(Spec(40, 2, 1, 8, BI_RGB, {255, 1, 0, 0}), [] {
+         std::vector<Pixel> p = Gray256();
+         p.resize(300, W);
+         return p;
+     }(), 300),
+     {{0xFFFFFF, 0x010101}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reader, BmpDecode, ::testing::ValuesIn(DecodeCases));
@@ -431,6 +452,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"bad-truncated-info-header.bmp", SBmpFileTooShort},
                       HostileCase{"bad-signature.bmp", SBmpNoSignature},
                       HostileCase{"bad-header-size.bmp", SBmpBadHeader},
+                      HostileCase{"bad-header-size-20.bmp", SBmpBadHeader},
+                      HostileCase{"bad-header-size-41.bmp", SBmpBadHeader},
                       HostileCase{"bad-offset-past-end.bmp", SBmpDataOutside},
                       HostileCase{"bad-absurd-size.bmp", SBitmapTooLarge},
                       HostileCase{"bad-size-overflow.bmp", SBitmapTooLarge},
@@ -441,7 +464,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"bad-bpp-3.bmp", SBmpBadBitCount},
                       HostileCase{"bad-bpp-64.bmp", SBmpBadBitCount},
                       HostileCase{"bad-palette-beyond-file.bmp", SBmpBadPalette},
-                      HostileCase{"bad-palette-too-large.bmp", SBmpBadPalette},
                       HostileCase{"bad-masks-not-contiguous.bmp", SBmpBadMasks},
                       HostileCase{"bad-masks-wider-than-pixel.bmp", SBmpBadMasks},
                       HostileCase{"bad-masks-truncated.bmp", SBmpFileTooShort},
@@ -471,9 +493,22 @@ TEST(BmpHostileFiles, EveryBadFileAndEveryTruncatedSeedFailsCleanly) {
     }
     EXPECT_GT(files, 20) << "the hostile fixtures are in place";
 
+    // The corpus: bad-* must fail, q-* (questionable) may go either way, the rest decode.
     const auto corpus = std::filesystem::path(QX_SOURCE_DIR) / "fuzz" / "corpus" / "bmp";
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         const Bytes data = ReadFile(entry.path());
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("bad-", 0) == 0) {
+            EXPECT_THROW(DecodeBmp(data), EInvalidGraphic) << name;
+            continue;
+        }
+        if (name.rfind("q-", 0) == 0) {
+            try {
+                DecodeBmp(data);
+            } catch (const EInvalidGraphic&) {
+            }
+            continue;
+        }
         EXPECT_NO_THROW(DecodeBmp(data)) << entry.path().filename() << " is a valid seed";
         for (std::size_t n = 0; n < data.size(); ++n) {
             // Cut headers always fail; cut pixel data may still decode (a missing pad or
@@ -484,6 +519,109 @@ TEST(BmpHostileFiles, EveryBadFileAndEveryTruncatedSeedFailsCleanly) {
             } catch (const EInvalidGraphic&) {
             }
         }
+    }
+}
+
+// ---- decoding straight into a stretched picture ----
+
+// What the blit gives for the whole picture stretched onto w x h, in every copy mode.
+Surface Stretched(const Surface& whole, int w, int h) {
+    Surface out(w, h, 0x123456);
+    DeviceContext dst(&out);
+    Surface src = whole;
+    const DeviceContext from(&src);
+    dst.StretchBlt(0, 0, w, h, from, 0, 0, whole.Width(), whole.Height(), SRCCOPY);
+    return out;
+}
+
+// Every picture of the decode table and every seed, shrunk, grown and both, on each axis.
+TEST(BmpScaled, GivesThePixelsOfTheStretchedWholePicture) {
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const DecodeCase& c : DecodeCases)
+        files.emplace_back(c.Name, MakeBmp(c.Spec));
+    const auto corpus = std::filesystem::path(QX_SOURCE_DIR) / "fuzz" / "corpus" / "bmp";
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        Bytes data = ReadFile(entry.path());
+        try {
+            DecodeBmp(data);
+        } catch (const Exception&) {
+            continue; // the corpus's broken files
+        }
+        files.emplace_back(entry.path().filename().string(), std::move(data));
+    }
+    const std::pair<int, int> sizes[] = {{1, 1}, {2, 3}, {5, 4}, {7, 1}, {13, 11}, {40, 24}};
+    for (const auto& [name, data] : files) {
+        const Surface whole = DecodeBmp(data);
+        for (const auto& [w, h] : sizes) {
+            BmpInfo info;
+            const Surface got = DecodeBmpScaled(data, w, h, &info);
+            EXPECT_TRUE(SameSurface(got, Stretched(whole, w, h)))
+                << name << " onto " << w << "x" << h;
+            EXPECT_EQ(info.Width, whole.Width()) << name << ": the file's own size is reported";
+        }
+    }
+}
+
+TEST(BmpScaled, FailsAsTheWholeDecodeFails) {
+    for (const auto& entry : std::filesystem::directory_iterator(BmpData)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("bad-", 0) != 0) continue;
+        const Bytes data = ReadFile(entry.path());
+        String whole, scaled;
+        try {
+            DecodeBmp(data);
+        } catch (const EInvalidGraphic& e) {
+            whole = e.Message();
+        }
+        try {
+            DecodeBmpScaled(data, 8, 8);
+        } catch (const EInvalidGraphic& e) {
+            scaled = e.Message();
+        }
+        // Only the pixel-count bound is the whole decode's own.
+        if (whole == LoadStr(SBitmapTooLarge) && scaled.empty()) continue;
+        EXPECT_EQ(scaled, whole) << name;
+    }
+}
+
+// 122 bytes that claim 32768 x 2048 pixels (256 MiB decoded whole): a thumbnail costs its own
+// size and shows the runs where they are.
+TEST(BmpScaled, MemoryFollowsTheResultNotTheHeader) {
+    const Bytes data = ReadFile(BmpData / "rle8-claims-32768x2048.bmp");
+    ASSERT_EQ(data.size(), 122u);
+    BmpInfo info;
+    const Surface s = DecodeBmpScaled(data, 32, 2048, &info);
+    EXPECT_EQ(info.Width, 32768);
+    EXPECT_EQ(info.Height, 2048);
+    // Column j shows source column 1024 j; rows are the picture's, bottom row first in the file.
+    EXPECT_EQ(s.GetPixel(0, 2047), R) << "the bottom row's first run";
+    EXPECT_EQ(s.GetPixel(1, 2047), K) << "source column 1024 is past both runs";
+    EXPECT_EQ(s.GetPixel(0, 2046), B) << "the second row's run";
+    EXPECT_EQ(s.GetPixel(0, 1791), K) << "the run after the delta starts at column 100";
+    EXPECT_EQ(s.GetPixel(0, 0), K) << "untouched rows take entry 0";
+}
+
+// The generated suite holds each picture in several forms: they all decode to the same pixels.
+TEST(BmpSuite, FormsOfOnePictureDecodeAlike) {
+    const auto corpus = std::filesystem::path(QX_SOURCE_DIR) / "fuzz" / "corpus" / "bmp";
+    const std::vector<std::vector<const char*>> groups = {
+        {"g-pal1.bmp", "g-pal1-clrused0.bmp", "g-pal1-os2core.bmp", "g-pal1-topdown.bmp"},
+        {"g-pal4.bmp", "g-pal4-clrused0.bmp", "g-pal4-os2core.bmp", "g-pal4-topdown.bmp",
+         "g-pal4-rle.bmp"},
+        {"g-pal8.bmp", "g-pal8-clrused0.bmp", "g-pal8-os2core.bmp", "g-pal8-topdown.bmp",
+         "g-pal8-v4.bmp", "g-pal8-v5.bmp", "q-pal8-oversize-table.bmp", "q-pal8-offset-gap.bmp",
+         "q-pal8-no-offset.bmp", "q-pal8-os2v2.bmp", "q-pal8-os2v2-short.bmp",
+         "q-pal8-planes-0.bmp", "q-pal8-density-negative.bmp", "q-pal8-file-size-wrong.bmp"},
+        {"g-rgb24.bmp", "g-rgb24-topdown.bmp", "g-rgb32.bmp", "g-rgb32-bitfields.bmp",
+         "g-rgb32-bitfields-v5.bmp", "q-rgb24-with-table.bmp", "q-rgb24-last-row-unpadded.bmp",
+         "q-rgba32-alphabitfields.bmp"},
+        {"g-rgb16-565.bmp", "g-rgb16-565-v4.bmp"},
+    };
+    for (const auto& group : groups) {
+        const Surface first = DecodeBmp(ReadFile(corpus / group[0]));
+        for (const char* name : group)
+            EXPECT_TRUE(SameSurface(DecodeBmp(ReadFile(corpus / name)), first))
+                << name << " against " << group[0];
     }
 }
 

@@ -47,6 +47,9 @@ def hostile():
     f['bad-truncated-info-header.bmp'] = bmp(good24)[:14 + 20]
     f['bad-signature.bmp'] = b'MB' + bmp(good24, data=ROW24 * 2)[2:]
     f['bad-header-size.bmp'] = bmp(struct.pack('<I', 200) + good24[4:], data=ROW24 * 2)
+    # Sizes between the real ones: a 41-byte header would shift every pixel by one byte.
+    for size in (20, 41):
+        f['bad-header-size-%d.bmp' % size] = bmp(info_header(size, 4, 2, 24), data=ROW24 * 2)
     f['bad-offset-past-end.bmp'] = bmp(good24, data=ROW24 * 2, off_bits=100000)
     f['bad-absurd-size.bmp'] = bmp(info_header(40, 100000, 100000, 24), data=ROW24)
     # width * 4 bytes wraps to 0 in 32 bits
@@ -58,8 +61,6 @@ def hostile():
         f['bad-bpp-%d.bmp' % bpp] = bmp(info_header(40, 4, 2, bpp), data=ROW24 * 2)
     f['bad-palette-beyond-file.bmp'] = bmp(info_header(40, 4, 2, 8, clr_used=200),
                                            palette=quads(GRAY4), off_bits=0)
-    f['bad-palette-too-large.bmp'] = bmp(info_header(40, 4, 2, 8, clr_used=257),
-                                         palette=quads([0] * 257), data=bytes(8))
     f['bad-masks-not-contiguous.bmp'] = bmp(info_header(40, 2, 2, 16, comp=3),
                                             extra=struct.pack('<III', 0x0F0F, 0x00F0, 0xF000),
                                             data=bytes(8))
@@ -117,6 +118,17 @@ def corpus():
     return f
 
 
+def pictures():
+    """Valid files the tests read beside the hostile ones."""
+    f = {}
+    # 122 bytes that claim 32768 x 2048 pixels: a few runs, then the end of the bitmap.
+    data = bytes([255, 1, 255, 2, 0, 0, 100, 3, 0, 2, 0, 255, 255, 1, 0, 1])
+    data += bytes(122 - 14 - 40 - 16 - len(data) - 2) + bytes([0, 1])
+    f['rle8-claims-32768x2048.bmp'] = bmp(info_header(40, 32768, 2048, 8, comp=1, clr_used=4),
+                                         quads(GRAY4), data=data)
+    return f
+
+
 def write_all(folder, files):
     os.makedirs(folder, exist_ok=True)
     for name, data in sorted(files.items()):
@@ -126,4 +138,5 @@ def write_all(folder, files):
 
 if __name__ == '__main__':
     write_all(HERE, hostile())
+    write_all(HERE, pictures())
     write_all(os.path.normpath(CORPUS), corpus())
