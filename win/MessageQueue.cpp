@@ -267,6 +267,27 @@ WindowSystem::Timer* DueTimer() {
     return best;
 }
 
+// Where timers may come late (TimerSlackMs), a timer whose interval divides a longer-running
+// timer's moves its phase by at most the slack a tick towards that timer's, until their ticks
+// share a wake-up: a LED switched on at any moment then blinks with the clock's second instead
+// of waking the program apart from it. Only the shorter interval moves (of equal ones the one
+// set later), so that no two timers chase each other; every tick stays within the slack.
+void AlignPhase(WindowSystem::Timer& t, std::uint64_t slack) {
+    WindowSystem& ws = WS();
+    const std::uint64_t elapse = std::max<std::uint16_t>(t.Elapse, 1);
+    if (slack * 2 >= elapse) return; // every tick shares already
+    bool partner = false;
+    for (const auto& u : ws.FTimers) {
+        const std::uint64_t other = std::max<std::uint16_t>(u.Elapse, 1);
+        if (&u == &t || other % elapse != 0 || (other == elapse && &u > &t)) continue;
+        // From t's next tick to the next tick of u's phase at or after it.
+        const std::uint64_t gap = (u.Due % elapse + elapse - t.Due % elapse) % elapse;
+        if (gap <= slack || gap >= elapse - slack) return; // they share a wake-up
+        partner = true;
+    }
+    if (partner) t.Due += slack;
+}
+
 } // namespace
 
 LRESULT SendMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -320,6 +341,7 @@ bool PeekMessage(MSG& msg, UINT flags) {
             // Late: the next tick is a full interval away, so no backlog builds up.
             std::uint64_t elapse = std::max<std::uint16_t>(t->Elapse, 1), now = ws.Now();
             t->Due = now - t->Due < elapse ? t->Due + elapse : now + elapse;
+            if (unsigned slack = ws.GetBackend().TimerSlackMs()) AlignPhase(*t, slack);
         }
         return true;
     }

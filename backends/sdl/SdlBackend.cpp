@@ -188,14 +188,17 @@ void SdlBackend::WaitInput(std::optional<std::uint64_t> untilMs) {
         // close request) ends the wait early; the bound keeps anything else from waiting long.
         std::uint64_t now = NowMs();
         if (untilMs && *untilMs <= now) return PollInput();
-        std::uint64_t wait = untilMs ? *untilMs - now : MaxQuietWaitMs;
+        // One millisecond more: the clock counts whole milliseconds of another time base than
+        // the wait's, and a wake-up a hair early would find the timer not yet due, present what
+        // the timers before it drew and wake again for it.
+        std::uint64_t wait = untilMs ? *untilMs - now + 1 : MaxQuietWaitMs;
         auto r = FDirect->WaitForEvents(int(std::min<std::uint64_t>(wait, MaxQuietWaitMs)));
-        // A timer's time came and the server said nothing: there is nothing to pump. A signal
-        // interrupts the wait and is turned into an event by the pump.
-        if (r != X11Presenter::WaitResult::Timeout || !untilMs || NowMs() < *untilMs) {
+        // A timer's time came and the server said nothing: there is nothing to pump, and the
+        // connection need not be looked at again this millisecond. A signal interrupts the
+        // wait and is turned into an event by the pump.
+        if (r != X11Presenter::WaitResult::Timeout || !untilMs || NowMs() < *untilMs)
             SDL_PumpEvents();
-            FLastPump = NowMs();
-        }
+        FLastPump = NowMs();
         Drain();
         return;
     }

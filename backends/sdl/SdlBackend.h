@@ -38,8 +38,9 @@ public:
     void SetCursorShape(CursorShape shape) override;
     void SetCursorClip(const std::optional<TRect>& clip) override;
     void WarpCursor(TPoint p) override;
-    // Timers due within this of each other share one wake-up of the desktop program.
-    unsigned TimerSlackMs() const override { return 20; }
+    // Timers due within this of each other share one wake-up of the desktop program: the
+    // granularity of the original's timers (its clock ticked 18.2 times a second).
+    unsigned TimerSlackMs() const override { return 55; }
     void SetTitle(const std::string& utf8Title) override;
     void SetIcon(const IconImage& icon) override;
     AudioSink* Audio() override { return &FAudio; }

@@ -243,4 +243,53 @@ TEST(TimerSlack, TimersDueCloseTogetherShareOneWait) {
     WindowSystem::Shutdown();
 }
 
+// A blinker switched on at some moment of a clock's second moves, by at most the slack a tick,
+// until it blinks in the clock's wake-ups; the clock keeps its phase, and a timer whose interval
+// is no divisor of another's keeps its own.
+TEST(TimerSlack, AShorterTimerMovesIntoTheWakeUpsOfALongerOne) {
+    constexpr std::uint64_t Slack = 55;
+    struct SlackBackend : HeadlessBackend {
+        unsigned TimerSlackMs() const override { return unsigned(Slack); }
+    };
+    auto backend = std::make_unique<SlackBackend>();
+    SlackBackend& clock = *backend;
+    WindowSystem::Start(std::move(backend));
+    std::map<UINT, std::vector<std::uint64_t>> ticks;
+    auto tick = [&](HWND, UINT, UINT id, std::uint64_t) { ticks[id].push_back(clock.NowMs()); };
+    const UINT second = SetTimer(NullWnd, 0, 1000, tick); // due at 1000, 2000, ...
+    clock.SetNow(300);
+    const UINT blink = SetTimer(NullWnd, 0, 500, tick); // 200 ms off the second's phase
+    const UINT odd = SetTimer(NullWnd, 0, 700, tick);
+    while (clock.NowMs() < 12000) {
+        WaitMessage();
+        HeadlessBackend::Pump();
+    }
+    WindowSystem::Shutdown();
+
+    auto intervals = [&](UINT id) {
+        std::vector<std::uint64_t> d;
+        for (std::size_t i = 1; i < ticks[id].size(); ++i)
+            d.push_back(ticks[id][i] - ticks[id][i - 1]);
+        return d;
+    };
+    // A tick comes at most the slack late, and the phase moves by at most the slack a tick.
+    for (std::uint64_t d : intervals(blink)) {
+        EXPECT_GE(d, 500 - Slack) << "a late tick and an on-time one";
+        EXPECT_LE(d, 500 + 2 * Slack) << "an on-time tick, moved, and a late one";
+    }
+    for (std::size_t i = 0; i < ticks[second].size(); ++i) {
+        EXPECT_GE(ticks[second][i], 1000 * (i + 1)) << "the clock's tick " << i;
+        EXPECT_LE(ticks[second][i], 1000 * (i + 1) + Slack) << "the clock keeps its phase";
+    }
+    for (std::size_t i = 0; i < ticks[odd].size(); ++i)
+        EXPECT_LE(ticks[odd][i], 300 + 700 * (i + 1) + Slack) << "the 700 ms timer keeps its phase";
+    // From the sixth second on, every clock tick falls in a wake-up of the blinker.
+    for (std::uint64_t t : ticks[second]) {
+        if (t < 6000) continue;
+        EXPECT_NE(std::find(ticks[blink].begin(), ticks[blink].end(), t), ticks[blink].end())
+            << "the clock's tick at " << t << " wakes the blinker too";
+    }
+    EXPECT_GT(ticks[blink].size(), 20u) << "it blinked all along";
+}
+
 } // namespace qx::test
