@@ -62,7 +62,7 @@ WPARAM MouseKeyState() {
 
 TPoint ClampToClip(TPoint p) {
     WindowSystem& ws = WS();
-    TRect area = ws.FCursorClip ? *ws.FCursorClip : ws.Screen().BoundsRect();
+    TRect area = ws.FCursorClip ? *ws.FCursorClip : ws.ScreenRect();
     p.X = std::clamp(p.X, area.Left, std::max(area.Left, area.Right - 1));
     p.Y = std::clamp(p.Y, area.Top, std::max(area.Top, area.Bottom - 1));
     return p;
@@ -345,7 +345,11 @@ bool PeekMessage(MSG& msg, UINT flags) {
         }
         return true;
     }
-    ws.Compose();
+    // A change made just now waits for the compose before sleeping (WaitMessage), so that all a
+    // wake-up's timers and paints draw, including what the framework draws when the queue is
+    // empty, go out as one frame; a change that has waited a frame goes out here, so that a
+    // busy program shows its changes too.
+    if (ws.Now() - ws.ScreenDirtySince() >= ws.GetBackend().FrameDelayMs()) ws.Compose();
     return false;
 }
 
@@ -448,7 +452,7 @@ HWND GetCapture() {
 void ClipCursor(const TRect* r) {
     WindowSystem& ws = WS();
     if (r) {
-        TRect c = Intersect(*r, ws.Screen().BoundsRect());
+        TRect c = Intersect(*r, ws.ScreenRect());
         ws.FCursorClip = c.IsEmpty() ? TRect{r->Left, r->Top, r->Left + 1, r->Top + 1} : c;
         ws.FCursorPos = ClampToClip(ws.FCursorPos);
     } else {

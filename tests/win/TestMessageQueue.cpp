@@ -293,3 +293,41 @@ TEST(TimerSlack, AShorterTimerMovesIntoTheWakeUpsOfALongerOne) {
 }
 
 } // namespace qx::test
+
+namespace qx::test {
+
+// With a frame delay, what changed just now waits for the compose before the wait, so that a
+// wake-up's drawing goes out as one frame; a change older than the delay goes at once.
+TEST(FrameDelay, AFreshChangeWaitsForTheWaitAnOldOneGoesAtOnce) {
+    struct DelayBackend : HeadlessBackend {
+        unsigned FrameDelayMs() const override { return 16; }
+        void Present(const Surface& screen, const Region& dirty) override {
+            ++Frames;
+            HeadlessBackend::Present(screen, dirty);
+        }
+        int Frames = 0;
+    };
+    auto backend = std::make_unique<DelayBackend>();
+    DelayBackend& b = *backend;
+    WindowSystem& ws = WindowSystem::Start(std::move(backend));
+    ws.Compose();
+    ASSERT_EQ(b.Frames, 1) << "the first frame";
+    MSG msg;
+    ws.InvalidateScreen({0, 0, 10, 10});
+    EXPECT_FALSE(PeekMessage(msg, PM_REMOVE));
+    EXPECT_EQ(b.Frames, 1) << "changed just now: waits";
+    b.SetNow(b.NowMs() + 15);
+    EXPECT_FALSE(PeekMessage(msg, PM_REMOVE));
+    EXPECT_EQ(b.Frames, 1) << "15 ms old: still waits";
+    b.SetNow(b.NowMs() + 1);
+    EXPECT_FALSE(PeekMessage(msg, PM_REMOVE));
+    EXPECT_EQ(b.Frames, 2) << "a frame old: shown by the reading of the queue";
+    ws.InvalidateScreen({20, 20, 30, 30});
+    SetTimer(NullWnd, 0, 100, [](HWND, UINT, UINT, std::uint64_t) {});
+    WaitMessage();
+    EXPECT_EQ(b.Frames, 3) << "shown before the wait";
+    EXPECT_TRUE(ws.ScreenDirty().IsEmpty());
+    WindowSystem::Shutdown();
+}
+
+} // namespace qx::test
