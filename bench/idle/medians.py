@@ -2,12 +2,14 @@
 """medians: runs scripts/measure-idle several times on each program and prints the medians.
 
 Usage: bench/idle/medians.py [--runs N] [--seconds S] [--parallel] [--strace-runs K]
-                             [--measure LABEL=ARGS]... [--baseline LABEL] LABEL=COMMAND...
+                             [--measure LABEL=ARGS]... [--after LABEL=SHELL]...
+                             [--baseline LABEL] LABEL=COMMAND...
   e.g. bench/idle/medians.py ours="build/bin/qx-sdl-smoke --idle-bench" bare=build/bare-sdl
 The programs of one round run side by side when --parallel is given (each on its own Xvfb), one
 after the other otherwise; rounds alternate the order so that neither always starts on a busier
 machine. The one-minute load average is printed beside every round, since other builds share the
-machine. --measure gives one program more options of measure-idle (an --after click, say).
+machine. --measure gives one program more options of measure-idle, --after a shell command to
+run once its first frame is shown (a click, say).
 After the timed rounds, K more rounds count the system calls with strace (which slows the
 program, so those rounds give only that figure). With --baseline every median is also shown as
 a ratio to that program's.
@@ -32,7 +34,7 @@ SYSCALLS = re.compile(r"syscalls/s:\s+([\d.]+) \((.*)\)")
 # Column heads of the table, in its order, with their formats.
 COLUMNS = [("cpu", "CPU % of a core", "{:.3f}"), ("mib", "peak RSS MiB", "{:.1f}"),
            ("first", "first frame ms", "{:.0f}"), ("syscalls", "syscalls/s", "{:.2f}"),
-           ("wakeups", "wake-ups/s", "{:.2f}"), ("pps", "pixels/s", "{:.0f}")]
+           ("wakeups", "context switches/s", "{:.2f}"), ("pps", "pixels/s", "{:.0f}")]
 
 
 def parse(text):
@@ -76,6 +78,8 @@ def main():
     ap.add_argument("--parallel", action="store_true")
     ap.add_argument("--strace-runs", type=int, default=0)
     ap.add_argument("--measure", action="append", default=[], metavar="LABEL=ARGS")
+    ap.add_argument("--after", action="append", default=[], metavar="LABEL=SHELL",
+                    help="measure-idle's --after for one program, as one shell command")
     ap.add_argument("--baseline", metavar="LABEL")
     ap.add_argument("programs", nargs="+")
     args = ap.parse_args()
@@ -86,7 +90,10 @@ def main():
     extra = {}
     for m in args.measure:
         label, _, more = m.partition("=")
-        extra[label] = shlex.split(more)
+        extra.setdefault(label, []).extend(shlex.split(more))
+    for m in args.after:
+        label, _, command = m.partition("=")
+        extra.setdefault(label, []).extend(["--after", command])
     if args.baseline and args.baseline not in labels:
         sys.exit(f"medians: no program {args.baseline} for the baseline")
     measure = [os.path.join(ROOT, "scripts", "measure-idle"), "--seconds", str(args.seconds)]

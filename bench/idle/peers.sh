@@ -36,5 +36,5 @@ baseline=()
 
 exec "$root/bench/idle/medians.py" --runs "$rounds" --seconds "$seconds" --parallel \
     --strace-runs 1 "${baseline[@]}" \
-    --measure "demo-led-on=--after $(printf %q "$click") --after-jitter 1" \
+    --after "demo-led-on=$click" --measure "demo-led-on=--after-jitter 1" \
     "${programs[@]}"
