@@ -34,8 +34,14 @@ test-sanitize: deps
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-bench: deps build
-	@IDLE=$(IDLE) ./scripts/run-benchmarks $(BUILD)
+# The idle peers' libraries (bench/peers) may have come just now: CMake looks for them again.
+# IDLE=1 adds the idle table (IDLE_ROUNDS rounds of IDLE_SECONDS s, default 5 of 30).
+bench: deps configure
+	@./bench/peers/install-deps
+	@cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	@IDLE=$(IDLE) IDLE_ROUNDS=$(IDLE_ROUNDS) IDLE_SECONDS=$(IDLE_SECONDS) \
+		./scripts/run-benchmarks $(BUILD)
 
 fuzz: deps
 	@./scripts/run-fuzzers $(FUZZ_SECONDS)

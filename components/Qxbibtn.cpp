@@ -143,10 +143,27 @@ void TQxBiBtn::DrawLED() {
     const TRect clip = canvas->ClipRect();
     TRect led{clip.Left + LEDInset, clip.Top + LEDInset, clip.Left + LEDInset + LEDWidth,
               clip.Bottom - LEDInset};
-    canvas->Brush()->SetColor(FValue && FBlink ? clRed : clMaroon);
+    const TColor lit = FValue && FBlink ? clRed : clMaroon;
+    canvas->Brush()->SetColor(lit);
     canvas->FillRect(led);
     Brush()->SetColor(clBtnFace);
-    Frame3D(canvas, led, clGray, clWhite, 1);
+    // The one-pixel sunken frame Frame3D would draw, as four fills instead of lines: this runs
+    // twice a second. Grey left and top (with the bottom-left corner), white right and bottom
+    // (with the top-right corner).
+    const TRect grey[] = {{led.Left, led.Top, led.Left + 1, led.Bottom},
+                          {led.Left + 1, led.Top, led.Right - 1, led.Top + 1}};
+    const TRect white[] = {{led.Right - 1, led.Top, led.Right, led.Bottom},
+                           {led.Left + 1, led.Bottom - 1, led.Right - 1, led.Bottom}};
+    canvas->Brush()->SetColor(clGray);
+    for (const TRect& r : grey)
+        canvas->FillRect(r);
+    canvas->Brush()->SetColor(clWhite);
+    for (const TRect& r : white)
+        canvas->FillRect(r);
+    // The canvas is left as the frame's lines left it.
+    canvas->Brush()->SetColor(lit);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetColor(clWhite);
 }
 
 void TQxBiBtn::DrawFace(TBitmap* face) {

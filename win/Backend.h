@@ -39,6 +39,15 @@ enum class CursorShape {
     None
 };
 
+// A part of the composed screen (screen coordinates): pixels of a window's backing store, with
+// Rect's top-left at SourceAt in it, or, without a source, the colour Fill (the desktop).
+struct ScreenPiece {
+    TRect Rect;
+    const Surface* Source = nullptr;
+    TPoint SourceAt;
+    Pixel Fill = 0;
+};
+
 // A picture with a transparency mask (1 = transparent), for window icons.
 struct IconImage {
     Surface Image;
@@ -63,6 +72,11 @@ public:
 
     // The screen changed inside `dirty` (screen coordinates): show it.
     virtual void Present(const Surface& screen, const Region& dirty) = 0;
+    // A backend that can show the screen from the windows' own pixels says so here; the window
+    // system then keeps no composed screen of its own (Screen() stays empty) and hands it the
+    // changed parts as pieces that tile the change, instead of calling Present.
+    virtual bool TakesPieces() const { return false; }
+    virtual void PresentPieces(const std::vector<ScreenPiece>& /*pieces*/, TSize /*screen*/) {}
     virtual void SetCursorShape(CursorShape shape) = 0;
     // Confine the pointer (screen coordinates) or free it (nullopt).
     virtual void SetCursorClip(const std::optional<TRect>& clip) = 0;
@@ -71,6 +85,10 @@ public:
     // How late a timer may come so that timers due close together share one wake-up (the
     // original's timers had a granularity of 55 ms). 0 keeps every tick exact.
     virtual unsigned TimerSlackMs() const { return 0; }
+    // How long a change of the screen may wait for more of the same wake-up before a reading
+    // of the queue that finds it empty shows it (the wait for input always shows it first).
+    // 0: every such reading shows it.
+    virtual unsigned FrameDelayMs() const { return 0; }
     // Title and icon of the desktop window, from the main window.
     virtual void SetTitle(const std::string& utf8Title) = 0;
     virtual void SetIcon(const IconImage& icon) = 0;

@@ -62,7 +62,7 @@ WPARAM MouseKeyState() {
 
 TPoint ClampToClip(TPoint p) {
     WindowSystem& ws = WS();
-    TRect area = ws.FCursorClip ? *ws.FCursorClip : ws.Screen().BoundsRect();
+    TRect area = ws.FCursorClip ? *ws.FCursorClip : ws.ScreenRect();
     p.X = std::clamp(p.X, area.Left, std::max(area.Left, area.Right - 1));
     p.Y = std::clamp(p.Y, area.Top, std::max(area.Top, area.Bottom - 1));
     return p;
@@ -267,6 +267,27 @@ WindowSystem::Timer* DueTimer() {
     return best;
 }
 
+// Where timers may come late (TimerSlackMs), a timer whose interval divides a longer-running
+// timer's moves its phase by at most the slack a tick towards that timer's, until their ticks
+// share a wake-up: a LED switched on at any moment then blinks with the clock's second instead
+// of waking the program apart from it. Only the shorter interval moves (of equal ones the one
+// set later), so that no two timers chase each other; every tick stays within the slack.
+void AlignPhase(WindowSystem::Timer& t, std::uint64_t slack) {
+    WindowSystem& ws = WS();
+    const std::uint64_t elapse = std::max<std::uint16_t>(t.Elapse, 1);
+    if (slack * 2 >= elapse) return; // every tick shares already
+    bool partner = false;
+    for (const auto& u : ws.FTimers) {
+        const std::uint64_t other = std::max<std::uint16_t>(u.Elapse, 1);
+        if (&u == &t || other % elapse != 0 || (other == elapse && &u > &t)) continue;
+        // From t's next tick to the next tick of u's phase at or after it.
+        const std::uint64_t gap = (u.Due % elapse + elapse - t.Due % elapse) % elapse;
+        if (gap <= slack || gap >= elapse - slack) return; // they share a wake-up
+        partner = true;
+    }
+    if (partner) t.Due += slack;
+}
+
 } // namespace
 
 LRESULT SendMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -320,10 +341,15 @@ bool PeekMessage(MSG& msg, UINT flags) {
             // Late: the next tick is a full interval away, so no backlog builds up.
             std::uint64_t elapse = std::max<std::uint16_t>(t->Elapse, 1), now = ws.Now();
             t->Due = now - t->Due < elapse ? t->Due + elapse : now + elapse;
+            if (unsigned slack = ws.GetBackend().TimerSlackMs()) AlignPhase(*t, slack);
         }
         return true;
     }
-    ws.Compose();
+    // A change made just now waits for the compose before sleeping (WaitMessage), so that all a
+    // wake-up's timers and paints draw, including what the framework draws when the queue is
+    // empty, go out as one frame; a change that has waited a frame goes out here, so that a
+    // busy program shows its changes too.
+    if (ws.Now() - ws.ScreenDirtySince() >= ws.GetBackend().FrameDelayMs()) ws.Compose();
     return false;
 }
 
@@ -426,7 +452,7 @@ HWND GetCapture() {
 void ClipCursor(const TRect* r) {
     WindowSystem& ws = WS();
     if (r) {
-        TRect c = Intersect(*r, ws.Screen().BoundsRect());
+        TRect c = Intersect(*r, ws.ScreenRect());
         ws.FCursorClip = c.IsEmpty() ? TRect{r->Left, r->Top, r->Left + 1, r->Top + 1} : c;
         ws.FCursorPos = ClampToClip(ws.FCursorPos);
     } else {

@@ -345,8 +345,8 @@ void ShowSystemMenu(HWND h) {
     TPoint at = w->Minimized     ? TPoint{wr.Left, wr.Top - cy}
                 : !box.IsEmpty() ? TPoint{wr.Left + box.Left, wr.Top + box.Bottom}
                                  : TPoint{wr.Left, wr.Top};
-    at.X = std::clamp(at.X, 0, std::max(0, ws.Screen().Width() - cx));
-    at.Y = std::clamp(at.Y, 0, std::max(0, ws.Screen().Height() - cy));
+    at.X = std::clamp(at.X, 0, std::max(0, ws.ScreenRect().Width() - cx));
+    at.Y = std::clamp(at.Y, 0, std::max(0, ws.ScreenRect().Height() - cy));
 
     // Disabled so that it is never a candidate for activation; its input comes through the
     // capture and the keyboard it takes below.

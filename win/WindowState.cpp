@@ -134,10 +134,10 @@ void Minimize(HWND h) {
     ws.InvalidateScreen(w.Bounds);
     w.Minimized = true;
     w.Style |= WS_VISIBLE | WS_MINIMIZE;
-    ws.InvalidateScreen(
-        ws.Screen().BoundsRect().IsEmpty()
-            ? TRect{}
-            : TRect{0, ws.Screen().Height() - 76, ws.Screen().Width(), ws.Screen().Height()});
+    ws.InvalidateScreen(ws.ScreenRect().IsEmpty()
+                            ? TRect{}
+                            : TRect{0, ws.ScreenRect().Height() - 76, ws.ScreenRect().Width(),
+                                    ws.ScreenRect().Height()});
     SendMessage(h, WM_SIZE, SIZE_MINIMIZED, 0);
     if (ws.Find(h)) ActivateAnother(h);
 }
@@ -159,7 +159,7 @@ void Maximize(HWND h) {
     w.Style |= WS_MAXIMIZE;
     TRect in = NonClientInsets(w.Style, w.ExStyle);
     int f = in.Left; // the frame lies outside the screen, the caption at its top
-    TRect full{-f, -f, ws.Screen().Width() + f, ws.Screen().Height() + f};
+    TRect full{-f, -f, ws.ScreenRect().Width() + f, ws.ScreenRect().Height() + f};
     w.Bounds = TRect{}; // force the size message
     if (!wasVisible) w.Style |= WS_VISIBLE;
     MoveResize(h, full, true);

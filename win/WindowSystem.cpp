@@ -15,11 +15,13 @@ WindowSystem* Instance = nullptr;
 
 WindowSystem::WindowSystem(std::unique_ptr<Backend> backend, const Options& options)
     : FTimerLimit(options.TimerLimit), FBackend(std::move(backend)) {
-    FScreen.Resize(options.ScreenWidth, options.ScreenHeight, ColorToPixel(clBackground));
+    FScreenSize = {options.ScreenWidth, options.ScreenHeight};
+    if (!FBackend->TakesPieces())
+        FScreen.Resize(options.ScreenWidth, options.ScreenHeight, ColorToPixel(clBackground));
     FSlots.emplace_back(); // slot 0: the null handle
     FGenerations.push_back(0);
     FCursorPos = {options.ScreenWidth / 2, options.ScreenHeight / 2};
-    FScreenDirty.Set(FScreen.BoundsRect());
+    FScreenDirty.Set(ScreenRect());
 }
 
 WindowSystem::~WindowSystem() = default;
@@ -95,11 +97,28 @@ void WindowSystem::FreeWindow(HWND h) {
 }
 
 void WindowSystem::InvalidateScreen(const TRect& r) {
-    FScreenDirty.Unite(Intersect(r, FScreen.BoundsRect()));
+    const TRect part = Intersect(r, ScreenRect());
+    if (part.IsEmpty()) return;
+    if (FScreenDirty.IsEmpty()) FScreenDirtySince = Now();
+    FScreenDirty.Unite(part);
 }
+
+namespace {
+// Where minimized windows sit as icons along the bottom of the desktop, oldest first.
+constexpr int IconCellWidth = 76;
+constexpr int IconCellHeight = 72;
+constexpr int IconCellLeft = 4;
+constexpr TPoint IconInCell{22, 4};
+
+TRect IconCell(int index, int screenHeight) {
+    return Bounds(index * IconCellWidth + IconCellLeft, screenHeight - IconCellHeight,
+                  IconCellWidth, IconCellHeight);
+}
+} // namespace
 
 void WindowSystem::Compose() {
     if (FScreenDirty.IsEmpty()) return;
+    if (FBackend->TakesPieces()) return ComposePieces();
     DeviceContext screen(&FScreen);
     Region dirty = FScreenDirty;
     screen.SetClipRegion(dirty);
@@ -111,8 +130,9 @@ void WindowSystem::Compose() {
     for (auto it = FTopLevel.rbegin(); it != FTopLevel.rend(); ++it) {
         Window& w = Checked(*it);
         if (!w.Visible() || !w.Minimized) continue;
-        TRect r = Bounds(cell * 76 + 4, FScreen.Height() - 72, 76, 72);
-        w.Bounds = Bounds(r.Left + 22, r.Top + 4, NonClient::IconSize, NonClient::IconSize);
+        TRect r = IconCell(cell, FScreen.Height());
+        w.Bounds = Bounds(r.Left + IconInCell.X, r.Top + IconInCell.Y, NonClient::IconSize,
+                          NonClient::IconSize);
         NonClient::PaintIconic(w, screen, r, *it == FActive);
         ++cell;
     }
@@ -124,6 +144,50 @@ void WindowSystem::Compose() {
     }
     FScreenDirty.Clear();
     FBackend->Present(FScreen, dirty);
+}
+
+// The same picture as Compose, without a screen in memory: each changed part is taken from the
+// topmost window's backing store that covers it, and what no window covers is the desktop's
+// colour, or an icon cell drawn into a small surface of its own.
+void WindowSystem::ComposePieces() {
+    Region rest = FScreenDirty;
+    FScreenDirty.Clear();
+    std::vector<ScreenPiece> pieces;
+    for (HWND h : FTopLevel) {
+        if (rest.IsEmpty()) break;
+        Window& w = Checked(h);
+        if (!w.Visible() || w.Minimized || w.Backing.IsEmpty()) continue;
+        const TRect shown = Intersect(
+            w.Bounds, Bounds(w.Bounds.Left, w.Bounds.Top, w.Backing.Width(), w.Backing.Height()));
+        Region part = rest;
+        part.Intersect(shown);
+        for (const TRect& r : part.Rects())
+            pieces.push_back({r, &w.Backing, {r.Left - w.Bounds.Left, r.Top - w.Bounds.Top}});
+        rest.Subtract(shown);
+    }
+    const Pixel desktop = ColorToPixel(clBackground);
+    std::vector<Surface> cells; // kept until presented
+    cells.reserve(FTopLevel.size());
+    int cell = 0;
+    for (auto it = FTopLevel.rbegin(); it != FTopLevel.rend(); ++it) {
+        Window& w = Checked(*it);
+        if (!w.Visible() || !w.Minimized) continue;
+        const TRect r = IconCell(cell++, FScreenSize.cy);
+        w.Bounds = Bounds(r.Left + IconInCell.X, r.Top + IconInCell.Y, NonClient::IconSize,
+                          NonClient::IconSize);
+        Region part = rest;
+        part.Intersect(r);
+        if (part.IsEmpty()) continue;
+        Surface& s = cells.emplace_back(r.Width(), r.Height(), desktop);
+        DeviceContext dc(&s, {-r.Left, -r.Top}, Region(s.BoundsRect()));
+        NonClient::PaintIconic(w, dc, r, *it == FActive);
+        for (const TRect& p : part.Rects())
+            pieces.push_back({p, &s, {p.Left - r.Left, p.Top - r.Top}});
+        rest.Subtract(r);
+    }
+    for (const TRect& r : rest.Rects())
+        pieces.push_back({r, nullptr, {}, desktop});
+    FBackend->PresentPieces(pieces, FScreenSize);
 }
 
 void WindowSystem::InjectMouseMove(TPoint p) {
@@ -160,8 +224,8 @@ std::optional<std::uint64_t> WindowSystem::NextTimerDue() const {
 int GetSystemMetrics(int index) {
     WindowSystem& ws = WindowSystem::Get();
     switch (index) {
-    case SM_CXSCREEN: return ws.Screen().Width();
-    case SM_CYSCREEN: return ws.Screen().Height();
+    case SM_CXSCREEN: return ws.ScreenRect().Width();
+    case SM_CYSCREEN: return ws.ScreenRect().Height();
     case SM_CXVSCROLL:
     case SM_CYHSCROLL: return NonClient::ScrollBarSize;
     case SM_CYCAPTION: return NonClient::CaptionHeight;

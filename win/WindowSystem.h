@@ -42,11 +42,14 @@ public:
     std::uint64_t Now() { return FBackend->NowMs(); }
 
     // The screen as last composed; Compose brings it up to date and presents what changed.
+    // Empty where the backend takes the composition as pieces (Backend::TakesPieces).
     const Surface& Screen() const { return FScreen; }
+    TRect ScreenRect() const { return {0, 0, FScreenSize.cx, FScreenSize.cy}; }
     void Compose();
     void InvalidateScreen(const TRect& screenRect);
-    // Outstanding screen changes, not yet presented.
+    // Outstanding screen changes, not yet presented, and since when (clock time) there are any.
     const Region& ScreenDirty() const { return FScreenDirty; }
+    std::uint64_t ScreenDirtySince() const { return FScreenDirtySince; }
 
     // Input, in screen coordinates; turned into messages when the queue is read.
     void InjectMouseMove(TPoint p);
@@ -134,7 +137,9 @@ public:
     std::optional<FrameTrack> FTrack;
 
     Surface FScreen;
+    TSize FScreenSize;
     Region FScreenDirty;
+    std::uint64_t FScreenDirtySince = 0;
 
     // Counts changes that may have given a window something to paint; while it stands still,
     // the search for the next window to paint goes on where it stopped (Painting.cpp).
@@ -149,6 +154,8 @@ public:
     PaintCursor FPaintCursor;
 
 private:
+    void ComposePieces();
+
     explicit WindowSystem(std::unique_ptr<Backend> backend, const Options& options);
     std::unique_ptr<Backend> FBackend;
 };

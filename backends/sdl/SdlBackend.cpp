@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -184,9 +185,11 @@ TimeOfDay SdlBackend::LocalTime() {
 
 void SdlBackend::PollInput() {
     // The message loop asks before every message; asking the X server each time is a system
-    // call apiece, so it is asked once a millisecond and SDL's queue read in between.
+    // call apiece, so it is asked once in PollLookMs and SDL's queue read in between. A
+    // wake-up's work (a timer, a paint, a frame) takes less than that, so it asks nothing
+    // after the wait has looked.
     std::uint64_t now = NowMs();
-    if (now != FLastPump) {
+    if (now - FLastPump >= PollLookMs) {
         FLastPump = now;
         // On X11 a look at the connection is one system call; the pump is several.
         if (!FDirect || FDirect->WaitForEvents(0) != X11Presenter::WaitResult::Timeout)
@@ -202,14 +205,17 @@ void SdlBackend::WaitInput(std::optional<std::uint64_t> untilMs) {
         // close request) ends the wait early; the bound keeps anything else from waiting long.
         std::uint64_t now = NowMs();
         if (untilMs && *untilMs <= now) return PollInput();
-        std::uint64_t wait = untilMs ? *untilMs - now : MaxQuietWaitMs;
+        // One millisecond more: the clock counts whole milliseconds of another time base than
+        // the wait's, and a wake-up a hair early would find the timer not yet due, present what
+        // the timers before it drew and wake again for it.
+        std::uint64_t wait = untilMs ? *untilMs - now + 1 : MaxQuietWaitMs;
         auto r = FDirect->WaitForEvents(int(std::min<std::uint64_t>(wait, MaxQuietWaitMs)));
-        // A timer's time came and the server said nothing: there is nothing to pump. A signal
-        // interrupts the wait and is turned into an event by the pump.
-        if (r != X11Presenter::WaitResult::Timeout || !untilMs || NowMs() < *untilMs) {
+        // A timer's time came and the server said nothing: there is nothing to pump, and the
+        // connection need not be looked at again this millisecond. A signal interrupts the
+        // wait and is turned into an event by the pump.
+        if (r != X11Presenter::WaitResult::Timeout || !untilMs || NowMs() < *untilMs)
             SDL_PumpEvents();
-            FLastPump = NowMs();
-        }
+        FLastPump = NowMs();
         Drain();
         return;
     }
@@ -231,8 +237,20 @@ void SdlBackend::Drain() {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         HandleEvent(e);
-    // Before the first frame there is nothing to show again; that frame goes out whole.
-    if (FNeedFull && FLastScreen) PresentAll();
+    if (!FNeedFull) return;
+    if (FLastScreen)
+        PresentAll();
+    else
+        RequestWholeScreen(); // before the first frame the window system has it all dirty
+}
+
+void SdlBackend::RequestWholeScreen() {
+    FNeedFull = false;
+    FMargins = true;
+    if (WindowSystem::Running()) {
+        WindowSystem& ws = WindowSystem::Get();
+        ws.InvalidateScreen(ws.ScreenRect());
+    }
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
@@ -338,6 +356,77 @@ void SdlBackend::Present(const Surface& screen, const Region& dirty) {
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(FWindow, rects.data(), int(rects.size()));
+}
+
+void SdlBackend::PresentPieces(const std::vector<ScreenPiece>& pieces, TSize screen) {
+    if (screen.cx != FFit.Screen.cx || screen.cy != FFit.Screen.cy) {
+        FFit.Screen = screen;
+        Refit();
+        FMargins = true;
+    }
+    if (Direct()) {
+        FLastScreen = nullptr; // these pixels go past it
+        PutPieces(pieces);
+        return;
+    }
+    // Enlarged, or not on X11: SDL's window surface is filled from a screen of our own, which
+    // is whole only when every frame since it was made went through it.
+    const bool whole = FLastScreen == &FScreen;
+    if (FScreen.Width() != screen.cx || FScreen.Height() != screen.cy)
+        FScreen.Resize(screen.cx, screen.cy);
+    Region dirty;
+    for (const ScreenPiece& p : pieces) {
+        const TRect r = Intersect(p.Rect, FScreen.BoundsRect());
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            Pixel* dst = FScreen.Row(y) + r.Left;
+            if (p.Source)
+                std::memcpy(dst,
+                            p.Source->Row(p.SourceAt.Y + y - p.Rect.Top) + p.SourceAt.X +
+                                (r.Left - p.Rect.Left),
+                            std::size_t(r.Width()) * sizeof(Pixel));
+            else
+                std::fill_n(dst, r.Width(), p.Fill);
+        }
+        dirty.Unite(r);
+    }
+    Present(FScreen, dirty);
+    if (!whole) RequestWholeScreen();
+}
+
+void SdlBackend::PutPieces(const std::vector<ScreenPiece>& pieces) {
+    const TRect window{0, 0, FWindowSize.cx, FWindowSize.cy};
+    if (FMargins) {
+        FMargins = false;
+        Region margins(window);
+        margins.Subtract(FFit.ToWindow({0, 0, FFit.Screen.cx, FFit.Screen.cy}));
+        for (const TRect& m : margins.Rects())
+            FDirect->Clear(m);
+    }
+    // Smallest first: Xlib buffers small requests and sends a large one at once, together
+    // with what it buffered, so that a frame of a clock and a LED is one write. The pieces do
+    // not overlap, so their order does not change the picture.
+    std::vector<const ScreenPiece*> order;
+    order.reserve(pieces.size());
+    for (const ScreenPiece& p : pieces)
+        order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(), [](const ScreenPiece* a, const ScreenPiece* b) {
+        return std::int64_t(a->Rect.Width()) * a->Rect.Height() <
+               std::int64_t(b->Rect.Width()) * b->Rect.Height();
+    });
+    for (const ScreenPiece* piece : order) {
+        const ScreenPiece& p = *piece;
+        const TRect win = Intersect(FFit.ToWindow(p.Rect), window);
+        if (win.IsEmpty()) continue;
+        if (!p.Source) {
+            FDirect->Fill(win, p.Fill);
+            continue;
+        }
+        // At scale 1 a window pixel is the screen pixel moved by the offset.
+        const TPoint at{p.SourceAt.X + win.Left - FFit.Offset.X - p.Rect.Left,
+                        p.SourceAt.Y + win.Top - FFit.Offset.Y - p.Rect.Top};
+        FDirect->Put(*p.Source, Bounds(at.X, at.Y, win.Width(), win.Height()), {win.Left, win.Top});
+    }
+    FDirect->Flush();
 }
 
 void SdlBackend::PresentDirect(const Surface& screen, const Region& dirty) {

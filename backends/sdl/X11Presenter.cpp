@@ -6,7 +6,9 @@
 #include <SDL_syswm.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 #include <X11/Xutil.h>
+#undef Data // Xlibint.h's request macro, not Surface::Data
 #include <dlfcn.h>
 #include <poll.h>
 
@@ -145,9 +147,9 @@ void X11Presenter::Put(const Surface& screen, const TRect& src, TPoint dst) {
                  dst.Y, unsigned(src.Width()), unsigned(src.Height()));
 }
 
-void X11Presenter::Clear(const TRect& window) {
+void X11Presenter::Fill(const TRect& window, Pixel color) {
     if (window.IsEmpty()) return;
-    FX->SetForeground(AsDisplay(FDisplay), static_cast<GC>(FGc), 0);
+    FX->SetForeground(AsDisplay(FDisplay), static_cast<GC>(FGc), color & 0xFFFFFF);
     FX->FillRectangle(AsDisplay(FDisplay), FWindow, static_cast<GC>(FGc), window.Left, window.Top,
                       unsigned(window.Width()), unsigned(window.Height()));
 }
@@ -158,8 +160,10 @@ void X11Presenter::Flush() {
 
 X11Presenter::WaitResult X11Presenter::WaitForEvents(int timeoutMs) {
     Display* dpy = AsDisplay(FDisplay);
-    // Before sleeping, what is still in Xlib's buffer goes out; a mere look needs no flush.
-    if (timeoutMs != 0) FX->FlushDisplay(dpy);
+    // Before sleeping, what is still in Xlib's buffer goes out; a mere look needs no flush,
+    // and neither does an empty buffer (every frame is flushed already): a flush also reads
+    // the connection, two system calls for nothing.
+    if (timeoutMs != 0 && dpy->bufptr != dpy->buffer) FX->FlushDisplay(dpy);
     // Events Xlib has read already would not wake a wait on the connection.
     if (FX->EventsQueued(dpy, QueuedAlready) > 0) return WaitResult::Events;
     pollfd p{ConnectionNumber(dpy), POLLIN, 0};

@@ -27,7 +27,9 @@ public:
     // Shows the part `src` of the screen at window position `dst` (both clipped by the caller).
     void Put(const Surface& screen, const TRect& src, TPoint dst);
     // Black where the window shows no screen.
-    void Clear(const TRect& window);
+    void Clear(const TRect& window) { Fill(window, 0); }
+    // One colour (our pixel value) over a window rectangle, without sending its pixels.
+    void Fill(const TRect& window, Pixel color);
     // Sends what was put; does not wait for the server.
     void Flush();
     // Waits up to `timeoutMs` (0: just looks) for events from the server, without reading

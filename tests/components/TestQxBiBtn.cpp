@@ -269,6 +269,19 @@ TEST_F(QxBiBtnTest, LEDButtonLayout) {
     EXPECT_EQ(At(b, 15, 20), FacePixel) << "right of the LED";
     EXPECT_EQ(At(b, 10, 44), FacePixel) << "below the LED";
     EXPECT_EQ(b->Brush()->Color(), clBtnFace) << "the LED sets the background brush";
+    // The corners of the one-pixel sunken frame, as the classic 3D frame draws them.
+    const struct {
+        int X, Y;
+        TColor Color;
+        const char* What;
+    } corners[] = {{5, 5, clGray, "top-left"},
+                   {14, 5, clWhite, "top-right"},
+                   {5, 43, clGray, "bottom-left"},
+                   {14, 43, clWhite, "bottom-right"},
+                   {6, 6, clMaroon, "just inside the top-left corner"},
+                   {13, 42, clMaroon, "just inside the bottom-right corner"}};
+    for (const auto& c : corners)
+        EXPECT_EQ(At(b, c.X, c.Y), ColorToPixel(c.Color)) << c.What;
 }
 
 TEST_F(QxBiBtnTest, ClicksToggle) {

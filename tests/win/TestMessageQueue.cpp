@@ -243,4 +243,91 @@ TEST(TimerSlack, TimersDueCloseTogetherShareOneWait) {
     WindowSystem::Shutdown();
 }
 
+// A blinker switched on at some moment of a clock's second moves, by at most the slack a tick,
+// until it blinks in the clock's wake-ups; the clock keeps its phase, and a timer whose interval
+// is no divisor of another's keeps its own.
+TEST(TimerSlack, AShorterTimerMovesIntoTheWakeUpsOfALongerOne) {
+    constexpr std::uint64_t Slack = 55;
+    struct SlackBackend : HeadlessBackend {
+        unsigned TimerSlackMs() const override { return unsigned(Slack); }
+    };
+    auto backend = std::make_unique<SlackBackend>();
+    SlackBackend& clock = *backend;
+    WindowSystem::Start(std::move(backend));
+    std::map<UINT, std::vector<std::uint64_t>> ticks;
+    auto tick = [&](HWND, UINT, UINT id, std::uint64_t) { ticks[id].push_back(clock.NowMs()); };
+    const UINT second = SetTimer(NullWnd, 0, 1000, tick); // due at 1000, 2000, ...
+    clock.SetNow(300);
+    const UINT blink = SetTimer(NullWnd, 0, 500, tick); // 200 ms off the second's phase
+    const UINT odd = SetTimer(NullWnd, 0, 700, tick);
+    while (clock.NowMs() < 12000) {
+        WaitMessage();
+        HeadlessBackend::Pump();
+    }
+    WindowSystem::Shutdown();
+
+    auto intervals = [&](UINT id) {
+        std::vector<std::uint64_t> d;
+        for (std::size_t i = 1; i < ticks[id].size(); ++i)
+            d.push_back(ticks[id][i] - ticks[id][i - 1]);
+        return d;
+    };
+    // A tick comes at most the slack late, and the phase moves by at most the slack a tick.
+    for (std::uint64_t d : intervals(blink)) {
+        EXPECT_GE(d, 500 - Slack) << "a late tick and an on-time one";
+        EXPECT_LE(d, 500 + 2 * Slack) << "an on-time tick, moved, and a late one";
+    }
+    for (std::size_t i = 0; i < ticks[second].size(); ++i) {
+        EXPECT_GE(ticks[second][i], 1000 * (i + 1)) << "the clock's tick " << i;
+        EXPECT_LE(ticks[second][i], 1000 * (i + 1) + Slack) << "the clock keeps its phase";
+    }
+    for (std::size_t i = 0; i < ticks[odd].size(); ++i)
+        EXPECT_LE(ticks[odd][i], 300 + 700 * (i + 1) + Slack) << "the 700 ms timer keeps its phase";
+    // From the sixth second on, every clock tick falls in a wake-up of the blinker.
+    for (std::uint64_t t : ticks[second]) {
+        if (t < 6000) continue;
+        EXPECT_NE(std::find(ticks[blink].begin(), ticks[blink].end(), t), ticks[blink].end())
+            << "the clock's tick at " << t << " wakes the blinker too";
+    }
+    EXPECT_GT(ticks[blink].size(), 20u) << "it blinked all along";
+}
+
+} // namespace qx::test
+
+namespace qx::test {
+
+// With a frame delay, what changed just now waits for the compose before the wait, so that a
+// wake-up's drawing goes out as one frame; a change older than the delay goes at once.
+TEST(FrameDelay, AFreshChangeWaitsForTheWaitAnOldOneGoesAtOnce) {
+    struct DelayBackend : HeadlessBackend {
+        unsigned FrameDelayMs() const override { return 16; }
+        void Present(const Surface& screen, const Region& dirty) override {
+            ++Frames;
+            HeadlessBackend::Present(screen, dirty);
+        }
+        int Frames = 0;
+    };
+    auto backend = std::make_unique<DelayBackend>();
+    DelayBackend& b = *backend;
+    WindowSystem& ws = WindowSystem::Start(std::move(backend));
+    ws.Compose();
+    ASSERT_EQ(b.Frames, 1) << "the first frame";
+    MSG msg;
+    ws.InvalidateScreen({0, 0, 10, 10});
+    EXPECT_FALSE(PeekMessage(msg, PM_REMOVE));
+    EXPECT_EQ(b.Frames, 1) << "changed just now: waits";
+    b.SetNow(b.NowMs() + 15);
+    EXPECT_FALSE(PeekMessage(msg, PM_REMOVE));
+    EXPECT_EQ(b.Frames, 1) << "15 ms old: still waits";
+    b.SetNow(b.NowMs() + 1);
+    EXPECT_FALSE(PeekMessage(msg, PM_REMOVE));
+    EXPECT_EQ(b.Frames, 2) << "a frame old: shown by the reading of the queue";
+    ws.InvalidateScreen({20, 20, 30, 30});
+    SetTimer(NullWnd, 0, 100, [](HWND, UINT, UINT, std::uint64_t) {});
+    WaitMessage();
+    EXPECT_EQ(b.Frames, 3) << "shown before the wait";
+    EXPECT_TRUE(ws.ScreenDirty().IsEmpty());
+    WindowSystem::Shutdown();
+}
+
 } // namespace qx::test
