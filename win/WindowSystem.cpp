@@ -3,6 +3,7 @@
 #include "rtl/Exceptions.h"
 #include "win/NonClient.h"
 #include "win/Window.h"
+#include "win/WindowSystemInternal.h"
 
 #include <algorithm>
 
@@ -122,6 +123,7 @@ void WindowSystem::Compose() {
         DeviceContext src(&w.Backing);
         screen.BitBlt(w.Bounds.Left, w.Bounds.Top, w.Width(), w.Height(), src, 0, 0, SRCCOPY);
     }
+    Internal::PaintTrackOutline(FScreen, dirty);
     FScreenDirty.Clear();
     FBackend->Present(FScreen, dirty);
 }

@@ -327,6 +327,9 @@ bool SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
         nb.Right = nb.Left + std::max(0, cx), nb.Bottom = nb.Top + std::max(0, cy);
     bool zorder = !(flags & SWP_NOZORDER);
     if (zorder) {
+        // What a window shows more than before (the raised window, or those it went below)
+        // is painted again.
+        Internal::ExposureScope exposed(h);
         std::vector<HWND>& list = SiblingList(w);
         RemoveFrom(list, h);
         if (insertAfter == HWND_BOTTOM)
@@ -337,7 +340,8 @@ bool SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
             auto it = std::find(list.begin(), list.end(), insertAfter);
             list.insert(it == list.end() ? list.begin() : it + 1, h);
         }
-        if (w.Visible()) Internal::InvalidateUnder(h);
+        exposed.Apply();
+        if (w.Visible() && !w.Parent) WS().InvalidateScreen(w.Bounds);
     }
     if (nb == w.Bounds) return true;
     Internal::MoveResize(h, nb, !(flags & SWP_NOREDRAW));
