@@ -7,6 +7,7 @@
 #include "win/WindowSystemInternal.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qx {
 
@@ -231,6 +232,9 @@ HWND SetParent(HWND h, HWND newParent) {
         throw EInvalidOperation("a window cannot become a child of itself");
     bool visible = w.Visible();
     if (visible) Internal::InvalidateUnder(h);
+    // A top-level window that becomes a child uncovers the windows that were under it.
+    std::optional<Internal::ExposureScope> exposed;
+    if (visible && !old) exposed.emplace(h);
     RemoveFrom(SiblingList(w), h);
     if (newParent) {
         ws.Checked(newParent).Children.insert(ws.Checked(newParent).Children.begin(), h);
@@ -245,6 +249,7 @@ HWND SetParent(HWND h, HWND newParent) {
     }
     Internal::InvalidateWhole(h);
     if (visible) Internal::InvalidateUnder(h);
+    if (exposed) exposed->Apply();
     return old;
 }
 

@@ -66,6 +66,7 @@ TEST_F(AnimWindowTest, OpensCentredWithTheStoredState) {
     EXPECT_EQ(Anim->scrInterval->Position(), 100);
     EXPECT_FALSE(Anim->CheckBox1->Checked());
     EXPECT_EQ(Anim->OKBtn->Caption(), "&Schliessen") << "the stored caption, not the kind's";
+    EXPECT_TRUE(Anim->OKBtn->Focused()) << "the first tab stop";
 }
 
 TEST_F(AnimWindowTest, MovingTheWindowPlaysNoExtraStep) {
