@@ -280,13 +280,15 @@ void TControl::SetMouseCapture(bool v) {
 }
 
 void TControl::SetZOrder(bool topMost) {
-    if (!FParent) return;
-    // Moved within the list: taking the control off and on again would lose its window.
-    auto& list = FParent->FControls;
-    auto it = std::find(list.begin(), list.end(), this);
-    if (it == list.end()) return;
-    list.erase(it);
-    list.insert(topMost ? list.end() : list.begin(), this);
+    if (FParent) {
+        // Moved within the list: taking the control off and on again would lose its window.
+        auto& list = FParent->FControls;
+        auto it = std::find(list.begin(), list.end(), this);
+        if (it == list.end()) return;
+        list.erase(it);
+        list.insert(topMost ? list.end() : list.begin(), this);
+    }
+    // A form has no parent: its window goes to the top or bottom of the screen's windows.
     if (IsWindowed()) {
         auto* w = static_cast<TWinControl*>(this);
         if (w->HandleAllocated())

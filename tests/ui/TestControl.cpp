@@ -135,10 +135,19 @@ TEST_F(ZOrderTest, WindowedControlsChangeTheWindowOrderAndKeepWindowAndTabOrder)
     EXPECT_EQ(WindowFromPoint(Form->ClientToScreen(overlap)), b->Handle());
     EXPECT_EQ(a->TabOrder(), 0);
 
-    // Without a parent there is nothing to order.
+    // Without a parent or a window there is nothing to order.
     TWindowedBox lone(nullptr, clRed);
     lone.BringToFront();
     lone.SendToBack();
+}
+
+TEST_F(ZOrderTest, FormsChangeTheirPlaceAmongTheScreensWindows) {
+    TForm* other = NewForm(100, 100);
+    ASSERT_EQ(GetTopLevelWindows().front(), other->Handle());
+    Form->BringToFront();
+    EXPECT_EQ(GetTopLevelWindows().front(), Form->Handle());
+    Form->SendToBack();
+    EXPECT_EQ(GetTopLevelWindows().back(), Form->Handle());
 }
 
 class TClickGraphic : public TGraphicControl {
