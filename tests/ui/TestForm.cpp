@@ -162,6 +162,25 @@ TEST_F(ShowFocusTest, AFormActivatedAgainGivesTheFocusBackToItsControl) {
     EXPECT_TRUE(other[1]->Focused());
 }
 
+TEST_F(ShowFocusTest, ADeletedControlLeavesTheTabOrder) {
+    TEdit* edits[3];
+    TForm* f = FormWithEdits(edits);
+    f->Show();
+    Pump();
+    ASSERT_TRUE(edits[1]->Focused());
+    delete edits[1];
+    EXPECT_EQ(edits[2]->TabOrder(), 1) << "the tab order closes up";
+    EXPECT_EQ(f->ActiveControl(), nullptr);
+    TEdit* other[3];
+    TForm* g = FormWithEdits(other);
+    g->SetLeft(450);
+    g->Show();
+    Pump();
+    SetActiveWindow(f->Handle());
+    Pump();
+    EXPECT_TRUE(edits[2]->Focused()) << "the first tab stop that is left";
+}
+
 TEST_F(ShowFocusTest, TheFocusComesBackAfterAModalFormCloses) {
     TEdit* edits[3];
     TForm* f = FormWithEdits(edits);
