@@ -312,21 +312,24 @@ void TControl::SetMouseCapture(bool v) {
     SetCaptureControl(v ? this : nullptr);
 }
 
-void TControl::BringToFront() {
-    if (!FParent) return;
-    FParent->RemoveControl(this);
-    FParent->InsertControl(this);
-}
-
-void TControl::SendToBack() {
-    if (!FParent) return;
-    auto& list = const_cast<std::vector<TControl*>&>(FParent->Controls());
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    list.insert(list.begin(), this);
-    if (IsWindowed() && static_cast<TWinControl*>(this)->HandleAllocated())
-        SetWindowPos(static_cast<TWinControl*>(this)->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    Invalidate();
+void TControl::SetZOrder(bool topMost) {
+    if (FParent) {
+        // Moved within the list: taking the control off and on again would lose its window.
+        auto& list = FParent->FControls;
+        auto it = std::find(list.begin(), list.end(), this);
+        if (it == list.end()) return;
+        list.erase(it);
+        list.insert(topMost ? list.end() : list.begin(), this);
+    }
+    // A form has no parent: its window goes to the top or bottom of the screen's windows.
+    if (IsWindowed()) {
+        auto* w = static_cast<TWinControl*>(this);
+        if (w->HandleAllocated())
+            SetWindowPos(w->FHandle, topMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    } else {
+        Invalidate();
+    }
 }
 
 void TControl::Click() {

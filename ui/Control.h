@@ -177,8 +177,10 @@ public:
     bool MouseCapture() const;
     void SetMouseCapture(bool v);
 
-    void BringToFront();
-    void SendToBack();
+    // Paint order and hit testing among the parent's controls (windowless ones) or the
+    // window z-order (windowed ones, which stay above the windowless); tab order keeps.
+    void BringToFront() { SetZOrder(true); }
+    void SendToBack() { SetZOrder(false); }
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -229,6 +231,7 @@ protected:
     String FText;
 
 private:
+    void SetZOrder(bool topMost);
     void DoMouseDown(TMessage& m, TMouseButton button, TShiftState shift);
     void DoMouseUp(TMessage& m, TMouseButton button);
 

@@ -270,6 +270,9 @@ void TForm::WMActivate(TMessage& m) {
     DefaultHandler(m);
     if (LOWORD(LPARAM(m.WParam)) != WA_INACTIVE) {
         Screen()->SetActiveForm(this);
+        // A form shown without an ActiveControl starts at its first tab stop.
+        if (!FActiveControl && !Designing())
+            FActiveControl = FindNextControl(nullptr, true, true, false);
         FocusActiveControl();
         if (OnActivate) OnActivate(this);
     } else if (OnDeactivate) {

@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/Canvas.h"
 #include "ui/CustomControl.h"
+#include "ui/Font.h"
 #include "ui/Form.h"
 #include "ui/Frame3D.h"
 
@@ -18,6 +19,7 @@ constexpr int Margin = 12;        // around the text and the button
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 constexpr int MinClientWidth = ButtonWidth + 2 * Margin;
+constexpr int CaptionFontHeight = -13; // "System", the caption bar's font
 
 // The box's OK button: closes the box on a click, Enter, Space or Escape.
 class TBoxButton : public TCustomControl {
@@ -74,7 +76,9 @@ protected:
 // The box itself: the text above, the button below, centred on the screen.
 class TMessageForm : public TForm {
 public:
-    TMessageForm(TComponent* owner, const String& text) : TForm(owner), FMessage(text) {
+    TMessageForm(TComponent* owner, const String& text, const String& caption)
+        : TForm(owner), FMessage(text) {
+        SetCaption(caption);
         SetBorderStyle(bsDialog);
         SetPosition(poScreenCenter);
         FButton = new TBoxButton(this);
@@ -100,12 +104,25 @@ private:
         TCanvas* c = Canvas();
         TRect r{0, 0, MaxTextWidth, 0};
         c->Handle()->DrawText(FMessage, r, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-        int clientW = std::max(MinClientWidth, r.Width() + 2 * Margin);
+        int clientW = std::max({MinClientWidth, r.Width() + 2 * Margin, CaptionRoom()});
         FTextRect = Bounds(Margin, Margin, r.Width(), r.Height());
         int buttonTop = FTextRect.Bottom + Margin;
         SetClientWidth(clientW);
         SetClientHeight(buttonTop + ButtonHeight + Margin);
         FButton->SetBounds((clientW - ButtonWidth) / 2, buttonTop, ButtonWidth, ButtonHeight);
+    }
+
+    // The client width whose caption bar shows the whole caption beside the system-menu box,
+    // with a margin on either side.
+    int CaptionRoom() {
+        TFont* font = Canvas()->Font();
+        TFont saved;
+        saved.Assign(font);
+        font->SetName("System");
+        font->SetHeight(CaptionFontHeight);
+        int width = Canvas()->TextWidth(Caption());
+        font->Assign(&saved);
+        return width + GetSystemMetrics(SM_CYCAPTION) + 2 * Margin;
     }
 
     String FMessage;
@@ -117,8 +134,7 @@ private:
 
 int MessageBox(const String& text, const String& caption, unsigned) {
     Application()->LogShownMessage(caption, text);
-    std::unique_ptr<TMessageForm> box(new TMessageForm(nullptr, text));
-    box->SetCaption(caption);
+    std::unique_ptr<TMessageForm> box(new TMessageForm(nullptr, text, caption));
     box->ShowModal();
     return IDOK;
 }

@@ -84,6 +84,12 @@ const TClassInfo& TWinControl::StaticClassInfo() {
 TWinControl::~TWinControl() {
     BeginDestroy();
     if (TForm* form = GetParentForm(this); form && form != this) form->ForgetControl(this);
+    // Out of the parent's tab order now: when TControl's destructor takes it off its parent,
+    // it is no longer known as a windowed control.
+    if (TWinControl* parent = Parent()) {
+        auto& tabs = parent->FTabList;
+        tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+    }
     // Children first, while this control is whole: owned ones go with their owner, the others
     // are only taken off (their owner deletes them).
     DestroyComponents();

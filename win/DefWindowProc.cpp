@@ -28,14 +28,6 @@ bool IsSizingHit(LRESULT hit) {
     return hit >= HTLEFT && hit <= HTBOTTOMRIGHT;
 }
 
-void StartFrameTrack(HWND h, LRESULT hit) {
-    WindowSystem& ws = WS();
-    Window& w = ws.Checked(h);
-    if (w.Maximized && hit != HTCAPTION) return;
-    if (w.Maximized) return; // a maximized window stays where it is
-    ws.FTrack = WindowSystem::FrameTrack{h, hit, ws.FCursorPos, w.Bounds};
-}
-
 } // namespace
 
 LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -106,7 +98,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         if (hit == HTCAPTION || IsSizingHit(hit))
-            StartFrameTrack(h, hit);
+            Internal::BeginFrameTrack(h, hit);
         else if (hit == HTSYSMENU)
             Internal::ShowSystemMenu(h);
         return 0;
@@ -147,9 +139,9 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case SC_KEYMENU:
             if (lp == ' ' && (w->Style & WS_SYSMENU)) Internal::ShowSystemMenu(h);
             return 0;
-        case SC_MOVE: StartFrameTrack(h, HTCAPTION); return 0;
+        case SC_MOVE: Internal::BeginFrameTrack(h, HTCAPTION); return 0;
         case SC_SIZE:
-            if (w->Style & WS_THICKFRAME) StartFrameTrack(h, HTBOTTOMRIGHT);
+            if (w->Style & WS_THICKFRAME) Internal::BeginFrameTrack(h, HTBOTTOMRIGHT);
             return 0;
         default: return 0;
         }

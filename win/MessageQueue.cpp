@@ -68,45 +68,6 @@ TPoint ClampToClip(TPoint p) {
     return p;
 }
 
-// Moves or sizes the window the system is tracking by its frame.
-void TrackFrame(TPoint p) {
-    WindowSystem& ws = WS();
-    auto& t = *ws.FTrack;
-    Window* w = ws.Find(t.Hwnd);
-    if (!w) {
-        ws.FTrack.reset();
-        return;
-    }
-    int dx = p.X - t.Start.X, dy = p.Y - t.Start.Y;
-    TRect r = t.StartRect;
-    constexpr int MinW = 112, MinH = 27;
-    switch (t.Hit) {
-    case HTCAPTION: OffsetRect(r, dx, dy); break;
-    case HTLEFT: r.Left = std::min(r.Left + dx, r.Right - MinW); break;
-    case HTRIGHT: r.Right = std::max(r.Right + dx, r.Left + MinW); break;
-    case HTTOP: r.Top = std::min(r.Top + dy, r.Bottom - MinH); break;
-    case HTBOTTOM: r.Bottom = std::max(r.Bottom + dy, r.Top + MinH); break;
-    case HTTOPLEFT:
-        r.Left = std::min(r.Left + dx, r.Right - MinW);
-        r.Top = std::min(r.Top + dy, r.Bottom - MinH);
-        break;
-    case HTTOPRIGHT:
-        r.Right = std::max(r.Right + dx, r.Left + MinW);
-        r.Top = std::min(r.Top + dy, r.Bottom - MinH);
-        break;
-    case HTBOTTOMLEFT:
-        r.Left = std::min(r.Left + dx, r.Right - MinW);
-        r.Bottom = std::max(r.Bottom + dy, r.Top + MinH);
-        break;
-    case HTBOTTOMRIGHT:
-        r.Right = std::max(r.Right + dx, r.Left + MinW);
-        r.Bottom = std::max(r.Bottom + dy, r.Top + MinH);
-        break;
-    default: break;
-    }
-    if (r != w->Bounds) MoveWindow(t.Hwnd, r.Left, r.Top, r.Width(), r.Height(), true);
-}
-
 // Where the mouse is and what part of which window: the capture window takes everything.
 HWND MouseTarget(TPoint p, LRESULT& hit) {
     WindowSystem& ws = WS();
@@ -133,7 +94,7 @@ void RouteMove(TPoint p) {
     WindowSystem& ws = WS();
     ws.FCursorPos = p;
     if (ws.FTrack) {
-        TrackFrame(p);
+        Internal::TrackFrameTo(p);
         return;
     }
     LRESULT hit = HTNOWHERE;
@@ -167,7 +128,7 @@ void RouteButton(MouseButton b, bool down, TPoint p) {
     else
         ws.FButtons &= ~bit;
     if (ws.FTrack) {
-        if (!down && b == MouseButton::Left) ws.FTrack.reset();
+        if (!down && b == MouseButton::Left) Internal::EndFrameTrack(true);
         return;
     }
     LRESULT hit = HTNOWHERE;
@@ -226,6 +187,7 @@ void RouteKey(WPARAM vk, bool down) {
         ws.FKeysDown.insert(vk);
     else
         ws.FKeysDown.erase(vk);
+    if (Internal::FrameTrackKey(vk, down)) return;
     HWND target = ws.FFocus && ws.Find(ws.FFocus) ? ws.FFocus : ws.FActive;
     if (!target || !ws.Find(target)) return;
     bool alt = ws.FKeysDown.count(VK_MENU) || (!down && vk == VK_MENU);
@@ -237,6 +199,7 @@ void RouteKey(WPARAM vk, bool down) {
 
 void RouteChar(unsigned char ch) {
     WindowSystem& ws = WS();
+    if (ws.FTrack) return;
     HWND target = ws.FFocus && ws.Find(ws.FFocus) ? ws.FFocus : ws.FActive;
     if (!target || !ws.Find(target)) return;
     bool alt = ws.FKeysDown.count(VK_MENU) != 0;
@@ -644,7 +607,7 @@ void ForgetWindow(HWND h) {
     if (ws.FCapture == h) ws.FCapture = NullWnd;
     if (ws.FMouseWnd == h) ws.FMouseWnd = NullWnd;
     if (ws.FLastClickWnd == h) ws.FLastClickWnd = NullWnd;
-    if (ws.FTrack && ws.FTrack->Hwnd == h) ws.FTrack.reset();
+    if (ws.FTrack && ws.FTrack->Hwnd == h) Internal::EndFrameTrack(false);
     if (ws.FActive == h) {
         ws.FActive = NullWnd;
         Window& w = ws.Checked(h);

@@ -153,6 +153,9 @@ Region VisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSibli
         siblings = (cur->Style & WS_CLIPSIBLINGS) != 0;
     }
     rgn.Intersect(top.Backing.BoundsRect());
+    // Nothing is drawn where other windows or the screen's edge hide the window: that part is
+    // painted when it comes into view.
+    rgn.Intersect(ShownRegion(top.Self));
     return rgn;
 }
 

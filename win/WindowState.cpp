@@ -3,6 +3,8 @@
 #include "win/NonClient.h"
 #include "win/WindowSystemInternal.h"
 
+#include <optional>
+
 namespace qx::Internal {
 
 namespace {
@@ -87,19 +89,48 @@ void Hide(HWND h) {
     LoseInput(h);
     if (!w.Parent && w.Minimized) ws.InvalidateScreen(IconCell(h));
     InvalidateUnder(h);
-    w.Style &= ~WS_VISIBLE;
-    if (!w.Parent) ActivateAnother(h);
+    if (w.Parent) {
+        w.Style &= ~WS_VISIBLE;
+    } else {
+        // The windows below paint what they show again.
+        ExposureScope exposed(h);
+        w.Style &= ~WS_VISIBLE;
+        exposed.Apply();
+        ActivateAnother(h);
+    }
 }
 
 void HideForDestroy(HWND h) {
-    WindowSystem& ws = WS();
-    Window& w = ws.Checked(h);
-    LoseInput(h);
-    if (!w.Parent && w.Minimized) ws.InvalidateScreen(IconCell(h));
-    InvalidateUnder(h);
-    w.Style &= ~WS_VISIBLE;
-    if (!w.Parent) ActivateAnother(h);
+    Hide(h);
 }
+
+namespace {
+
+// A child window that moved keeps the pixels it showed and still shows: they are copied in the
+// top-level window's backing surface. `before` is what it showed, in its own coordinates.
+void CopyMovedBits(HWND h, const Region& before, TPoint oldOrigin) {
+    WindowSystem& ws = WS();
+    Region keep = before;
+    keep.Intersect(ShownRegion(h));
+    if (keep.IsEmpty()) return;
+    Window& top = ws.Checked(TopLevelOf(h));
+    TPoint origin = WindowOriginInBacking(h);
+    TRect box = keep.BoundingBox();
+    // Through a copy: the old and the new place may overlap.
+    Surface bits(box.Width(), box.Height());
+    DeviceContext from(&top.Backing), to(&bits);
+    to.BitBlt(0, 0, box.Width(), box.Height(), from, oldOrigin.X + box.Left, oldOrigin.Y + box.Top);
+    Region clip = keep;
+    clip.Offset(origin.X, origin.Y);
+    DeviceContext back(&top.Backing);
+    back.SetClipRegion(clip);
+    DeviceContext src(&bits);
+    back.BitBlt(origin.X + box.Left, origin.Y + box.Top, box.Width(), box.Height(), src, 0, 0);
+    if (top.Visible() && !top.Minimized)
+        ws.InvalidateScreen(Offset(box, origin.X + top.Bounds.Left, origin.Y + top.Bounds.Top));
+}
+
+} // namespace
 
 void MoveResize(HWND h, const TRect& nb, bool redraw) {
     WindowSystem& ws = WS();
@@ -107,16 +138,38 @@ void MoveResize(HWND h, const TRect& nb, bool redraw) {
     TRect old = w.Bounds;
     bool sized = old.Width() != nb.Width() || old.Height() != nb.Height();
     bool moved = old.Left != nb.Left || old.Top != nb.Top;
-    if (w.Visible() && !w.Minimized) InvalidateUnder(h);
+    bool shown = w.Visible() && !w.Minimized;
+    // A move keeps the window's pixels, as the original copies the bits on the screen: only
+    // what comes into view is painted, in the window and in the windows it uncovers. A new
+    // size paints the window again.
+    std::optional<ExposureScope> exposed;
+    if (shown && redraw)
+        exposed.emplace(h);
+    else if (shown)
+        InvalidateUnder(h);
+    TPoint oldOrigin = w.Parent ? WindowOriginInBacking(h) : TPoint{};
     w.Bounds = nb;
     Reindex(h);
     if (!w.Parent) {
         if (sized) w.Backing.Resize(nb.Width(), nb.Height(), ColorToPixel(clWindow));
-        if (sized || redraw) InvalidateWhole(h);
-        if (w.Visible()) ws.InvalidateScreen(nb);
-    } else if (redraw || sized) {
+        if (sized) InvalidateWhole(h);
+        if (w.Visible()) {
+            ws.InvalidateScreen(old);
+            ws.InvalidateScreen(nb);
+        }
+    } else if (sized) {
         InvalidateWhole(h);
+    } else if (exposed) {
+        CopyMovedBits(h, *exposed->Before(h), oldOrigin);
     }
+    if (exposed && w.Parent) {
+        // The parent's part that the window no longer covers.
+        Region uncovered(old);
+        uncovered.Subtract(nb);
+        for (const TRect& r : uncovered.Rects())
+            InvalidateClient(w.Parent, &r, true, false);
+    }
+    if (exposed) exposed->Apply();
     TRect c = ClientAreaInWindow(w);
     if (sized)
         SendMessage(h, WM_SIZE, w.Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
@@ -132,8 +185,10 @@ void Minimize(HWND h) {
     if (!w.Maximized) w.RestoreBounds = w.Bounds;
     LoseInput(h);
     ws.InvalidateScreen(w.Bounds);
+    ExposureScope exposed(h);
     w.Minimized = true;
     w.Style |= WS_VISIBLE | WS_MINIMIZE;
+    exposed.Apply();
     ws.InvalidateScreen(ws.ScreenRect().IsEmpty()
                             ? TRect{}
                             : TRect{0, ws.ScreenRect().Height() - 76, ws.ScreenRect().Width(),

@@ -3,8 +3,10 @@
 #include "rtl/Exceptions.h"
 #include "win/NonClient.h"
 #include "win/Window.h"
+#include "win/WindowSystemInternal.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 
 namespace qx {
@@ -142,6 +144,7 @@ void WindowSystem::Compose() {
         DeviceContext src(&w.Backing);
         screen.BitBlt(w.Bounds.Left, w.Bounds.Top, w.Width(), w.Height(), src, 0, 0, SRCCOPY);
     }
+    Internal::PaintTrackOutline(FScreen, {0, 0}, dirty);
     FScreenDirty.Clear();
     FBackend->Present(FScreen, dirty);
 }
@@ -166,8 +169,7 @@ void WindowSystem::ComposePieces() {
         rest.Subtract(shown);
     }
     const Pixel desktop = ColorToPixel(clBackground);
-    std::vector<Surface> cells; // kept until presented
-    cells.reserve(FTopLevel.size());
+    std::deque<Surface> cells; // kept until presented; a deque keeps the pieces' pointers
     int cell = 0;
     for (auto it = FTopLevel.rbegin(); it != FTopLevel.rend(); ++it) {
         Window& w = Checked(*it);
@@ -187,6 +189,39 @@ void WindowSystem::ComposePieces() {
     }
     for (const TRect& r : rest.Rects())
         pieces.push_back({r, nullptr, {}, desktop});
+    // The tracking outline lies over everything: where it crosses a piece, that part is
+    // copied out and the outline drawn into the copy.
+    if (const Region outline = Internal::TrackOutline(); !outline.IsEmpty()) {
+        std::vector<ScreenPiece> traced;
+        for (const ScreenPiece& p : pieces) {
+            Region over(p.Rect);
+            over.Intersect(outline);
+            if (over.IsEmpty()) {
+                traced.push_back(p);
+                continue;
+            }
+            Region plain(p.Rect);
+            plain.Subtract(outline);
+            for (const TRect& r : plain.Rects())
+                traced.push_back(
+                    {r,
+                     p.Source,
+                     {p.SourceAt.X + r.Left - p.Rect.Left, p.SourceAt.Y + r.Top - p.Rect.Top},
+                     p.Fill});
+            for (const TRect& r : over.Rects()) {
+                Surface& s = cells.emplace_back(r.Width(), r.Height(), p.Fill);
+                if (p.Source)
+                    for (int y = 0; y < r.Height(); ++y) {
+                        const Pixel* src = p.Source->Row(p.SourceAt.Y + r.Top - p.Rect.Top + y) +
+                                           p.SourceAt.X + r.Left - p.Rect.Left;
+                        std::copy(src, src + r.Width(), s.Row(y));
+                    }
+                Internal::PaintTrackOutline(s, {r.Left, r.Top}, Region(r));
+                traced.push_back({r, &s, {0, 0}});
+            }
+        }
+        pieces = std::move(traced);
+    }
     FBackend->PresentPieces(pieces, FScreenSize);
 }
 

@@ -133,6 +133,7 @@ public:
         LRESULT Hit = 0;
         TPoint Start;
         TRect StartRect;
+        TRect Outline; // where the window would go now, on the screen
     };
     std::optional<FrameTrack> FTrack;
 

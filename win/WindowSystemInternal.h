@@ -25,6 +25,44 @@ void Reindex(HWND child);
 // Something may need painting now: the search for the next window to paint starts over.
 void MayNeedPaint();
 
+// What of the window the screen shows, in the window's own coordinates (frame included): not
+// outside its ancestors' client areas, not under siblings above it, not under other top-level
+// windows above its own (windows that save the bits under them, such as hints and menus,
+// cover nothing), not off the screen. Outside it the window's pixels are not kept.
+Region ShownRegion(HWND h);
+// A top-level window hides what lies under it from the windows below.
+bool CoversWindowsBelow(const Window& w);
+
+// Watches the windows a change to `h` can uncover (every top-level window for a top-level
+// one; `h` and its siblings for a child window). Apply() invalidates what each of them shows
+// now and did not show before, so that only uncovered parts are painted again.
+class ExposureScope {
+public:
+    explicit ExposureScope(HWND h);
+    // What the window showed when the scope began (own coordinates); null when not watched.
+    const Region* Before(HWND h) const;
+    void Apply();
+
+private:
+    std::vector<std::pair<HWND, Region>> FShown;
+};
+// Invalidates a part of a window given in its own coordinates: the frame where it touches it,
+// the client area and the child windows under it.
+void InvalidateWindowPart(HWND h, const Region& part);
+
+// Moving and sizing a window by its frame: an outline follows the mouse, the window moves or
+// is sized once when the button is released; Escape cancels.
+void BeginFrameTrack(HWND h, LRESULT hit);
+void TrackFrameTo(TPoint screen);
+void EndFrameTrack(bool apply);
+// Keys while tracking: true when the tracking took the key.
+bool FrameTrackKey(WPARAM vk, bool down);
+// The screen pixels the tracking outline covers (empty while no frame is tracked).
+Region TrackOutline();
+// Draws the tracking outline inside `dirty` (screen coordinates) onto a surface whose pixel
+// (0, 0) is the screen's `origin`: the composed screen, or a piece of it.
+void PaintTrackOutline(Surface& target, TPoint origin, const Region& dirty);
+
 // Adds `rect` (client coordinates; null = all) to the update region. Child windows under it
 // are invalidated too when the window does not clip its children, or when `allChildren`.
 void InvalidateClient(HWND h, const TRect* rect, bool erase, bool allChildren);

@@ -7,6 +7,7 @@
 #include "win/WindowSystemInternal.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qx {
 
@@ -283,6 +284,9 @@ HWND SetParent(HWND h, HWND newParent) {
         throw EInvalidOperation("a window cannot become a child of itself");
     bool visible = w.Visible();
     if (visible) Internal::InvalidateUnder(h);
+    // A top-level window that becomes a child uncovers the windows that were under it.
+    std::optional<Internal::ExposureScope> exposed;
+    if (visible && !old) exposed.emplace(h);
     Unlink(w);
     w.Parent = newParent;
     Link(w);
@@ -295,6 +299,7 @@ HWND SetParent(HWND h, HWND newParent) {
     }
     Internal::InvalidateWhole(h);
     if (visible) Internal::InvalidateUnder(h);
+    if (exposed) exposed->Apply();
     return old;
 }
 
@@ -377,6 +382,9 @@ bool SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
         nb.Right = nb.Left + std::max(0, cx), nb.Bottom = nb.Top + std::max(0, cy);
     bool zorder = !(flags & SWP_NOZORDER);
     if (zorder) {
+        // What a window shows more than before (the raised window, or those it went below)
+        // is painted again.
+        Internal::ExposureScope exposed(h);
         std::vector<HWND>& list = SiblingList(w);
         if (auto it = PlaceOf(list, h); it != list.end()) list.erase(it);
         if (insertAfter == HWND_BOTTOM)
@@ -387,7 +395,8 @@ bool SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
             auto it = PlaceOf(list, insertAfter);
             InsertSibling(list, it == list.end() ? list.begin() : it + 1, h);
         }
-        if (w.Visible()) Internal::InvalidateUnder(h);
+        exposed.Apply();
+        if (w.Visible() && !w.Parent) WS().InvalidateScreen(w.Bounds);
     }
     if (nb == w.Bounds) return true;
     Internal::MoveResize(h, nb, !(flags & SWP_NOREDRAW));

@@ -1,6 +1,7 @@
 #include "backends/sdl/SdlBackend.h"
 
 #include "backends/sdl/SdlKeys.h"
+#include "backends/sdl/X11Title.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
 #include "win/WinApi.h"
@@ -522,6 +523,7 @@ void SdlBackend::WarpCursor(TPoint p) {
 
 void SdlBackend::SetTitle(const std::string& utf8Title) {
     SDL_SetWindowTitle(FWindow, utf8Title.c_str());
+    SetX11WindowName(FWindow, utf8Title);
 }
 
 void SdlBackend::SetIcon(const IconImage& icon) {

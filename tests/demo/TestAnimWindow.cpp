@@ -66,6 +66,35 @@ TEST_F(AnimWindowTest, OpensCentredWithTheStoredState) {
     EXPECT_EQ(Anim->scrInterval->Position(), 100);
     EXPECT_FALSE(Anim->CheckBox1->Checked());
     EXPECT_EQ(Anim->OKBtn->Caption(), "&Schliessen") << "the stored caption, not the kind's";
+    EXPECT_TRUE(Anim->OKBtn->Focused()) << "the first tab stop";
+}
+
+TEST_F(AnimWindowTest, MovingTheWindowPlaysNoExtraStep) {
+    // Moved over the desktop, the window keeps its pixels: no paint draws the walker's frame
+    // again, so its step does not sound again. By code and by the caption, 40 pixels each.
+    for (bool byCaption : {false, true}) {
+        for (int i = 0; i < 20 && Anim->QxAnimate1->AktPic() != 3; ++i)
+            Backend().RunFor(100);
+        ASSERT_EQ(Anim->QxAnimate1->AktPic(), 3) << "the walker just stepped";
+        Backend().Recorder().ClearRecords();
+        const TRect r = GetWindowRect(Anim->Handle());
+        if (byCaption) {
+            TPoint grip{r.Left + 300, r.Top + 10};
+            System().InjectMouseButton(MouseButton::Left, true, grip);
+            for (int step = 1; step <= 4; ++step)
+                System().InjectMouseMove({grip.X + 10 * step, grip.Y});
+            System().InjectMouseButton(MouseButton::Left, false, {grip.X + 40, grip.Y});
+            Pump();
+        } else {
+            for (int step = 1; step <= 4; ++step) {
+                MoveWindow(Anim->Handle(), r.Left + 10 * step, r.Top, r.Width(), r.Height(), true);
+                Pump();
+            }
+        }
+        EXPECT_EQ(Anim->Left(), r.Left + 40) << byCaption;
+        EXPECT_EQ(Anim->QxAnimate1->AktPic(), 3) << "no time passed";
+        EXPECT_TRUE(Backend().Recorder().Records().empty()) << byCaption;
+    }
 }
 
 TEST_F(AnimWindowTest, WalkerPlaysItsStepAtFramesThreeAndEight) {

@@ -71,6 +71,7 @@ TEST_F(ExtraWindowTest, OpensWithTheGaugeEmptyAndTheListsLaidOut) {
     EXPECT_EQ(Extra->FileListBox1->Top(), 101);
     EXPECT_EQ(Extra->FileListBox1->Height(), 138);
     EXPECT_EQ(Extra->Qx3dLabel1->Caption().rfind("Qx3DLabel", 0), 0u);
+    EXPECT_TRUE(Extra->ScrollBar1->Focused()) << "the first tab stop";
 }
 
 TEST_F(ExtraWindowTest, ScrollBarSetsTheGauge) {

@@ -118,18 +118,16 @@ TEST_F(MainWindowTest, FirstButtonShowsItsStateCaption) {
 }
 
 TEST_F(MainWindowTest, TabVisitsOnlyTheBitButtonsInTabOrder) {
+    EXPECT_TRUE(frmMain->btnQxAnim->Focused());
     std::vector<TWinControl*> visited;
     for (int i = 0; i < 5; ++i) {
         Key(VK_TAB);
         Pump();
         visited.push_back(TWinControl::FromHandle(GetFocus()));
     }
-    std::vector<TWinControl*> expected{frmMain->btnQxAnim, frmMain->BitBtn1, frmMain->btnQxPicClip,
-                                       frmMain->btnSonstiges, frmMain->btnQxAnim};
-    // The first Tab may start from the first tab stop already focused when the window opened.
-    if (visited.front() == frmMain->BitBtn1)
-        expected = {frmMain->BitBtn1, frmMain->btnQxPicClip, frmMain->btnSonstiges,
-                    frmMain->btnQxAnim, frmMain->BitBtn1};
+    // The first tab stop has the focus when the window opens: the first Tab goes on from it.
+    std::vector<TWinControl*> expected{frmMain->BitBtn1, frmMain->btnQxPicClip,
+                                       frmMain->btnSonstiges, frmMain->btnQxAnim, frmMain->BitBtn1};
     EXPECT_EQ(visited, expected);
 }
 
@@ -167,6 +165,27 @@ TEST(MainWindowScript, AltSEndsTheProgram) {
     std::string log = RunScript("start\nwait 100\nkey Alt+S\nwait 100\n", &code);
     EXPECT_THAT(log, ::testing::HasSubstr("exit 0"));
     EXPECT_EQ(code, 0);
+}
+
+TEST(MainWindowScript, SpaceRightAfterStartOpensTheAnimationWindowAndSpaceClosesIt) {
+    // The main window opens with its first tab stop focused, the animation window with its
+    // close button; when it closes, the focus is back on the button that opened it.
+    std::string log = RunScript("start\nwait 100\nkey Space\nwait 200\ndump\n"
+                                "key Space\nwait 200\ndump\n"
+                                "key Space\nwait 200\ndump\n");
+    std::vector<std::size_t> dumps;
+    for (std::size_t at = log.find("frmMain: TfrmMain"); at != std::string::npos;
+         at = log.find("frmMain: TfrmMain", at + 1))
+        dumps.push_back(at);
+    ASSERT_EQ(dumps.size(), 3u) << log;
+    auto animOpenIn = [&](std::size_t i) {
+        std::size_t end = i + 1 < dumps.size() ? dumps[i + 1] : log.size();
+        return log.substr(dumps[i], end - dumps[i]).find("frmQxAnim: TfrmQxAnim") !=
+               std::string::npos;
+    };
+    EXPECT_TRUE(animOpenIn(0)) << "Space pressed btnQxAnim";
+    EXPECT_FALSE(animOpenIn(1)) << "Space pressed the close button";
+    EXPECT_TRUE(animOpenIn(2)) << "the focus came back to btnQxAnim";
 }
 
 TEST(MainWindowScript, DumpShowsTheWindowCentred) {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 namespace qx {
 namespace {
@@ -173,6 +176,58 @@ TEST(SdlBackend, WithoutDisplayAndWithoutDriverAskedForFails) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     EXPECT_NO_THROW({ SdlBackend backend; }) << "the offscreen driver asked for by name";
     unsetenv("SDL_VIDEODRIVER");
+}
+
+// Runs a command and gives what it printed.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::size_t n = fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// On a real X server (e2e.SdlTitle gives it one): the title in both of X's window names, each
+// in the encoding it is defined with.
+TEST(SdlBackend, TitleReachesTheDesktopInTheEncodingsXDefines) {
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    SdlBackend backend({320, 240});
+    backend.SetTitle("QxTitleProbe");
+    std::string wid;
+    for (int i = 0; i < 50 && wid.empty(); ++i) {
+        wid = Output("xdotool search --name '^QxTitleProbe$' 2>/dev/null | head -n1");
+        while (!wid.empty() && wid.back() == '\n')
+            wid.pop_back();
+        if (wid.empty()) usleep(20000);
+    }
+    ASSERT_FALSE(wid.empty()) << "the window was not found";
+    struct Case {
+        const char* Title; // UTF-8
+        const char* Type;  // of WM_NAME
+    } cases[] = {
+        {"Gr\u00fc\u00dfe aus QxTools", "STRING"},                  // all in ISO 8859-1
+        {"\u201eQxTools\u201c f\u00fcr 5 \u20ac", "COMPOUND_TEXT"}, // beyond it
+        {"Rauchtest", "STRING"},
+    };
+    for (const Case& c : cases) {
+        backend.SetTitle(c.Title);
+        const std::string wmName = std::string("WM_NAME(") + c.Type + ") = \"" + c.Title + "\"";
+        const std::string netName = std::string("_NET_WM_NAME(UTF8_STRING) = \"") + c.Title + "\"";
+        std::string props;
+        for (int i = 0; i < 50; ++i) {
+            props =
+                Output("LC_ALL=C.UTF-8 xprop -id " + wid + " WM_NAME _NET_WM_NAME WM_ICON_NAME");
+            if (props.find(wmName) != std::string::npos) break;
+            usleep(20000);
+        }
+        EXPECT_NE(props.find(wmName), std::string::npos) << props;
+        EXPECT_NE(props.find(netName), std::string::npos) << props;
+        EXPECT_NE(props.find(std::string("WM_ICON_NAME(") + c.Type + ")"), std::string::npos)
+            << props;
+    }
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <stdexcept>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace qx::test {
 namespace {
 
@@ -124,6 +127,39 @@ TEST_F(ApplicationTest, ShowMessageHasTheTitle) {
     ASSERT_EQ(Application()->ShownMessages().size(), 1u);
     EXPECT_EQ(Application()->ShownMessages()[0].Caption, "VARUZEV");
     EXPECT_EQ(Answered, 1);
+}
+
+TEST_F(ApplicationTest, AMessageBoxIsWideEnoughForItsCaption) {
+    // The caption shows whole and centred in the bar beside the system-menu box: the white
+    // text leaves a margin on both sides of the title area.
+    const char* captions[] = {"QxTools V 1.0f Demo", "Ein recht langer Titel f\xfcr eine Box", "X"};
+    for (const char* caption : captions) {
+        int leftGap = -1, rightGap = -1;
+        Backend().OnIdle = [&]() {
+            TForm* box = Screen()->ActiveForm();
+            if (!box || box == Form) return false;
+            System().Compose();
+            const TRect r = GetWindowRect(box->Handle());
+            const int left = r.Left + 4 + 19, right = r.Right - 4; // the title area
+            int first = right, last = left - 1;
+            for (int y = r.Top + 4; y < r.Top + 22; ++y)
+                for (int x = left; x < right; ++x)
+                    if (System().Screen().GetPixel(x, y) == ColorToPixel(clCaptionText)) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+            leftGap = first - left;
+            rightGap = right - 1 - last;
+            System().InjectKey(VK_RETURN, true);
+            System().InjectKey(VK_RETURN, false);
+            return true;
+        };
+        MessageBox("Kaputt", caption, MB_OK | MB_ICONSTOP);
+        Backend().OnIdle = nullptr;
+        EXPECT_GE(leftGap, 4) << caption;
+        EXPECT_GE(rightGap, 4) << caption;
+        EXPECT_LE(std::abs(leftGap - rightGap), 1) << caption << ": centred";
+    }
 }
 
 TEST_F(ApplicationTest, HintAfterThePauseHiddenOnClick) {

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "ui/Button.h"
+#include "ui/ControlCanvas.h"
 #include "ui/CustomControl.h"
 #include "ui/Edit.h"
 #include "ui/Font.h"
@@ -54,6 +55,104 @@ TEST(ComponentTest, OwnerDeletesOwnedAndOthersAreToldFirst) {
     log.clear();
     owner.reset();
     EXPECT_EQ(log, (std::vector<std::string>{"b gone"}));
+}
+
+// Paints itself in one colour, windowless or with a window of its own.
+template <class Base> class TColourBox : public Base {
+public:
+    TColourBox(TComponent* owner, TColor colour) : Base(owner), FColour(colour) {}
+
+protected:
+    void Paint() override {
+        this->Canvas()->Brush()->SetColor(FColour);
+        this->Canvas()->FillRect(this->ClientRect());
+    }
+
+private:
+    TColor FColour;
+};
+
+class ZOrderTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Form = NewForm(200, 150);
+    }
+    template <class Box> Box* Add(TColor colour, int left, int top) {
+        auto* b = new Box(Form, colour);
+        b->SetBounds(left, top, 40, 40);
+        b->SetParent(Form);
+        return b;
+    }
+    TColor At(TPoint client) {
+        Pump();
+        TControlCanvas::FreeDeviceContexts();
+        System().Compose();
+        TPoint p = Form->ClientToScreen(client);
+        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
+    }
+    TForm* Form = nullptr;
+};
+
+using TGraphicBox = TColourBox<TGraphicControl>;
+using TWindowedBox = TColourBox<TCustomControl>;
+
+TEST_F(ZOrderTest, WindowlessControlsChangeTheirPaintOrderAndHitTesting) {
+    auto* a = Add<TGraphicBox>(clRed, 10, 10);
+    auto* b = Add<TGraphicBox>(clLime, 30, 30);
+    auto* w = Add<TWindowedBox>(clBlue, 45, 45);
+    const TPoint overlap{40, 40}, underWindow{47, 47};
+    EXPECT_EQ(At(overlap), ColorToRGB(clLime)) << "the later one lies above";
+    a->BringToFront();
+    EXPECT_EQ(At(overlap), ColorToRGB(clRed));
+    EXPECT_EQ(Form->ControlAtPos(overlap, false), a);
+    EXPECT_EQ(Form->Controls().back(), a);
+    EXPECT_EQ(At(underWindow), ColorToRGB(clBlue)) << "windowed controls stay above";
+    a->SendToBack();
+    EXPECT_EQ(At(overlap), ColorToRGB(clLime));
+    EXPECT_EQ(Form->ControlAtPos(overlap, false), b);
+    EXPECT_EQ(Form->Controls().front(), a);
+    EXPECT_EQ(a->Parent(), Form);
+    EXPECT_EQ(w->Parent(), Form);
+}
+
+TEST_F(ZOrderTest, WindowedControlsChangeTheWindowOrderAndKeepWindowAndTabOrder) {
+    auto* a = Add<TWindowedBox>(clRed, 10, 10);
+    auto* b = Add<TWindowedBox>(clLime, 30, 30);
+    a->SetTabStop(true);
+    b->SetTabStop(true);
+    Pump();
+    const HWND ha = a->Handle();
+    const TPoint overlap{40, 40};
+    EXPECT_EQ(At(overlap), ColorToRGB(clLime));
+    a->SetFocus();
+    a->BringToFront();
+    EXPECT_EQ(At(overlap), ColorToRGB(clRed));
+    EXPECT_EQ(a->Handle(), ha) << "the same window, raised";
+    EXPECT_EQ(GetChildren(Form->Handle()).front(), ha);
+    EXPECT_EQ(WindowFromPoint(Form->ClientToScreen(overlap)), ha);
+    EXPECT_TRUE(a->Focused()) << "the focus stays";
+    EXPECT_EQ(a->TabOrder(), 0) << "z-order is not tab order";
+    EXPECT_EQ(b->TabOrder(), 1);
+    a->SendToBack();
+    EXPECT_EQ(At(overlap), ColorToRGB(clLime));
+    EXPECT_EQ(GetChildren(Form->Handle()).back(), ha);
+    EXPECT_EQ(WindowFromPoint(Form->ClientToScreen(overlap)), b->Handle());
+    EXPECT_EQ(a->TabOrder(), 0);
+
+    // Without a parent or a window there is nothing to order.
+    TWindowedBox lone(nullptr, clRed);
+    lone.BringToFront();
+    lone.SendToBack();
+}
+
+TEST_F(ZOrderTest, FormsChangeTheirPlaceAmongTheScreensWindows) {
+    TForm* other = NewForm(100, 100);
+    ASSERT_EQ(GetTopLevelWindows().front(), other->Handle());
+    Form->BringToFront();
+    EXPECT_EQ(GetTopLevelWindows().front(), Form->Handle());
+    Form->SendToBack();
+    EXPECT_EQ(GetTopLevelWindows().back(), Form->Handle());
 }
 
 class TClickGraphic : public TGraphicControl {

@@ -106,6 +106,103 @@ TEST_F(FocusTest, AltLetterReachesTheControlsThroughTheForm) {
     EXPECT_TRUE(Edits[2]->Focused());
 }
 
+// A form with edits, not shown yet; the first is no tab stop.
+class ShowFocusTest : public UiTest {
+protected:
+    TForm* FormWithEdits(TEdit* (&edits)[3]) {
+        TForm* f = nullptr;
+        Application()->CreateForm(f);
+        f->SetBounds(100, 100, 300, 200);
+        for (int i = 0; i < 3; ++i) {
+            edits[i] = new TEdit(f);
+            edits[i]->SetBounds(10, 10 + 30 * i, 60, 20);
+            edits[i]->SetParent(f);
+        }
+        edits[0]->SetTabStop(false);
+        return f;
+    }
+};
+
+TEST_F(ShowFocusTest, AFormShownWithoutActiveControlFocusesItsFirstTabStop) {
+    TEdit* edits[3];
+    TForm* f = FormWithEdits(edits);
+    f->Show();
+    Pump();
+    EXPECT_TRUE(edits[1]->Focused()) << "the first control in tab order that is a tab stop";
+    EXPECT_EQ(f->ActiveControl(), edits[1]);
+    EXPECT_EQ(edits[1]->Enters, 1);
+    Key(VK_TAB);
+    EXPECT_TRUE(edits[2]->Focused()) << "the first Tab goes on to the second stop";
+
+    // Nothing that can take the focus: the form keeps it.
+    TForm* empty = NewForm();
+    EXPECT_EQ(GetFocus(), empty->Handle());
+    EXPECT_EQ(empty->ActiveControl(), nullptr);
+}
+
+TEST_F(ShowFocusTest, AFormActivatedAgainGivesTheFocusBackToItsControl) {
+    TEdit* edits[3];
+    TForm* f = FormWithEdits(edits);
+    f->Show();
+    Pump();
+    edits[2]->SetFocus();
+    TEdit* other[3];
+    TForm* g = FormWithEdits(other);
+    g->SetLeft(450);
+    g->Show();
+    Pump();
+    EXPECT_TRUE(other[1]->Focused());
+    EXPECT_FALSE(f->Active());
+    Click(f->ClientToScreen({200, 150})); // on the form, beside its edits
+    Pump();
+    EXPECT_TRUE(f->Active());
+    EXPECT_TRUE(edits[2]->Focused());
+    SetActiveWindow(g->Handle());
+    Pump();
+    EXPECT_TRUE(other[1]->Focused());
+}
+
+TEST_F(ShowFocusTest, ADeletedControlLeavesTheTabOrder) {
+    TEdit* edits[3];
+    TForm* f = FormWithEdits(edits);
+    f->Show();
+    Pump();
+    ASSERT_TRUE(edits[1]->Focused());
+    delete edits[1];
+    EXPECT_EQ(edits[2]->TabOrder(), 1) << "the tab order closes up";
+    EXPECT_EQ(f->ActiveControl(), nullptr);
+    TEdit* other[3];
+    TForm* g = FormWithEdits(other);
+    g->SetLeft(450);
+    g->Show();
+    Pump();
+    SetActiveWindow(f->Handle());
+    Pump();
+    EXPECT_TRUE(edits[2]->Focused()) << "the first tab stop that is left";
+}
+
+TEST_F(ShowFocusTest, TheFocusComesBackAfterAModalFormCloses) {
+    TEdit* edits[3];
+    TForm* f = FormWithEdits(edits);
+    f->Show();
+    Pump();
+    edits[2]->SetFocus();
+    TEdit* inDialog[3];
+    std::unique_ptr<TForm> dlg(FormWithEdits(inDialog));
+    bool dialogFocused = false;
+    Backend().OnIdle = [&]() {
+        dialogFocused = inDialog[1]->Focused();
+        dlg->SetModalResult(mrOk);
+        return true;
+    };
+    dlg->ShowModal();
+    Backend().OnIdle = nullptr;
+    Pump();
+    EXPECT_TRUE(dialogFocused);
+    EXPECT_TRUE(edits[2]->Focused());
+    EXPECT_EQ(edits[2]->Enters, 2);
+}
+
 TEST_F(FormTest, ShowModalDisablesOwnerKeepsTimersAndNests) {
     TForm* main = NewForm();
     TTimer timer(nullptr);

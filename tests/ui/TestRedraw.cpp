@@ -13,10 +13,12 @@ public:
     using TCustomControl::TCustomControl;
     int Paints = 0, Erases = 0;
     bool InPaintMessage = false;
+    TRect PaintClip;
 
 protected:
     void Paint() override {
         ++Paints;
+        PaintClip = Canvas()->ClipRect();
         Canvas()->Brush()->SetColor(clWhite);
         Canvas()->FillRect(ClientRect());
     }
@@ -155,6 +157,30 @@ TEST_F(RedrawTest, GraphicCanvasDrawsOnItsControlOnly) {
     EXPECT_EQ(System().Screen().GetPixel(o.X, o.Y), 0x00FF00u) << "inside";
     EXPECT_EQ(System().Screen().GetPixel(o.X + 30, o.Y), 0xFFFFFFu) << "clipped at the right";
     EXPECT_EQ(System().Screen().GetPixel(o.X - 1, o.Y), 0xFFFFFFu) << "clipped at the left";
+}
+
+TEST_F(RedrawTest, ClipRectLeavesOutWhatAnotherWindowCovers) {
+    // Another form over the host from x 36 of its client area on.
+    TForm* other = NewForm(100, 300);
+    const TPoint host = Host->ClientToScreen({0, 0});
+    other->SetBounds(host.X + 36, 0, 200, 400);
+    Pump();
+    ASSERT_TRUE(other->Active());
+    EXPECT_EQ(Host->Canvas()->ClipRect(), TRect(0, 0, 36, 80)) << "custom control";
+    EXPECT_EQ(Graphic->Canvas()->ClipRect(), TRect(0, 0, 16, 20)) << "graphic control";
+    Reset();
+    Host->Invalidate();
+    Pump();
+    EXPECT_EQ(Host->Paints, 1);
+    EXPECT_EQ(Host->PaintClip, TRect(0, 0, 36, 80)) << "painting is clipped the same way";
+
+    // Moved away, it uncovers the rest, which alone is painted.
+    Reset();
+    other->SetBounds(600, 0, 200, 400);
+    Pump();
+    EXPECT_EQ(Host->Paints, 1);
+    EXPECT_EQ(Host->PaintClip, TRect(36, 0, 100, 80));
+    EXPECT_EQ(Host->Canvas()->ClipRect(), TRect(0, 0, 100, 80));
 }
 
 TEST_F(RedrawTest, KeptContextsAreFreedWhenIdle) {

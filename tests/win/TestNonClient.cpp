@@ -49,6 +49,25 @@ TEST_F(NonClientTest, SizeableCaptionedWindowHasTheClassicClientArea) {
     EXPECT_EQ(ScreenPixel(103, 73), Px(clWindowFrame)) << "the frame's inner line is just left";
 }
 
+TEST_F(NonClientTest, TheDesktopWindowGetsTheTitleInUtf8) {
+    // Window texts are code page 1252; the desktop's title is UTF-8.
+    HWND h = TopLevel(100, 50, 300, 200, Sizeable | WS_VISIBLE);
+    struct Case {
+        const char* Text; // code page 1252
+        const char* Utf8;
+    } cases[] = {
+        {"Gr\xfc\xdf"
+         "e",
+         "Gr\u00fc\u00dfe"},
+        {"\x84QxTools\x93 \x80", "\u201eQxTools\u201c \u20ac"},
+        {"QxTools V 1.0f Demo", "QxTools V 1.0f Demo"},
+    };
+    for (const Case& c : cases) {
+        SetWindowText(h, c.Text);
+        EXPECT_EQ(Backend().Title(), c.Utf8) << c.Utf8;
+    }
+}
+
 TEST(NonClientPaint, CoversExactlyTheNonClientPixels) {
     struct Case {
         const char* Name;
