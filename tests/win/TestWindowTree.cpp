@@ -94,7 +94,7 @@ TEST_F(WindowTreeTest, ManyChildrenClipSiblingsAboveThem) {
     Pump();
     Fill(Kids[0], clRed);
     EXPECT_EQ(ScreenPixel(6, 2), 0xFF0000u) << "the moved window left";
-    EXPECT_EQ(ScreenPixel(102, 102), 0xFFFFFFu) << "the moved window painted at its place";
+    EXPECT_EQ(ScreenPixel(102, 102), 0x0000FFu) << "the moved window took its pixels along";
     // Below the grid, it is cut by the children instead.
     SetWindowPos(over, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     MoveWindow(over, 4, 0, 10, 8, true);
