@@ -356,6 +356,22 @@ TEST_F(SoundTest, ObserverHearsEveryCallButTheQuery) {
     EXPECT_EQ(lines.size(), 7u) << "removed";
 }
 
+TEST_F(SoundTest, TheRecorderKeepsTheLatestWhileTheObserverHearsEverySound) {
+    constexpr std::size_t plays = 2 * RecordingAudio::RecordCapacity + 3;
+    std::size_t heard = 0;
+    SetSoundObserver([&](const SoundEvent&) { ++heard; });
+    Recorder().ClearRecords();
+    for (std::size_t i = 0; i < plays; ++i) {
+        Backend().SetNow(i);
+        sndPlaySound(i % 2 ? "SystemHand" : "WALK.WAV", SND_ASYNC);
+    }
+    EXPECT_EQ(heard, plays) << "every sound as it starts";
+    ASSERT_EQ(Recorder().Records().size(), RecordingAudio::RecordCapacity) << "bounded";
+    EXPECT_EQ(Recorder().Records().Total(), plays);
+    EXPECT_EQ(Recorder().Records().back().StartMs, plays - 1) << "the newest kept";
+    EXPECT_EQ(Recorder().Records().front().StartMs, plays - RecordingAudio::RecordCapacity);
+}
+
 // A backend without a sink: the service keeps the timing itself.
 class SinklessBackend : public HeadlessBackend {
 public:
