@@ -75,8 +75,6 @@ std::string QuoteForLog(const std::string& utf8) {
 ScriptDriver::ScriptDriver(const Script& script, std::ostream& log, std::ostream& err)
     : FScript(script), FLog(log), FErr(err) {}
 
-ScriptDriver::~ScriptDriver() = default;
-
 int ScriptDriver::Run(const ProgramMain& program) {
     const std::vector<Command>& cmds = FScript.Commands;
     auto start = std::find_if(cmds.begin(), cmds.end(),

@@ -36,7 +36,7 @@ public:
     static constexpr int CloseTurnLimit = 1000;
 
     ScriptDriver(const Script& script, std::ostream& log, std::ostream& err);
-    ~ScriptDriver();
+    ~ScriptDriver() = default;
     ScriptDriver(const ScriptDriver&) = delete;
     ScriptDriver& operator=(const ScriptDriver&) = delete;
 
