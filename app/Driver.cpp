@@ -85,8 +85,6 @@ std::string QuoteForLog(const std::string& utf8) {
 ScriptDriver::ScriptDriver(const Script& script, std::ostream& log, std::ostream& err)
     : FScript(script), FLog(log), FErr(err) {}
 
-ScriptDriver::~ScriptDriver() = default;
-
 int ScriptDriver::Run(const ProgramMain& program) {
     const std::vector<Command>& cmds = FScript.Commands;
     auto start = std::find_if(cmds.begin(), cmds.end(),
@@ -136,6 +134,11 @@ int ScriptDriver::Run(const ProgramMain& program) {
     int code = 0;
     try {
         WindowSystem::Start(std::move(backend), options);
+        // Each box as it opens: the application keeps only the latest.
+        Application()->SetLogObserver({nullptr, [this](const TShownMessage& m) {
+                                           Log(std::string(m.Error ? "error " : "message ") +
+                                               QuoteForLog(AnsiToUtf8(m.Text)));
+                                       }});
         code = program();
     } catch (const ProgramStuck&) {
         FErr << FScript.Name << ": the program does not end when closed\n";
@@ -146,7 +149,6 @@ int ScriptDriver::Run(const ProgramMain& program) {
         code = ExitProgramFailed;
         FFailed = true;
     }
-    ReportMessages();
     Log("exit " + std::to_string(code));
     FLog.flush();
     if (FFailed) return ExitCommandFailed;
@@ -163,7 +165,6 @@ bool ScriptDriver::Turn(bool busy) {
         ~Leave() { Flag = false; }
     } leave{FInTurn};
 
-    ReportMessages();
     if (WaitGoesOn(busy)) return true;
     const std::vector<Command>& cmds = FScript.Commands;
     if (FNext < cmds.size() && !FFailed) {
@@ -256,26 +257,6 @@ void ScriptDriver::CloseProgram() {
         PostQuitMessage(0);
     } else if (FCloseTurns > CloseTurnLimit) {
         throw ProgramStuck{};
-    }
-}
-
-void ScriptDriver::ReportMessages() {
-    if (!WindowSystem::Running()) return;
-    TApplication* app = Application();
-    const std::vector<TShownMessage>& shown = app->ShownMessages();
-    const std::vector<String>& errors = app->ErrorLog();
-    while (FMessagesSeen < shown.size()) {
-        const TShownMessage& m = shown[FMessagesSeen++];
-        // An error box shows the text of an exception the application logged; the log also
-        // holds errors that got no box of their own (one box at a time).
-        bool isError = false;
-        for (std::size_t j = FErrorsSeen; j < errors.size(); ++j)
-            if (errors[j] == m.Text) {
-                isError = true;
-                FErrorsSeen = j + 1;
-                break;
-            }
-        Log(std::string(isError ? "error " : "message ") + QuoteForLog(AnsiToUtf8(m.Text)));
     }
 }
 

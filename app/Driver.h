@@ -36,7 +36,7 @@ public:
     static constexpr int CloseTurnLimit = 1000;
 
     ScriptDriver(const Script& script, std::ostream& log, std::ostream& err);
-    ~ScriptDriver();
+    ~ScriptDriver() = default;
     ScriptDriver(const ScriptDriver&) = delete;
     ScriptDriver& operator=(const ScriptDriver&) = delete;
 
@@ -50,7 +50,6 @@ private:
     void Execute(const Command& c);
     bool WaitGoesOn(bool busy);
     void CloseProgram();
-    void ReportMessages();
     void Dump();
     void DumpComponent(const TComponent* c, const TForm* form, int ownerLevel);
     void Log(const std::string& utf8);
@@ -61,8 +60,6 @@ private:
     ScriptBackend* FBackend = nullptr;
     std::size_t FNext = 0;
     std::optional<std::uint64_t> FWaitUntil;
-    std::size_t FMessagesSeen = 0;
-    std::size_t FErrorsSeen = 0;
     bool FInTurn = false;
     bool FFailed = false;
     bool FScriptEnded = false;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace qx {
@@ -87,7 +88,11 @@ void TQxGauge::SetProgress(Longint value) {
 }
 
 void TQxGauge::AddProgress(Longint amount) {
-    SetProgress(Int32(std::int64_t(FProgress) + amount));
+    // Saturated, not wrapped: a step past the 32-bit range ends at its edge, where the setter
+    // then clamps into MinValue..MaxValue as for any assignment.
+    const std::int64_t sum = std::int64_t(FProgress) + amount;
+    SetProgress(Longint(std::clamp<std::int64_t>(sum, std::numeric_limits<Longint>::min(),
+                                                 std::numeric_limits<Longint>::max())));
 }
 
 Integer TQxGauge::Percentage(Longint value) const {

@@ -1,5 +1,6 @@
 #include "components/QxWAV.h"
 
+#include "rtl/Exceptions.h"
 #include "rtl/FileSearch.h"
 #include "rtl/Strings.h"
 #include "rtl/UntypedFile.h"
@@ -24,11 +25,14 @@ constexpr UINT PlayFlags[] = {SND_SYNC, SND_ASYNC};
 
 using NameBuffer = std::array<char, TQxWAV::NameBufferSize>;
 
+// A name the buffer cannot hold is refused, not cut: its first 79 characters may name
+// another file.
 NameBuffer ToNameBuffer(const String& name) {
     NameBuffer buffer{};
-    const std::size_t n = std::min(name.size(), buffer.size() - 1);
-    std::memcpy(buffer.data(), name.data(), n);
-    buffer[n] = '\0';
+    if (name.size() >= buffer.size())
+        throw EInOutError(TQxWAV::NameTooLongError, LoadStr(SSoundNameTooLong));
+    std::memcpy(buffer.data(), name.data(), name.size());
+    buffer[name.size()] = '\0';
     return buffer;
 }
 
@@ -65,7 +69,13 @@ void TQxWAV::SetFileName(const String& value) {
 void TQxWAV::SetPlay(bool value) {
     FPlay = value;
     if (FPlay) {
-        const NameBuffer name = ToNameBuffer(FFileName);
+        NameBuffer name;
+        try {
+            name = ToNameBuffer(FFileName);
+        } catch (...) {
+            FPlay = false;
+            throw;
+        }
         sndPlaySound(name.data(), PlayFlags[FFlags == ASYNC ? 1 : 0]);
         FPlay = false;
     }

@@ -18,8 +18,10 @@ enum tFlags : Byte { SYNC, ASYNC };
 class TQxWAV : public TGraphicControl {
 public:
     // The text buffer a sound's name goes through: 79 characters and the terminating zero.
-    // A longer name is cut to 79 characters.
+    // Play and PlayWAV refuse a longer name with EInOutError (DOS error 123, an invalid name)
+    // before anything plays.
     static constexpr std::size_t NameBufferSize = 80;
+    static constexpr int NameTooLongError = 123;
     // The first byte the waveform samples (one past the usual 44-byte header).
     static constexpr Longint FirstSampleOffset = 45;
 

@@ -19,6 +19,7 @@ struct LogFont {
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison
     friend auto operator<=>(const LogFont&, const LogFont&) = default;
 };
 

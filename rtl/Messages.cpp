@@ -31,6 +31,7 @@ constexpr std::array<const char*, SMsgCount> Texts = {
     "Datei nicht zum Lesen geöffnet",
     "Datei nicht zum Schreiben geöffnet",
     "Ungültiger Dateiname",
+    "Ungültiger Dateiname: ein Klangname hat höchstens 79 Zeichen",
     "Ungültiger Dateizugriffscode",
     "Keine weiteren Dateien",
     "Negative Dateiposition",

@@ -26,6 +26,7 @@ enum MsgId : int {
     SFileNotOpenForInput,  // DOS error 104
     SFileNotOpenForOutput, // DOS error 105
     SInvalidFileName,      // a name that is too long or holds forbidden characters
+    SSoundNameTooLong,     // a sound's name longer than the 79 characters a player takes
     SInvalidAccessCode,    // DOS error 12: a file-open mode other than 0, 1, 2
     SNoMoreFiles,          // DOS error 18
     SNegativeSeek,         // DOS error 131

@@ -130,6 +130,8 @@ void TApplication::HandleException(const std::exception& e) {
 
 void TApplication::ShowException(const Exception& e) {
     FErrorLog.push_back(e.Message());
+    // A copy: the observer may replace itself.
+    if (auto logged = FLogObserver.ErrorLogged) logged(e.Message());
     // One box at a time: further errors while it is open are only logged.
     if (FErrorBoxOpen) return;
     FErrorBoxOpen = true;
@@ -139,11 +141,15 @@ void TApplication::ShowException(const Exception& e) {
     } reset{FErrorBoxOpen};
     String caption = FTitle;
     if (caption.empty() && FMainForm) caption = FMainForm->Caption();
+    FNextBoxIsError = true;
     MessageBox(e.Message(), caption, MB_OK | MB_ICONSTOP);
 }
 
 void TApplication::LogShownMessage(const String& caption, const String& text) {
-    FShownMessages.push_back({caption, text});
+    const TShownMessage shown{caption, text, FNextBoxIsError};
+    FNextBoxIsError = false;
+    FShownMessages.push_back(shown);
+    if (auto told = FLogObserver.MessageShown) told(shown);
 }
 
 void TApplication::SetShowHint(bool v) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rtl/Exceptions.h"
+#include "rtl/RingLog.h"
 #include "ui/ClassInfoMacro.h"
 #include "ui/Component.h"
 #include "ui/ControlMessages.h"
@@ -20,10 +21,20 @@ class THintWindow;
 
 using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
 
-// A message box that was shown, for tests and the headless driver's log.
+// A message box that was shown, for tests and the headless driver's log. Error: the default
+// error box of an exception.
 struct TShownMessage {
     String Caption;
     String Text;
+    bool Error = false;
+    bool operator==(const TShownMessage&) const = default;
+};
+
+// Told of each entry of the application's two logs as it is made, before a box opens (the
+// headless driver's log): the logs themselves keep only the latest.
+struct TApplicationLogObserver {
+    std::function<void(const String& error)> ErrorLogged;
+    std::function<void(const TShownMessage& shown)> MessageShown;
 };
 
 // The program: its forms, the message loop, idle work, hints and the default error box.
@@ -62,10 +73,13 @@ public:
     void ShowException(const Exception& e);
     TExceptionEvent OnException;
     TNotifyEvent OnIdle;
-    const std::vector<String>& ErrorLog() const { return FErrorLog; }
-    // Every message box the program showed, oldest first.
-    const std::vector<TShownMessage>& ShownMessages() const { return FShownMessages; }
+    // The latest LogCapacity errors and message boxes, oldest first: a timer that raises
+    // every millisecond must not fill memory. The observer sees every one.
+    static constexpr std::size_t LogCapacity = 1000;
+    const TRingLog<String>& ErrorLog() const { return FErrorLog; }
+    const TRingLog<TShownMessage>& ShownMessages() const { return FShownMessages; }
     void LogShownMessage(const String& caption, const String& text);
+    void SetLogObserver(TApplicationLogObserver observer) { FLogObserver = std::move(observer); }
 
     // Hints.
     bool ShowHint() const { return FShowHint; }
@@ -98,9 +112,11 @@ private:
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
     String FTitle;
-    std::vector<String> FErrorLog;
-    std::vector<TShownMessage> FShownMessages;
+    TRingLog<String> FErrorLog{LogCapacity};
+    TRingLog<TShownMessage> FShownMessages{LogCapacity};
+    TApplicationLogObserver FLogObserver;
     bool FErrorBoxOpen = false;
+    bool FNextBoxIsError = false; // the box ShowException opens next
 
     bool FShowHint = true;
     unsigned FHintPause = DefaultHintPause;

@@ -36,6 +36,7 @@ struct SoundEvent {
     std::string What;          // the file's full DOS name, or the system sound's name
     std::uint64_t StartMs = 0; // on the window system's clock
     std::uint32_t LengthMs = 0;
+    std::string Problem; // why the sound found was not played (too long), else empty
 };
 
 // Where the sound service sends its samples, one sound at a time. A backend provides one

@@ -8,7 +8,10 @@
 #include "win/WindowSystem.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -125,22 +128,111 @@ std::shared_ptr<const SoundData> DecodeMemoryImage(const char* image) {
     return DecodeWav({p, total});
 }
 
-std::shared_ptr<const SoundData> LoadFile(std::string_view name, std::string& dosName) {
+// What a file's content is known by on the host: another size, time of change or file there
+// means other content.
+struct FileIdentity {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    std::int64_t ModifiedNs = 0;
+    std::int64_t ChangedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(const struct stat& st) {
+    auto ns = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+// A file decoded once: its samples, or why it cannot be played.
+struct DecodedFile {
+    FileIdentity Identity;
+    std::shared_ptr<const SoundData> Data;
+    std::string Problem;
+};
+
+// The files decoded last, newest first: a sound that plays again (the walker's step twice a
+// second) is neither read nor decoded again, and hands the sink the same samples, which it
+// converts only once. At most CachedSoundFiles entries and MaxSoundSampleBytes of samples.
+constexpr std::size_t CachedSoundFiles = 4;
+
+std::vector<DecodedFile>& DecodedFiles() {
+    static std::vector<DecodedFile> files;
+    return files;
+}
+
+const DecodedFile* FindDecoded(const FileIdentity& id) {
+    std::vector<DecodedFile>& files = DecodedFiles();
+    auto it = std::find_if(files.begin(), files.end(),
+                           [&](const DecodedFile& f) { return f.Identity == id; });
+    if (it == files.end()) return nullptr;
+    std::rotate(files.begin(), it, it + 1);
+    return &files.front();
+}
+
+const DecodedFile& RememberDecoded(DecodedFile file) {
+    std::vector<DecodedFile>& files = DecodedFiles();
+    files.insert(files.begin(), std::move(file));
+    std::size_t bytes = 0, keep = 0;
+    for (const DecodedFile& f : files) {
+        bytes += f.Data ? f.Data->Samples.size() : 0;
+        if (keep > 0 && (keep == CachedSoundFiles || bytes > MaxSoundSampleBytes)) break;
+        ++keep;
+    }
+    files.resize(keep);
+    return files.front();
+}
+
+std::string TooLongProblem(std::string_view what, std::uint32_t lengthMs) {
+    return std::string(what) + ": " + std::to_string(lengthMs / 1000) + " s, longer than the " +
+           std::to_string(MaxSoundMs / 1000) + " s the service plays";
+}
+
+std::shared_ptr<const SoundData> LoadFile(std::string_view name, std::string& dosName,
+                                          std::string& problem) {
     const THostPath path = ResolveDosPath(name, TResolveMode::Existing);
     if (path.Error != 0 || path.Name.empty()) return nullptr;
-    std::vector<std::uint8_t> bytes;
+    // Opened beneath the drive folder and without waiting: a FIFO or a link swapped in
+    // after the resolve is no sound file.
+    THostFile f;
     try {
-        bytes = ReadHostFile(path, MaxSoundFileBytes);
+        f = THostFile::OpenIfRegular(path, O_RDONLY);
     } catch (const EInOutError&) {
-        return nullptr; // no ordinary file on the drive, unreadable, or too long
+        return nullptr;
     }
-    auto data = DecodeWav(bytes);
-    if (data) {
-        dosName = std::string(1, path.Drive) + ":" + path.DosDir;
-        if (dosName.back() != '\\') dosName += '\\';
-        dosName += path.Name;
+    if (!f.IsOpen()) return nullptr;
+    std::string fullName = std::string(1, path.Drive) + ":" + path.DosDir;
+    if (fullName.back() != '\\') fullName += '\\';
+    fullName += path.Name;
+
+    // Known by what was opened, so that the cache never answers for another file.
+    struct stat st {};
+    const bool known = fstat(f.Handle(), &st) == 0 && S_ISREG(st.st_mode);
+    const DecodedFile* decoded = known ? FindDecoded(IdentityOf(st)) : nullptr;
+    if (!decoded) {
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = f.ReadAll(MaxSoundFileBytes);
+        } catch (const EInOutError&) {
+            return nullptr; // unreadable, or too long
+        }
+        DecodedFile file;
+        file.Identity = known ? IdentityOf(st) : FileIdentity{};
+        file.Data = DecodeWav(bytes);
+        if (file.Data && file.Data->LengthMs > MaxSoundMs) {
+            file.Problem = TooLongProblem(fullName, file.Data->LengthMs);
+            file.Data = nullptr;
+        }
+        if (!known) {
+            problem = file.Problem;
+            if (file.Data) dosName = fullName;
+            return file.Data;
+        }
+        decoded = &RememberDecoded(std::move(file));
     }
-    return data;
+    problem = decoded->Problem;
+    if (decoded->Data) dosName = fullName;
+    return decoded->Data;
 }
 
 // SDL's loader allocates what a chunk's header claims before it reads the chunk: a chunk that
@@ -245,8 +337,12 @@ bool sndPlaySound(const char* name, UINT flags) {
         for (const NamedSound& s : SystemSounds())
             if (s.Data == data) e.What = s.Name;
     } else {
-        data = LoadFile(name, e.What);
+        data = LoadFile(name, e.What, e.Problem);
         e.Source = SoundSource::File;
+    }
+    if (memory && data && data->LengthMs > MaxSoundMs) {
+        e.Problem = TooLongProblem("(memory)", data->LengthMs);
+        data = nullptr;
     }
     if (!data) {
         e.What.clear();
@@ -317,16 +413,18 @@ std::string SoundEventText(const SoundEvent& e) {
         r += '"';
     }
     r += ' ' + SoundFlagsText(e.Flags) + ' ';
+    // Why a sound found was not played, after what the call did instead.
+    const std::string problem = e.Problem.empty() ? "" : " (" + e.Problem + ")";
     switch (e.Source) {
     case SoundSource::File: r += "file " + e.What; break;
     case SoundSource::System: r += "system " + e.What; break;
     case SoundSource::Default: r += "default " + e.What; break;
     case SoundSource::Memory: r += "memory"; break;
-    case SoundSource::None: return r + "none";
+    case SoundSource::None: return r + "none" + problem;
     case SoundSource::Refused: return r + "refused";
     case SoundSource::Stop: break;
     }
-    return r + ' ' + std::to_string(e.LengthMs) + "ms";
+    return r + ' ' + std::to_string(e.LengthMs) + "ms" + problem;
 }
 
 } // namespace qx

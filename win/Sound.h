@@ -59,5 +59,11 @@ std::shared_ptr<const SoundData> DecodeWav(std::span<const std::uint8_t> image);
 // The largest WAV file or image the service reads, and the most samples it keeps decoded.
 inline constexpr std::size_t MaxSoundFileBytes = 32u << 20;
 inline constexpr std::size_t MaxSoundSampleBytes = 64u << 20;
+// The longest sound the service plays: a sink converts a whole sound to its device at once,
+// and ten minutes at 44.1 kHz, 16-bit stereo are 106 MB. A longer one is treated as a name
+// not found (the default sound, or a failure with SND_NODEFAULT), with the reason in its
+// event. A file is decoded once for its content: the same file again hands over the same
+// samples, a changed one is read anew.
+inline constexpr std::uint32_t MaxSoundMs = 10 * 60 * 1000;
 
 } // namespace qx

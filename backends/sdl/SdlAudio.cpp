@@ -143,24 +143,100 @@ SdlAudio::DeviceFormat SdlAudio::Format() {
     return FFormat;
 }
 
-std::vector<std::uint8_t> SdlAudio::Convert(const SoundData& sound, const DeviceFormat& to) {
+std::vector<std::uint8_t> SdlAudio::Convert(const SoundData& sound, const DeviceFormat& to,
+                                            std::size_t limit) {
     if (sound.Samples.empty() || sound.Channels <= 0 || sound.Channels > UCHAR_MAX ||
-        to.Channels <= 0 || to.Channels > UCHAR_MAX)
+        to.Channels <= 0 || to.Channels > UCHAR_MAX || sound.Rate <= 0 || to.Rate <= 0)
         return {};
-    SDL_AudioCVT cvt;
-    const int r = SDL_BuildAudioCVT(&cvt, sound.Format, Uint8(sound.Channels), sound.Rate,
-                                    to.Format, Uint8(to.Channels), to.Rate);
-    if (r < 0) return {};
-    if (r == 0) return sound.Samples;
-    const std::size_t size = sound.Samples.size();
-    if (cvt.len_mult <= 0 || size > std::size_t(INT_MAX / cvt.len_mult)) return {};
-    std::vector<std::uint8_t> buffer(size * std::size_t(cvt.len_mult));
-    std::memcpy(buffer.data(), sound.Samples.data(), size);
-    cvt.buf = buffer.data();
-    cvt.len = int(size);
-    if (SDL_ConvertAudio(&cvt) != 0) return {};
-    buffer.resize(std::size_t(cvt.len_cvt));
-    return buffer;
+    const std::size_t fromFrame = SDL_AUDIO_BITSIZE(sound.Format) / 8 * std::size_t(sound.Channels);
+    const std::size_t toFrame = SDL_AUDIO_BITSIZE(to.Format) / 8 * std::size_t(to.Channels);
+    if (fromFrame == 0 || toFrame == 0) return {};
+    // What the result will take, known before anything is allocated (a frame of slack for the
+    // resampler's rounding).
+    const std::uint64_t frames = sound.Samples.size() / fromFrame;
+    const std::uint64_t expected =
+        (frames * std::uint64_t(to.Rate) / std::uint64_t(sound.Rate) + 2) * toFrame;
+    if (expected > limit) return {};
+    if (sound.Format == to.Format && sound.Channels == to.Channels && sound.Rate == to.Rate)
+        return sound.Samples;
+
+    SDL_AudioStream* stream = SDL_NewAudioStream(sound.Format, Uint8(sound.Channels), sound.Rate,
+                                                 to.Format, Uint8(to.Channels), to.Rate);
+    if (!stream) return {};
+    struct Free {
+        SDL_AudioStream* Stream;
+        ~Free() { SDL_FreeAudioStream(Stream); }
+    } free{stream};
+    // The result has exactly this many frames; the resampler keeps some back until silence
+    // follows, so silence goes in after the sound and what comes out past them is dropped.
+    const std::size_t wanted =
+        std::size_t((frames * std::uint64_t(to.Rate) + std::uint64_t(sound.Rate) - 1) /
+                    std::uint64_t(sound.Rate)) *
+        toFrame;
+    // In pieces, so that SDL's working buffers stay small whatever the sound's length.
+    constexpr std::size_t pieceFrames = 16384;
+    std::vector<std::uint8_t> out;
+    out.reserve(wanted);
+    std::vector<std::uint8_t> piece(pieceFrames * toFrame);
+    auto drain = [&]() {
+        for (;;) {
+            const int got = SDL_AudioStreamGet(stream, piece.data(), int(piece.size()));
+            if (got < 0) return false;
+            if (got == 0) return true;
+            const std::size_t take = std::min(std::size_t(got), wanted - out.size());
+            out.insert(out.end(), piece.begin(), piece.begin() + std::ptrdiff_t(take));
+        }
+    };
+    const std::size_t bytes = std::size_t(frames) * fromFrame;
+    for (std::size_t pos = 0; pos < bytes; pos += pieceFrames * fromFrame) {
+        const std::size_t n = std::min(pieceFrames * fromFrame, bytes - pos);
+        if (SDL_AudioStreamPut(stream, sound.Samples.data() + pos, int(n)) != 0 || !drain())
+            return {};
+    }
+    // Unsigned formats are silent at their middle value, signed ones at 0.
+    std::vector<std::uint8_t> silence(pieceFrames * fromFrame, 0);
+    if (sound.Format == AUDIO_U8)
+        std::fill(silence.begin(), silence.end(), 0x80);
+    else if (sound.Format == AUDIO_U16LSB || sound.Format == AUDIO_U16MSB)
+        for (std::size_t i = sound.Format == AUDIO_U16LSB ? 1 : 0; i < silence.size(); i += 2)
+            silence[i] = 0x80;
+    if (SDL_AudioStreamPut(stream, silence.data(), int(silence.size())) != 0 || !drain() ||
+        SDL_AudioStreamFlush(stream) != 0 || !drain())
+        return {};
+    return out;
+}
+
+std::size_t SdlAudio::Conversions() {
+    std::lock_guard<std::mutex> dl(FDeviceLock);
+    return FConversionCount;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>>
+SdlAudio::DeviceSamples(const std::shared_ptr<const SoundData>& sound) {
+    auto same = [&](const Conversion& c) {
+        return c.Source == sound && c.Format.Format == FFormat.Format &&
+               c.Format.Rate == FFormat.Rate && c.Format.Channels == FFormat.Channels;
+    };
+    auto it = std::find_if(FConversions.begin(), FConversions.end(), same);
+    if (it == FConversions.end()) {
+        ++FConversionCount;
+        std::vector<std::uint8_t> pcm = Convert(*sound, FFormat);
+        Conversion c{sound, FFormat, nullptr};
+        if (!pcm.empty() || sound->Samples.empty())
+            c.Pcm = std::make_shared<const std::vector<std::uint8_t>>(std::move(pcm));
+        FConversions.insert(FConversions.begin(), std::move(c));
+        // The newest few, and together no more than one sound may take.
+        std::size_t bytes = 0, keep = 0;
+        for (const Conversion& k : FConversions) {
+            bytes += k.Pcm ? k.Pcm->size() : 0;
+            if (keep > 0 && (keep == CachedConversions || bytes > MaxConvertedBytes)) break;
+            ++keep;
+        }
+        FConversions.resize(keep);
+        return FConversions.front().Pcm;
+    }
+    std::rotate(FConversions.begin(), it, it + 1);
+    return FConversions.front().Pcm;
 }
 
 void SdlAudio::Start(const SoundEvent& event, std::shared_ptr<const SoundData> sound, bool loop) {
@@ -168,14 +244,13 @@ void SdlAudio::Start(const SoundEvent& event, std::shared_ptr<const SoundData> s
     {
         std::lock_guard<std::mutex> dl(FDeviceLock);
         if (sound && OpenDevice()) {
-            std::vector<std::uint8_t> pcm = Convert(*sound, FFormat);
-            if (!pcm.empty() || sound->Samples.empty()) {
+            if (auto pcm = DeviceSamples(sound)) {
                 std::lock_guard<std::mutex> l(FLock);
                 FPcm = std::move(pcm);
                 FPos = 0;
                 FLoop = loop;
                 FDrained = false;
-                FActive = !FPcm.empty();
+                FActive = !FPcm->empty();
                 FIdleSince = SDL_GetTicks64();
                 onDevice = true;
             }
@@ -223,7 +298,7 @@ std::optional<std::uint64_t> SdlAudio::EndsAt() {
                                                  std::uint64_t(FFormat.Channels) *
                                                  (SDL_AUDIO_BITSIZE(FFormat.Format) / 8);
             std::uint64_t ms = DeviceBufferFrames * 1000ull / std::uint64_t(FFormat.Rate);
-            if (bytesPerSecond) ms += (FPcm.size() - FPos) * 1000 / bytesPerSecond;
+            if (bytesPerSecond) ms += (FPcm->size() - FPos) * 1000 / bytesPerSecond;
             return ClockNow() + std::max<std::uint64_t>(ms, 1);
         }
     }
@@ -239,7 +314,7 @@ void SdlAudio::WaitForEnd() {
                                                  std::uint64_t(FFormat.Channels) *
                                                  (SDL_AUDIO_BITSIZE(FFormat.Format) / 8);
             const std::uint64_t left =
-                bytesPerSecond ? (FPcm.size() - FPos) * 1000 / bytesPerSecond : 0;
+                bytesPerSecond ? (FPcm->size() - FPos) * 1000 / bytesPerSecond : 0;
             if (!FEnded.wait_for(l, std::chrono::milliseconds(left + StuckDeviceMs),
                                  [this] { return !FActive; })) {
                 FActive = false;
@@ -267,11 +342,11 @@ void SdlAudio::Fill(std::uint8_t* stream, int len) {
     std::size_t off = 0;
     const std::size_t total = std::size_t(std::max(len, 0));
     while (FActive && !FDrained && off < total) {
-        const std::size_t n = std::min(total - off, FPcm.size() - FPos);
-        std::memcpy(stream + off, FPcm.data() + FPos, n);
+        const std::size_t n = std::min(total - off, FPcm->size() - FPos);
+        std::memcpy(stream + off, FPcm->data() + FPos, n);
         FPos += n;
         off += n;
-        if (FPos == FPcm.size()) {
+        if (FPos == FPcm->size()) {
             if (FLoop)
                 FPos = 0;
             else

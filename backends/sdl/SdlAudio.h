@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,8 +13,9 @@ namespace qx {
 
 // The audio device through SDL: opened on the first sound, closed again after a second
 // without one (so that an idle program has no audio thread waking it), and each sound
-// converted to the device's format. Where no device can be opened (no sound card, CI) the
-// sounds go to a silent sink with the same timing. SDL_AUDIODRIVER=disk with
+// converted to the device's format once (the service hands over the same samples for the
+// same file, so a sound played again is not converted again). Where no device can be opened (no
+// sound card, CI) the sounds go to a silent sink with the same timing. SDL_AUDIODRIVER=disk with
 // SDL_DISKAUDIOFILE writes the samples to a file.
 class SdlAudio : public AudioSink {
 public:
@@ -27,6 +29,11 @@ public:
     static constexpr int DeviceChannels = 2;
     static constexpr int DeviceBufferFrames = 1024;
     static constexpr std::uint64_t IdleCloseMs = 1000;
+    // The most one converted sound may take: the service's longest sound at the device's
+    // usual format with room to spare. A sound beyond it plays silently with its timing.
+    static constexpr std::size_t MaxConvertedBytes = 160u << 20;
+    // Converted sounds kept for the next play of the same samples.
+    static constexpr std::size_t CachedConversions = 4;
 
     SdlAudio();
     ~SdlAudio() override;
@@ -44,8 +51,13 @@ public:
     DeviceFormat Format();
     // Closes the device now (it opens again with the next sound).
     void CloseDevice();
-    // Converts samples to the device's format (what the device gets); empty when SDL cannot.
-    static std::vector<std::uint8_t> Convert(const SoundData& sound, const DeviceFormat& to);
+    // Converts samples to the device's format (what the device gets); empty when SDL cannot
+    // or the result would be larger than `limit`. Never takes more than the result and a
+    // small working buffer.
+    static std::vector<std::uint8_t> Convert(const SoundData& sound, const DeviceFormat& to,
+                                             std::size_t limit = MaxConvertedBytes);
+    // Sounds converted so far (a sound played again from the cache is not counted).
+    std::size_t Conversions();
 
 private:
     static void Callback(void* self, std::uint8_t* stream, int len);
@@ -53,6 +65,18 @@ private:
     bool OpenDevice(); // with FDeviceLock held
     void CloseDeviceLocked();
     void CloserLoop();
+    // The samples for the device, converted now or taken from the cache; null when they cannot
+    // be converted. With FDeviceLock held.
+    std::shared_ptr<const std::vector<std::uint8_t>>
+    DeviceSamples(const std::shared_ptr<const SoundData>& sound);
+
+    struct Conversion {
+        std::shared_ptr<const SoundData> Source; // held, so that its address names it
+        DeviceFormat Format;
+        std::shared_ptr<const std::vector<std::uint8_t>> Pcm; // null: cannot be converted
+    };
+    std::vector<Conversion> FConversions; // newest first; with FDeviceLock held
+    std::size_t FConversionCount = 0;
 
     // Open and close: the GUI thread and the closer thread.
     std::mutex FDeviceLock;
@@ -68,7 +92,7 @@ private:
     // The sound: the GUI thread and the audio thread.
     std::mutex FLock;
     std::condition_variable FEnded;
-    std::vector<std::uint8_t> FPcm;
+    std::shared_ptr<const std::vector<std::uint8_t>> FPcm;
     std::size_t FPos = 0;
     bool FLoop = false;
     bool FActive = false;

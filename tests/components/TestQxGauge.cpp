@@ -151,6 +151,33 @@ TEST_F(QxGaugeTest, AddProgressClampsLikeAnAssignment) {
     EXPECT_EQ(BoxesShown(g, clNavy), 0);
 }
 
+TEST_F(QxGaugeTest, AddProgressSaturatesAtTheEdgesOfTheRange) {
+    struct AddCase {
+        Longint Min, Max, Start, Amount, Expected;
+    } const cases[] = {
+        {0, MaxLongint, MaxLongint - 5, 10, MaxLongint},
+        {0, MaxLongint, MaxLongint - 5, MaxLongint, MaxLongint},
+        {MinLongint, 0, MinLongint + 5, -10, MinLongint},
+        {MinLongint, 0, MinLongint + 5, MinLongint, MinLongint},
+        {MinLongint, MaxLongint, MaxLongint, MinLongint, -1}, // no overflow: plain sum
+        {0, MaxLongint, MaxLongint - 5, 5, MaxLongint},
+    };
+    for (const AddCase& c : cases) {
+        TCountingGauge* g = NewGauge();
+        g->SetMinValue(c.Min);
+        g->SetMaxValue(c.Max);
+        g->SetProgress(c.Start);
+        ASSERT_EQ(g->Progress(), c.Start);
+        g->AddProgress(c.Amount);
+        EXPECT_EQ(g->Progress(), c.Expected) << c.Start << " + " << c.Amount;
+        Pump();
+        if (c.Expected == c.Max) {
+            EXPECT_EQ(BoxesShown(g, clNavy), 10) << c.Start << " + " << c.Amount << ": all boxes";
+        }
+        delete g;
+    }
+}
+
 TEST_F(QxGaugeTest, ProgressRepaintsAtOnceOnlyWhenTheCountChanges) {
     TCountingGauge* g = NewGauge();
     const int base = g->Paints;

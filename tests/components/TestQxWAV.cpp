@@ -1,6 +1,8 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "components/QxWAV.h"
 #include "rtl/Drives.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
 #include "rtl/UntypedFile.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
@@ -120,7 +122,7 @@ protected:
             return true;
         };
     }
-    const std::vector<SoundEvent>& Sounds() { return Backend->Recorder().Records(); }
+    const TRingLog<SoundEvent>& Sounds() { return Backend->Recorder().Records(); }
 
     fs::path Dir;
     std::string OldDrive;
@@ -221,21 +223,49 @@ TEST_F(QxWAVTest, PlayWAVPassesItsFlagsAndLeavesTheControlAlone) {
     EXPECT_EQ(Wav->Flags(), SYNC);
 }
 
-TEST_F(QxWAVTest, LongNamesAreCutTo79Characters) {
-    for (std::size_t length : {78u, 79u, 80u, 81u, 200u, 255u}) {
-        SCOPED_TRACE(length);
-        String name(length, 'A');
-        for (std::size_t i = 0; i < length; ++i)
-            name[i] = char('A' + i % 26);
-        const String expected = name.substr(0, std::min<std::size_t>(length, 79));
+TEST_F(QxWAVTest, NamesOf80OrMoreCharactersAreRefusedNotCut) {
+    // C:\D\D\...\WALK.WAV of exactly 79 characters names a file; one character more would
+    // name that same file if the name were cut to the buffer.
+    constexpr int depth = 34;
+    fs::path dir = Dir;
+    String fitting = "C:\\";
+    for (int i = 0; i < depth; ++i) {
+        dir /= "D";
+        fitting += "D\\";
+    }
+    fitting += "WALK.WAV";
+    ASSERT_EQ(fitting.size(), TQxWAV::NameBufferSize - 1);
+    fs::create_directories(dir);
+    fs::copy_file(Dir / "WALK.WAV", dir / "WALK.WAV");
+
+    Wav->SetFlags(ASYNC);
+    Wav->SetFileName(fitting);
+    Wav->SetPlay(true);
+    Wav->PlayWAV(fitting, SND_ASYNC);
+    ASSERT_EQ(Sounds().size(), 2u) << "79 characters play as they are";
+    EXPECT_EQ(Sounds()[0].Source, SoundSource::File);
+    EXPECT_EQ(Sounds()[1].Name, fitting);
+
+    for (std::size_t extra : {1u, 2u, 121u, 176u}) {
+        const String name = fitting + String(extra, 'X');
+        SCOPED_TRACE(name.size());
         Backend->Recorder().ClearRecords();
-        Wav->SetFlags(ASYNC);
         Wav->SetFileName(name);
-        Wav->SetPlay(true);
-        Wav->PlayWAV(name, SND_ASYNC);
-        ASSERT_EQ(Sounds().size(), 2u);
-        EXPECT_EQ(Sounds()[0].Name, expected) << "Play";
-        EXPECT_EQ(Sounds()[1].Name, expected) << "PlayWAV";
+        EXPECT_EQ(Wav->FileName(), ShortStr(name)) << "stored as it is";
+        for (const bool viaPlay : {true, false}) {
+            try {
+                if (viaPlay)
+                    Wav->SetPlay(true);
+                else
+                    Wav->PlayWAV(name, SND_ASYNC);
+                ADD_FAILURE() << (viaPlay ? "Play" : "PlayWAV") << ": no error";
+            } catch (const EInOutError& e) {
+                EXPECT_EQ(e.ErrorCode(), TQxWAV::NameTooLongError);
+                EXPECT_NE(e.Message().find("79"), String::npos) << "says why";
+            }
+        }
+        EXPECT_FALSE(Wav->Play()) << "Play reads False after the refusal too";
+        EXPECT_TRUE(Sounds().empty()) << "nothing played, the cut name least of all";
     }
 }
 

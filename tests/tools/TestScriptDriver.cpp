@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/SoundLog.h"
 
+#include "backends/headless/RecordingAudio.h"
 #include "gfx/Png.h"
 #include "rtl/Drives.h"
 #include "rtl/Exceptions.h"
@@ -10,7 +11,9 @@
 #include "rtl/Strings.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/MessageBox.h"
 #include "ui/Timer.h"
+#include "win/Sound.h"
 #include "win/WinApi.h"
 #include "win/WindowSystem.h"
 
@@ -170,6 +173,53 @@ TEST(ScriptDriver, ErrorBoxesAndSoundsAreLogged) {
     EXPECT_EQ(r.Log, "300 play WALK.WAV\n"
                      "300 error \"Listenindex außerhalb des zulässigen Bereichs\"\n"
                      "500 exit 0\n");
+}
+
+TEST(ScriptDriver, EveryLineReachesTheLogWhileTheProgramKeepsOnlyTheLatest) {
+    // More sounds than the recorder keeps, then more boxes than the application keeps, each
+    // from a timer of 1 ms; every one must be in the log, in order.
+    constexpr int sounds = int(RecordingAudio::RecordCapacity) + 100;
+    constexpr int boxes = int(TApplication::LogCapacity) + 50;
+    std::string script = "start\nwait " + std::to_string(sounds + 10) + "\n";
+    for (int i = 0; i < boxes; ++i)
+        script += "wait 2\nkey Enter\n";
+    std::size_t keptMessages = 0;
+    RunResult r = RunText(script, OneForm([&](TForm* f) {
+                              auto* t = new TTimer(f);
+                              t->SetInterval(1);
+                              auto played = std::make_shared<int>(0);
+                              auto shown = std::make_shared<int>(0);
+                              auto inBox = std::make_shared<bool>(false);
+                              t->SetOnTimer([=, &keptMessages](TObject*) {
+                                  if (*inBox) return;
+                                  if (*played < sounds) {
+                                      sndPlaySound("SystemAsterisk", SND_ASYNC);
+                                      ++*played;
+                                      return;
+                                  }
+                                  if (*shown == boxes) return;
+                                  *inBox = true;
+                                  ShowMessage("Meldung " + IntToStr(++*shown));
+                                  *inBox = false;
+                                  keptMessages = Application()->ShownMessages().size();
+                              });
+                          }));
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(keptMessages, TApplication::LogCapacity) << "the application kept only the latest";
+    std::istringstream lines(r.Log);
+    std::string line;
+    int soundLines = 0, boxLines = 0;
+    while (std::getline(lines, line)) {
+        if (line.find(" sound \"SystemAsterisk\" ASYNC system SystemAsterisk") !=
+            std::string::npos) {
+            ++soundLines;
+        } else if (line.find(" message \"Meldung ") != std::string::npos) {
+            ASSERT_THAT(line, HasSubstr("\"Meldung " + std::to_string(++boxLines) + "\""))
+                << "in order";
+        }
+    }
+    EXPECT_EQ(soundLines, sounds) << "every sound";
+    EXPECT_EQ(boxLines, boxes) << "every box";
 }
 
 TEST(ScriptDriver, SetupCommandsReachTheProgram) {

@@ -120,6 +120,53 @@ TEST_F(ApplicationTest, NoSecondBoxWhileOneIsOpen) {
     EXPECT_EQ(Application()->ErrorLog(), (std::vector<String>{"erster", "zweiter"}));
 }
 
+TEST_F(ApplicationTest, LogsKeepTheLatestWhileTheObserverSeesEveryEntry) {
+    // A timer raising every millisecond while the first error's box stays open: every later
+    // error is only logged, three times the capacity of the log.
+    constexpr std::size_t raised = 3 * TApplication::LogCapacity + 7;
+    std::vector<String> errorsSeen;
+    std::vector<TShownMessage> boxesSeen;
+    Application()->SetLogObserver({[&](const String& e) { errorsSeen.push_back(e); },
+                                   [&](const TShownMessage& m) { boxesSeen.push_back(m); }});
+    std::size_t count = 0;
+    UINT timer = SetTimer(NullWnd, 0, 1, [&](HWND, UINT, UINT, std::uint64_t) {
+        if (count >= raised) return;
+        ++count;
+        throw Exception("Fehler " + IntToStr(Longint(count)));
+    });
+    Backend().OnIdle = [&]() {
+        if (count < raised) return false; // time runs on, the box stays open
+        TForm* active = Screen()->ActiveForm();
+        if (!active || active == Form) return false;
+        System().InjectKey(VK_RETURN, true);
+        System().InjectKey(VK_RETURN, false);
+        return true;
+    };
+    Application()->HandleException(Exception("Fehler 0"));
+    KillTimer(NullWnd, timer);
+    ASSERT_EQ(count, raised);
+
+    const TRingLog<String>& log = Application()->ErrorLog();
+    EXPECT_EQ(log.size(), TApplication::LogCapacity) << "bounded";
+    EXPECT_EQ(log.Total(), raised + 1);
+    EXPECT_EQ(log.back(), "Fehler " + IntToStr(Longint(raised))) << "the newest kept";
+    EXPECT_EQ(log.front(), "Fehler " + IntToStr(Longint(raised - TApplication::LogCapacity + 1)));
+    ASSERT_EQ(errorsSeen.size(), raised + 1) << "the observer saw every error";
+    for (std::size_t i = 0; i <= raised; ++i)
+        ASSERT_EQ(errorsSeen[i], "Fehler " + IntToStr(Longint(i))) << "in order";
+    ASSERT_EQ(boxesSeen.size(), 1u) << "one box for the storm";
+    EXPECT_TRUE(boxesSeen[0].Error);
+    EXPECT_EQ(boxesSeen[0].Text, "Fehler 0");
+
+    for (std::size_t i = 0; i < 2 * TApplication::LogCapacity; ++i)
+        Application()->LogShownMessage("Demo", "Meldung " + IntToStr(Longint(i)));
+    EXPECT_EQ(Application()->ShownMessages().size(), TApplication::LogCapacity) << "bounded";
+    EXPECT_EQ(boxesSeen.size(), 1 + 2 * TApplication::LogCapacity);
+    EXPECT_FALSE(boxesSeen.back().Error) << "a plain message";
+    EXPECT_EQ(Application()->ShownMessages().back().Text,
+              "Meldung " + IntToStr(Longint(2 * TApplication::LogCapacity - 1)));
+}
+
 TEST_F(ApplicationTest, ShowMessageHasTheTitle) {
     Application()->SetTitle("VARUZEV");
     AnswerBoxes();

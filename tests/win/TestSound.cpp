@@ -154,6 +154,85 @@ TEST_F(SoundTest, HugeFileIsNotReadButReplacedByTheDefault) {
     EXPECT_FALSE(sndPlaySound("HUGE.WAV", SND_ASYNC | SND_NODEFAULT));
 }
 
+// An 8-bit mono PCM WAV of `frames` samples of `value` at `rate`.
+std::vector<std::uint8_t> PcmWav(std::uint32_t rate, std::uint32_t frames, std::uint8_t value) {
+    std::vector<std::uint8_t> w;
+    auto text = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            w.push_back(std::uint8_t(t[i]));
+    };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            w.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        w.push_back(std::uint8_t(v));
+        w.push_back(std::uint8_t(v >> 8));
+    };
+    text("RIFF");
+    u32(36 + frames);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(1); // PCM
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    text("data");
+    u32(frames);
+    w.insert(w.end(), frames, value);
+    return w;
+}
+
+void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TEST_F(SoundTest, AFileIsDecodedOnceForItsContent) {
+    WriteBytes(Dir / "STEP.WAV", PcmWav(8000, 800, 100));
+    ASSERT_TRUE(sndPlaySound("STEP.WAV", SND_ASYNC));
+    const std::shared_ptr<const SoundData> first = Recorder().LastSound();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(sndPlaySound("step.wav", SND_ASYNC));
+    EXPECT_EQ(Recorder().LastSound(), first) << "played again: the same samples, not read anew";
+
+    // The same name and size with other samples: other content, read again.
+    WriteBytes(Dir / "STEP.WAV", PcmWav(8000, 800, 200));
+    ASSERT_TRUE(sndPlaySound("STEP.WAV", SND_ASYNC));
+    const std::shared_ptr<const SoundData> second = Recorder().LastSound();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->Samples.front(), 200) << "the new content";
+    ASSERT_TRUE(sndPlaySound("WALK.WAV", SND_ASYNC));
+    ASSERT_TRUE(sndPlaySound("STEP.WAV", SND_ASYNC));
+    EXPECT_EQ(Recorder().LastSound(), second) << "kept beside another file";
+}
+
+TEST_F(SoundTest, ASoundLongerThanTheServicePlaysIsRefusedWithItsReason) {
+    constexpr std::uint32_t rate = 8000;
+    const std::uint32_t frames = MaxSoundMs / 1000 * rate + rate; // a second too long
+    WriteBytes(Dir / "LONG.WAV", PcmWav(rate, frames, 128));
+    WriteBytes(Dir / "FITS.WAV", PcmWav(rate, MaxSoundMs / 1000 * rate, 128));
+    std::vector<std::string> lines;
+    SetSoundObserver([&](const SoundEvent& e) { lines.push_back(SoundEventText(e)); });
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_FALSE(sndPlaySound("LONG.WAV", SND_ASYNC | SND_NODEFAULT)) << "fails as not found";
+        EXPECT_TRUE(sndPlaySound("LONG.WAV", SND_ASYNC)) << "the default sound instead";
+    }
+    EXPECT_TRUE(sndPlaySound("FITS.WAV", SND_ASYNC | SND_NODEFAULT)) << "ten minutes play";
+    const std::string reason = "(C:\\LONG.WAV: 601 s, longer than the 600 s the service plays)";
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "\"LONG.WAV\" ASYNC|NODEFAULT none " + reason);
+    EXPECT_EQ(lines[1], "\"LONG.WAV\" ASYNC default SystemDefault " +
+                            std::to_string(SystemSound("SystemDefault")->LengthMs) + "ms " +
+                            reason);
+    EXPECT_EQ(lines[2], lines[0]) << "the refusal is remembered with the file";
+    EXPECT_EQ(lines[4], "\"FITS.WAV\" ASYNC|NODEFAULT file C:\\FITS.WAV 600000ms");
+}
+
 TEST_F(SoundTest, SyncReturnsAfterTheSoundWhileMessagesWait) {
     const HWND none{};
     PostMessage(none, WM_USER + 1);
@@ -277,6 +356,22 @@ TEST_F(SoundTest, ObserverHearsEveryCallButTheQuery) {
     EXPECT_EQ(lines.size(), 7u) << "removed";
 }
 
+TEST_F(SoundTest, TheRecorderKeepsTheLatestWhileTheObserverHearsEverySound) {
+    constexpr std::size_t plays = 2 * RecordingAudio::RecordCapacity + 3;
+    std::size_t heard = 0;
+    SetSoundObserver([&](const SoundEvent&) { ++heard; });
+    Recorder().ClearRecords();
+    for (std::size_t i = 0; i < plays; ++i) {
+        Backend().SetNow(i);
+        sndPlaySound(i % 2 ? "SystemHand" : "WALK.WAV", SND_ASYNC);
+    }
+    EXPECT_EQ(heard, plays) << "every sound as it starts";
+    ASSERT_EQ(Recorder().Records().size(), RecordingAudio::RecordCapacity) << "bounded";
+    EXPECT_EQ(Recorder().Records().Total(), plays);
+    EXPECT_EQ(Recorder().Records().back().StartMs, plays - 1) << "the newest kept";
+    EXPECT_EQ(Recorder().Records().front().StartMs, plays - RecordingAudio::RecordCapacity);
+}
+
 // A backend without a sink: the service keeps the timing itself.
 class SinklessBackend : public HeadlessBackend {
 public:
@@ -317,6 +412,28 @@ public:
     AudioSink* Audio() override { return &Sink; }
     SdlAudio Sink;
 };
+
+TEST_F(SoundTest, TheSdlSinkConvertsASoundOncePerContent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WindowSystem::Shutdown();
+    auto backend = std::make_unique<DiskAudioBackend>();
+    DiskAudioBackend* b = backend.get();
+    StartSystem(std::move(backend));
+    WriteBytes(Dir / "STEP.WAV", PcmWav(8000, 800, 100));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(sndPlaySound("STEP.WAV", SND_ASYNC));
+    const bool opened = b->Sink.DeviceOpen();
+    const std::size_t once = b->Sink.Conversions();
+    WriteBytes(Dir / "STEP.WAV", PcmWav(8000, 800, 200));
+    EXPECT_TRUE(sndPlaySound("STEP.WAV", SND_ASYNC));
+    EXPECT_TRUE(sndPlaySound("STEP.WAV", SND_ASYNC));
+    const std::size_t twice = b->Sink.Conversions();
+    WindowSystem::Shutdown();
+    unsetenv("SDL_AUDIODRIVER");
+    if (!opened) GTEST_SKIP() << "SDL cannot open its dummy audio driver here";
+    EXPECT_EQ(once, 1u) << "three plays of one file, one conversion";
+    EXPECT_EQ(twice, 2u) << "the changed file converted again, once";
+}
 
 TEST_F(SoundTest, WalkSamplesReachTheDiskDriversFile) {
     const fs::path out = Dir / "disk-audio.raw";

@@ -121,5 +121,29 @@ TEST(SoundHostileTest, AnEmptySoundConvertsToNothing) {
     EXPECT_TRUE(SdlAudio::Convert(empty, device).empty());
 }
 
+TEST(SoundHostileTest, ConversionTakesTheResultAndNoMoreAndRefusesPastItsLimit) {
+    // A minute of 8-bit mono at 11025 Hz: four times the rate, two channels, two bytes each.
+    SoundData minute;
+    minute.Format = AUDIO_U8;
+    minute.Rate = 11025;
+    minute.Channels = 1;
+    minute.Samples.assign(std::size_t(minute.Rate) * 60, 128);
+    const SdlAudio::DeviceFormat device{AUDIO_S16SYS, 44100, 2};
+    const std::size_t expected = minute.Samples.size() * 4 * 2 * 2;
+    std::vector<std::uint8_t> pcm;
+    std::size_t largest = 0;
+    {
+        SdlAllocations watch;
+        pcm = SdlAudio::Convert(minute, device);
+        largest = SdlAllocations::Largest;
+    }
+    EXPECT_NEAR(double(pcm.size()), double(expected), 64.0) << "the whole minute";
+    EXPECT_LE(largest, expected / 16) << "SDL works in pieces, not on an expanded copy";
+    EXPECT_EQ(pcm.size() % 4, 0u) << "whole frames";
+    EXPECT_TRUE(SdlAudio::Convert(minute, device, expected / 2).empty()) << "past the limit";
+    EXPECT_GT(SdlAudio::MaxConvertedBytes, std::size_t(MaxSoundMs) / 1000 * 44100 * 2 * 2)
+        << "the longest sound fits";
+}
+
 } // namespace
 } // namespace qx

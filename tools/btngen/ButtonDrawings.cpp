@@ -475,7 +475,7 @@ std::vector<ButtonDrawing> MakeDrawings() {
         {"ARROW1D", Dir::D}, {"ARROW1DL", Dir::DL}, {"ARROW1DR", Dir::DR}, {"ARROW1L", Dir::L},
         {"ARROW1R", Dir::R}, {"ARROW1U", Dir::U},   {"ARROW1UL", Dir::UL}, {"ARROW1UR", Dir::UR}};
     for (auto [name, dir] : arrows1)
-        add(name, [dir](GlyphPad& p) { Arrow1(p, dir); });
+        add(name, [d = dir](GlyphPad& p) { Arrow1(p, d); });
     add("ARROW2D", [](GlyphPad& p) { Arrow2(p, Dir::D); });
     add("ARROW2L", [](GlyphPad& p) { Arrow2(p, Dir::L); });
     add("ARROW2R", [](GlyphPad& p) { Arrow2(p, Dir::R); });
@@ -532,7 +532,7 @@ std::vector<ButtonDrawing> MakeDrawings() {
         p.Text(6, 2, "12", Lime);
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
-                p.Box(5 + 3 * c, 9 + 3 * r - (r > 0 ? 0 : 0), 6 + 3 * c, 10 + 3 * r,
+                p.Box(5 + 3 * c, 9 + 3 * r, 6 + 3 * c, 10 + 3 * r,
                       c == 3 ? Red : White);
     });
     add("CALENDAR", [](GlyphPad& p) {

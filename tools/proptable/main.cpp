@@ -71,7 +71,7 @@ std::string Ordinal(const TPropInfo& p, long long v) {
     }
 }
 
-std::string Escape(std::string s) {
+std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s)
         out += c == '|' ? std::string("\\|") : std::string(1, c);

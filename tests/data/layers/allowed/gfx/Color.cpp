@@ -1,0 +1,2 @@
+#include "Color.h"
+#include "gfx/Color.h"
