@@ -1,5 +1,7 @@
 #include "gfx/DeviceContext.h"
 
+#include "gfx/StretchMap.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -214,6 +216,44 @@ void PatternOnly(Surface& target, const Region& clip, const TRect& area, unsigne
                          pattern);
 }
 
+// A shrink that combines: each destination pixel is the AND (or the OR) of the source pixels
+// that fold into it, those of the source surface (`readable`, in srcBase's coordinates).
+void FoldedStretch(Surface& target, const Region& clip, const TRect& area, int baseX, int baseY,
+                   const std::vector<int>& cols, const std::vector<int>& colSpans,
+                   const std::vector<int>& rows, const std::vector<int>& rowSpans,
+                   const Pixel* srcBase, std::size_t srcStride, const TRect& readable, bool byAnd,
+                   unsigned index, Pixel pattern) {
+    std::vector<Pixel> line(std::size_t(area.Width()));
+    TRect part;
+    for (const TRect& c : clip.Rects()) {
+        if (!IntersectRect(part, area, c)) continue;
+        for (int row = part.Top; row < part.Bottom; ++row) {
+            const std::size_t ry = std::size_t(row - baseY);
+            const int r0 = rows[ry], rstep = rowSpans[ry] < 0 ? -1 : 1;
+            const int rcount = rowSpans[ry] < 0 ? -rowSpans[ry] : rowSpans[ry];
+            Pixel* d = target.Row(row) + part.Left;
+            for (int x = part.Left; x < part.Right; ++x) {
+                const std::size_t cx = std::size_t(x - baseX);
+                const int c0 = cols[cx], cstep = colSpans[cx] < 0 ? -1 : 1;
+                const int ccount = colSpans[cx] < 0 ? -colSpans[cx] : colSpans[cx];
+                Pixel acc = byAnd ? ColorBits : 0;
+                bool any = false;
+                for (int j = 0, sy = r0; j < std::max(rcount, 1); ++j, sy += rstep) {
+                    if (sy < readable.Top || sy >= readable.Bottom) continue;
+                    const Pixel* s = srcBase + std::size_t(sy) * srcStride;
+                    for (int i = 0, sx = c0; i < std::max(ccount, 1); ++i, sx += cstep) {
+                        if (sx < readable.Left || sx >= readable.Right) continue;
+                        acc = byAnd ? acc & s[sx] : acc | s[sx];
+                        any = true;
+                    }
+                }
+                line[std::size_t(x - part.Left)] = any ? acc : d[x - part.Left];
+            }
+            ApplyRop(index, d, line.data(), std::size_t(part.Width()), pattern);
+        }
+    }
+}
+
 } // namespace
 
 void DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
@@ -296,32 +336,45 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
     const Surface& source = *src.FTarget;
 
     // Source device column (row) of each destination column (row) of the area: step i from
-    // the origin takes source step floor(i * |sw| / |w|), both counted in their directions.
-    auto table = [](int from, int to, std::int64_t origin, std::int64_t extent,
+    // the origin takes source step StretchSourceIndex(i, |sw|, |w|), both counted in their
+    // directions. With `spans` (the modes that combine) the table holds the first source step
+    // that folds into each destination step instead, and spans the number of them.
+    auto table = [](StretchAxis axis, int from, int to, std::int64_t origin, std::int64_t extent,
                     std::int64_t srcStart, std::int64_t srcExtent, int limit, std::vector<int>& out,
-                    int& first, int& last) {
+                    int& first, int& last, std::vector<int>* spans) {
         out.resize(std::size_t(to - from));
+        if (spans) spans->resize(std::size_t(to - from));
         first = to;
         last = from;
         const bool mirror = extent < 0, srcMirror = srcExtent < 0;
+        const std::int64_t dstLen = Abs64(extent);
+        // A shrink to a single pixel leaves the last source pixel out.
+        const std::int64_t srcLen = Abs64(srcExtent) - (dstLen == 1 && Abs64(srcExtent) > 1);
         for (int v = from; v < to; ++v) {
             const std::int64_t i = mirror ? origin - 1 - v : v - origin;
-            const std::int64_t k = i * Abs64(srcExtent) / Abs64(extent);
+            const std::int64_t k = spans ? StretchFoldStart(i, srcLen, dstLen)
+                                         : StretchSourceIndex(i, srcLen, dstLen, axis);
             const std::int64_t s = srcMirror ? srcStart - 1 - k : srcStart + k;
             const bool ok = s >= 0 && s < limit;
             out[std::size_t(v - from)] = ok ? int(s) : -1;
+            if (spans)
+                (*spans)[std::size_t(v - from)] =
+                    int(StretchFoldStart(i + 1, srcLen, dstLen) - k) * (srcMirror ? -1 : 1);
             if (ok) {
                 first = std::min(first, v);
                 last = std::max(last, v + 1);
             }
         }
     };
-    std::vector<int> cols, rows;
+    // BLACKONWHITE and WHITEONBLACK fold the pixels a shrink drops into the ones kept.
+    const bool fold =
+        FStretchMode != COLORONCOLOR && (Abs64(sw) > Abs64(w) || Abs64(sh) > Abs64(h));
+    std::vector<int> cols, rows, colSpans, rowSpans;
     int c0, c1, r0, r1;
-    table(area.Left, area.Right, ox, w, std::int64_t(sx) + src.FOrigin.X, sw, source.Width(), cols,
-          c0, c1);
-    table(area.Top, area.Bottom, oy, h, std::int64_t(sy) + src.FOrigin.Y, sh, source.Height(), rows,
-          r0, r1);
+    table(StretchAxis::Columns, area.Left, area.Right, ox, w, std::int64_t(sx) + src.FOrigin.X, sw,
+          source.Width(), cols, c0, c1, fold ? &colSpans : nullptr);
+    table(StretchAxis::Rows, area.Top, area.Bottom, oy, h, std::int64_t(sy) + src.FOrigin.Y, sh,
+          source.Height(), rows, r0, r1, fold ? &rowSpans : nullptr);
     // The mapping is monotonic, so the readable columns (rows) are one run.
     const TRect readable{c0, r0, c1, r1};
     const int baseX = area.Left, baseY = area.Top;
@@ -336,7 +389,8 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
             {cols[std::size_t(area.Left - baseX)], cols[std::size_t(area.Right - 1 - baseX)]});
         auto [minR, maxR] = std::minmax(
             {rows[std::size_t(area.Top - baseY)], rows[std::size_t(area.Bottom - 1 - baseY)]});
-        const TRect used{minC, minR, maxC + 1, maxR + 1};
+        TRect used{minC, minR, maxC + 1, maxR + 1};
+        if (fold) used = source.BoundsRect(); // the folded pixels lie beyond the kept ones
         copy.resize(std::size_t(used.Width()) * std::size_t(used.Height()));
         for (int r = used.Top; r < used.Bottom; ++r)
             std::memcpy(copy.data() + std::size_t(r - used.Top) * std::size_t(used.Width()),
@@ -347,6 +401,15 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
             r -= used.Top;
         srcBase = copy.data();
         srcStride = std::size_t(used.Width());
+    }
+
+    if (fold) {
+        FoldedStretch(*FTarget, FClip, area, baseX, baseY, cols, colSpans, rows, rowSpans, srcBase,
+                      srcStride,
+                      copy.empty() ? source.BoundsRect()
+                                   : TRect{0, 0, int(srcStride), int(copy.size() / srcStride)},
+                      FStretchMode == BLACKONWHITE, index, pattern);
+        return;
     }
 
     const bool plainCopy = index == RopIndex(SRCCOPY);
