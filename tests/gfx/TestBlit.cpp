@@ -1,8 +1,10 @@
 #include "gfx/DeviceContext.h"
+#include "gfx/StretchMap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace qx {
 namespace {
@@ -115,6 +117,34 @@ TEST(BitBlt, OverlappingOnOneSurfaceCopiesAsIfThroughACopy) {
         edc.BitBlt(c.X, c.Y, 10, 8, fdc, c.Sx, c.Sy, c.Rop);
         EXPECT_TRUE(s == expected) << "to " << c.X << "," << c.Y << " from " << c.Sx << "," << c.Sy;
     }
+}
+
+TEST(StretchMap, SourceIndicesOfShrinksAndEnlargements) {
+    struct Case {
+        int Src, Dst;
+        StretchAxis Axis;
+        std::vector<int> Expected;
+    };
+    const Case cases[] = {
+        {5, 3, StretchAxis::Columns, {1, 2, 4}},
+        {5, 3, StretchAxis::Rows, {0, 2, 3}},
+        {4, 2, StretchAxis::Columns, {1, 3}},
+        {4, 2, StretchAxis::Rows, {0, 2}},
+        {2, 5, StretchAxis::Columns, {0, 0, 0, 1, 1}},
+        {3, 7, StretchAxis::Rows, {0, 0, 1, 1, 1, 2, 2}},
+        {4, 4, StretchAxis::Columns, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> got;
+        for (int i = 0; i < c.Dst; ++i)
+            got.push_back(int(StretchSourceIndex(i, c.Src, c.Dst, c.Axis)));
+        EXPECT_EQ(got, c.Expected) << c.Src << " to " << c.Dst;
+    }
+    // 50 to 123 repeats the first column twice; 163 to 162 keeps both ends.
+    EXPECT_EQ(StretchSourceIndex(1, 50, 123), 0);
+    EXPECT_EQ(StretchSourceIndex(2, 50, 123), 1);
+    EXPECT_EQ(StretchSourceIndex(161, 163, 162), 162);
+    EXPECT_EQ(StretchFoldStart(162, 163, 162), 163) << "the runs end at the source's length";
 }
 
 TEST(StretchBlt, EnlargeTakesThePixelUnderEachCentre) {
