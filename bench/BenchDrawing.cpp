@@ -48,8 +48,12 @@ const Goal Goals[] = {
     {"Fill100x50", "pixman", 1.1},
     {"Copy1024x768", "pixman", 1.1},
     {"Copy172x172", "pixman", 1.1},
+    // In the context's default stretch mode (BLACKONWHITE: the shrink ANDs the dropped
+    // columns in), which the canvas's CopyRect and StretchDraw use, and in COLORONCOLOR.
     {"Stretch172x172to165x177", "pixman", 0.9},
     {"Stretch50x50to123x110", "pixman", 0.9},
+    {"Stretch172x172to165x177ColorOnColor", "pixman", 0.9},
+    {"Stretch50x50to123x110ColorOnColor", "pixman", 0.9},
     {"Invert161x5", "memset", 1.3},
     {"Invert1024x768", "memset", 1.3},
 };
@@ -132,9 +136,14 @@ void RegisterAll(Fixture& f) {
         const int sw = c.Src->Width(), sh = c.Src->Height();
         DeviceContext* src = c.SrcDC;
         const TSize to = c.To;
-        Register(std::string(c.Name) + "/qx", [&f, src, sw, sh, to] {
-            f.ScreenDC.StretchBlt(40, 30, to.cx, to.cy, *src, 0, 0, sw, sh, SRCCOPY);
-        });
+        for (const int mode : {BLACKONWHITE, COLORONCOLOR}) {
+            const std::string name =
+                std::string(c.Name) + (mode == COLORONCOLOR ? "ColorOnColor" : "");
+            Register(name + "/qx", [&f, src, sw, sh, to, mode] {
+                f.ScreenDC.SetStretchBltMode(mode);
+                f.ScreenDC.StretchBlt(40, 30, to.cx, to.cy, *src, 0, 0, sw, sh, SRCCOPY);
+            });
+        }
 #if QX_HAVE_PIXMAN
         // A private source image: the transform and filter belong to it.
         pixman_image_t* img = pixman_image_create_bits(PIXMAN_x8r8g8b8, sw, sh, c.Src->Data(),
@@ -144,10 +153,12 @@ void RegisterAll(Fixture& f) {
                                     pixman_double_to_fixed(double(sh) / to.cy));
         pixman_image_set_transform(img, &t);
         pixman_image_set_filter(img, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        Register(std::string(c.Name) + "/pixman", [&f, img, to] {
-            pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, f.ScreenImg, 0, 0, 0, 0, 40, 30,
-                                     to.cx, to.cy);
-        });
+        // The same nearest-pixel reference for both modes.
+        for (const char* suffix : {"", "ColorOnColor"})
+            Register(std::string(c.Name) + suffix + "/pixman", [&f, img, to] {
+                pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, f.ScreenImg, 0, 0, 0, 0, 40,
+                                         30, to.cx, to.cy);
+            });
 #endif
     }
     for (TSize size : {TSize{161, 5}, TSize{1024, 768}}) {
@@ -175,7 +186,7 @@ public:
         }
     }
     void PrintRatios() const {
-        std::printf("\n%-26s %12s %12s %8s %6s\n", "case", "qx (us)", "ref (us)", "ratio", "goal");
+        std::printf("\n%-36s %12s %12s %8s %6s\n", "case", "qx (us)", "ref (us)", "ratio", "goal");
         for (const Goal& g : Goals) {
             const auto qx = FBest.find(std::string(g.Case) + "/qx");
             // Against the fastest of the reference's variants (pixman_blt and composite).
@@ -185,7 +196,7 @@ public:
                 if (name.starts_with(prefix) && (ref == 0 || t < ref)) ref = t;
             if (qx == FBest.end() || ref == 0) continue;
             const double ratio = qx->second / ref;
-            std::printf("%-26s %12.2f %12.2f %8.3f <=%.1f %s (vs %s)\n", g.Case, qx->second * 1e6,
+            std::printf("%-36s %12.2f %12.2f %8.3f <=%.1f %s (vs %s)\n", g.Case, qx->second * 1e6,
                         ref * 1e6, ratio, g.MaxRatio, ratio <= g.MaxRatio ? "ok" : "MISSED",
                         g.Reference);
         }

@@ -47,7 +47,7 @@ inline constexpr std::uint64_t MaxBmpFileBytes = std::uint64_t(256) * 1024 * 102
 // nothing is allocated before the headers have been checked against the data.
 Surface DecodeBmp(std::span<const std::uint8_t> data, BmpInfo* info = nullptr);
 // Decodes straight into a picture of width x height (both positive): the pixels that stretching
-// the whole decoded picture onto that size gives (StretchSourceStep), without the whole picture
+// the whole decoded picture onto that size gives (StretchSourceIndex), without the whole picture
 // ever being in memory. Only the rows and columns it shows are decoded, so neither the memory
 // nor the time follows what the header claims; the pixel-count bound of DecodeBmp does not
 // apply (the side bound does). The same checks and errors as DecodeBmp otherwise.

@@ -371,10 +371,10 @@ void Report(const Layout& l, BmpInfo* info) {
 }
 
 // The source index of each of n destination steps over a source of `extent` steps.
-std::vector<int> SourceSteps(int n, int extent) {
+std::vector<int> SourceSteps(int n, int extent, StretchAxis axis) {
     std::vector<int> steps(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        steps[std::size_t(i)] = int(StretchSourceStep(i, extent, n));
+        steps[std::size_t(i)] = int(StretchSourceIndex(i, extent, n, axis));
     return steps;
 }
 
@@ -404,8 +404,8 @@ Surface DecodeBmpScaled(std::span<const std::uint8_t> d, int width, int height, 
     const Layout l = ReadLayout(d, false);
     // Destination column j shows source column cols[j], row i source row rows[i]: both
     // non-decreasing, so the destination steps that show one source step are one run.
-    const std::vector<int> cols = SourceSteps(width, l.Width);
-    const std::vector<int> rows = SourceSteps(height, l.Height);
+    const std::vector<int> cols = SourceSteps(width, l.Width, StretchAxis::Columns);
+    const std::vector<int> rows = SourceSteps(height, l.Height, StretchAxis::Rows);
     Surface out(width, height, l.Rle ? l.Lut[0] : Pixel(0));
     if (l.Rle) {
         WalkRle(l, RleData(d, l), [&](int x, int row, int count, auto index) {

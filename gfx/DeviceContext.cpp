@@ -269,7 +269,8 @@ TRect Normalized(TRect r) {
 
 // Visits the points of the line from (x0, y0) to (x1, y1), end excluded, that lie in `box`, with
 // their step number from the start. Step i is i pixels along the major axis; the minor axis is i
-// times the slope rounded, halves towards the start. Only the steps inside the box are walked, so a
+// times the slope rounded, halves towards the lower coordinate (up or left, as the original's
+// line rasteriser biases its octants). Only the steps inside the box are walked, so a
 // line with far-away ends costs no more than one across the box.
 template <class Visit>
 void WalkLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const TRect& box,
@@ -292,7 +293,9 @@ void WalkLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1
 
     const std::int64_t den = 2 * major, step = 2 * minor;
     // Products of far-apart coordinates need more than 64 bits.
-    const unsigned __int128 num = (unsigned __int128)first * std::uint64_t(step) + (major - 1);
+    const int minorDir = xMajor ? sy : sx;
+    const std::int64_t bias = minorDir > 0 ? major - 1 : major;
+    const unsigned __int128 num = (unsigned __int128)first * std::uint64_t(step) + bias;
     std::int64_t off = std::int64_t(num / std::uint64_t(den));
     std::int64_t rem = std::int64_t(num % std::uint64_t(den));
     for (std::int64_t i = first; i <= last; ++i) {
@@ -329,68 +332,169 @@ bool PatternOn(std::span<const int> pattern, std::int64_t step) {
     return false;
 }
 
-// [lo, hi] of the x values where the horizontal line at yc meets the capsule of radius r around
-// the segment (x0, y0)-(x1, y1); false if it misses.
-bool CapsuleRow(double x0, double y0, double x1, double y1, double r, double yc, double& lo,
-                double& hi) {
-    lo = HUGE_VAL;
-    hi = -HUGE_VAL;
-    auto disc = [&](double cx, double cy) {
-        const double d = yc - cy;
-        if (std::abs(d) > r + EdgeTolerance) return;
-        const double h = std::sqrt(std::max(0.0, r * r - d * d));
-        lo = std::min(lo, cx - h);
-        hi = std::max(hi, cx + h);
-    };
-    disc(x0, y0);
-    disc(x1, y1);
-    const double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
-    if (len > 0) {
-        const double ux = dx / len, uy = dy / len, ry = yc - y0;
-        // Along the segment: 0 <= (x - x0) * ux + ry * uy <= len; across: |ry * ux - (x - x0) *
-        // uy| <= r. Each bounds x - x0 to an interval, or the whole line when its factor is 0.
-        double a = -HUGE_VAL, b = HUGE_VAL;
-        auto bound = [&](double k, double c, double min, double max) {
-            // min <= k * t + c <= max
-            if (std::abs(k) < 1e-12) {
-                if (c < min - EdgeTolerance || c > max + EdgeTolerance) a = HUGE_VAL;
-                return;
+// Columns [x0, x1) of row y inside the ellipse inscribed in `e`.
+bool EllipseSpan(const TRect& e, int y, int& x0, int& x1);
+
+// The pixels of a wide pen's shape, row by row: spans are collected first and merged, so that
+// pixels where the parts overlap are drawn once (XOR modes).
+class WideShape {
+public:
+    WideShape(std::int64_t top, std::int64_t bottom, const TRect& box)
+        : FTop(std::max<std::int64_t>(top, box.Top)),
+          FBottom(std::min<std::int64_t>(bottom, box.Bottom)), FBox(box) {
+        if (FBottom > FTop) FRows.resize(std::size_t(FBottom - FTop));
+    }
+    void Add(std::int64_t y, std::int64_t x0, std::int64_t x1) {
+        if (y < FTop || y >= FBottom) return;
+        x0 = std::max<std::int64_t>(x0, FBox.Left);
+        x1 = std::min<std::int64_t>(x1, FBox.Right);
+        if (x0 < x1) FRows[std::size_t(y - FTop)].push_back({int(x0), int(x1)});
+    }
+    void AddRect(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+        for (std::int64_t y = std::max(t, FTop); y < std::min(b, FBottom); ++y)
+            Add(y, l, r);
+    }
+    // The pen's round end: the original's elliptic region of width x width pixels around c.
+    void AddCap(DevicePoint c, int width, const std::vector<int>& insets) {
+        const std::int64_t l = c.X - width / 2, t = c.Y - width / 2;
+        for (int i = 0; i < width; ++i)
+            Add(t + i, l + insets[std::size_t(i)], l + width - insets[std::size_t(i)]);
+    }
+    // A polygon with whole-number corners, sampled at whole-number points: pixel (x, y) is in
+    // when the point (x, y) is, edges on the left and top inclusive.
+    void AddPolygon(std::span<const DevicePoint> pts) {
+        std::vector<double> xs;
+        for (std::int64_t y = FTop; y < FBottom; ++y) {
+            xs.clear();
+            for (std::size_t i = 0; i < pts.size(); ++i) {
+                const DevicePoint a = pts[i], b = pts[(i + 1) % pts.size()];
+                if ((a.Y <= y) == (b.Y <= y)) continue;
+                xs.push_back(double(a.X) + double(y - a.Y) * double(b.X - a.X) / double(b.Y - a.Y));
             }
-            double t0 = (min - c) / k, t1 = (max - c) / k;
-            if (t0 > t1) std::swap(t0, t1);
-            a = std::max(a, t0);
-            b = std::min(b, t1);
-        };
-        bound(ux, ry * uy, 0, len);
-        bound(-uy, ry * ux, -r, r);
-        if (a <= b) {
-            lo = std::min(lo, x0 + a);
-            hi = std::max(hi, x0 + b);
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+                Add(y, std::int64_t(std::ceil(xs[i] - EdgeTolerance)),
+                    std::int64_t(std::ceil(xs[i + 1] - EdgeTolerance)));
         }
     }
-    return lo <= hi;
+    // Sorts and merges the spans of every row.
+    void Merge() {
+        for (std::vector<std::pair<int, int>>& row : FRows) {
+            std::sort(row.begin(), row.end());
+            std::size_t out = 0;
+            for (std::size_t k = 0; k < row.size();) {
+                std::pair<int, int> span = row[k];
+                for (++k; k < row.size() && row[k].first <= span.second; ++k)
+                    span.second = std::max(span.second, row[k].second);
+                row[out++] = span;
+            }
+            row.resize(out);
+        }
+    }
+    void Paint(Painter& p, const Mix& m) {
+        Merge();
+        for (std::size_t i = 0; i < FRows.size(); ++i)
+            for (const auto& [l, r] : FRows[i])
+                p.Span(int(FTop + std::int64_t(i)), l, r, m);
+    }
+    // Columns [x0, x1) of row y that the shape leaves free (after Paint).
+    void PaintGaps(Painter& p, int y, int x0, int x1, const Mix& m) const {
+        if (y >= FTop && y < FBottom)
+            for (const auto& [l, r] : FRows[std::size_t(y - FTop)]) {
+                if (l > x0) p.Span(y, x0, std::min(l, x1), m);
+                x0 = std::max(x0, r);
+            }
+        if (x0 < x1) p.Span(y, x0, x1, m);
+    }
+
+private:
+    std::int64_t FTop, FBottom;
+    TRect FBox;
+    std::vector<std::vector<std::pair<int, int>>> FRows;
+};
+
+// How far each row of an elliptic region w pixels wide and h high is set in from its sides,
+// stepped with whole numbers as the original's regions are (an error-term ellipse walk from the
+// middle row outwards; the upper half mirrors the lower).
+std::vector<int> EllipseInsets(int w, int h) {
+    std::vector<int> inset(std::size_t(std::max(h, 0)), 0);
+    if (w < 2 || h < 2) return inset;
+    const std::int64_t a = w - 1, b = h - 1;
+    const std::int64_t stepA = 8 * a * a, stepB = 8 * b * b;
+    std::int64_t ex = 4 * b * b * (1 - a), ey = 4 * a * a * (1 + b % 2);
+    std::int64_t err = ex + ey + a * a * (b % 2);
+    int x = 0, y = h / 2;
+    while (x <= w / 2) {
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= ex) {
+            ++x;
+            ex += stepB;
+            err += ex;
+        }
+        if (e2 <= ey) {
+            ++y;
+            ey += stepA;
+            err += ey;
+            if (y < h) inset[std::size_t(y)] = x;
+        }
+    }
+    for (int i = 0; i < h / 2; ++i)
+        inset[std::size_t(i)] = inset[std::size_t(b - i)];
+    return inset;
 }
 
-// A pen wider than one pixel covers the pixels whose centres lie within half its width of the
-// ideal line between the two points, as a geometric pen with round ends: both end points are
-// drawn. For an even width the ideal line runs through the top-left corners of the points'
-// pixels, so that the line is exactly that many pixels thick.
-void WideLine(Painter& p, DevicePoint a, DevicePoint b, int width, const Mix& m) {
-    const double r = width / 2.0;
-    const double shift = width % 2 == 0 ? 0.0 : 0.5;
-    const double x0 = double(a.X) + shift, y0 = double(a.Y) + shift;
-    const double x1 = double(b.X) + shift, y1 = double(b.Y) + shift;
-    const double top = std::max<double>(std::floor(std::min(y0, y1) - r), p.Box().Top);
-    const double bottom = std::min<double>(std::ceil(std::max(y0, y1) + r), p.Box().Bottom);
-    for (int y = int(top); y < int(bottom); ++y) {
-        double lo, hi;
-        if (!CapsuleRow(x0, y0, x1, y1, r, y + 0.5, lo, hi)) continue;
-        const double l = std::ceil(lo - 0.5 - EdgeTolerance);
-        const double h = std::floor(hi - 0.5 + EdgeTolerance) + 1;
-        const double left = std::max<double>(l, p.Box().Left);
-        const double right = std::min<double>(h, p.Box().Right);
-        if (left < right) p.Span(y, int(left), int(right), m);
+std::int64_t RoundAway(double v) {
+    return std::int64_t(v > 0 ? v + 0.5 : v - 0.5);
+}
+
+// The body of a wide line from a to b, without its ends: a band `width` pixels across, its
+// corners whole-number points (the original's geometric pens).
+void AddWideBody(WideShape& shape, DevicePoint a, DevicePoint b, int width) {
+    const std::int64_t dx = b.X - a.X, dy = b.Y - a.Y;
+    if (dx == 0 && dy == 0) return;
+    if (dy == 0) {
+        const std::int64_t top = a.Y - width / 2;
+        shape.AddRect(std::min(a.X, b.X), top, std::max(a.X, b.X), top + width);
+        return;
     }
+    if (dx == 0) {
+        const std::int64_t left = a.X - width / 2;
+        shape.AddRect(left, std::min(a.Y, b.Y), left + width, std::max(a.Y, b.Y));
+        return;
+    }
+    // Half the band across, split into a narrow and a wide half so that the two add up to the
+    // width; which side gets which depends on the direction.
+    const double len = std::hypot(double(dx), double(dy));
+    const double wx = width * double(dy < 0 ? -dy : dy) / len;
+    const double wy = width * double(dx < 0 ? -dx : dx) / len;
+    DevicePoint narrow{RoundAway(wx / 2), RoundAway(wy / 2)};
+    DevicePoint wide{RoundAway((wx + 1) / 2), RoundAway((wy + 1) / 2)};
+    if (dx < 0) {
+        narrow.Y = -narrow.Y;
+        wide.Y = -wide.Y;
+    }
+    if (dy < 0) {
+        std::swap(narrow, wide);
+        narrow.X = -narrow.X;
+        wide.X = -wide.X;
+    }
+    const DevicePoint corners[] = {{a.X - narrow.X, a.Y + narrow.Y},
+                                   {a.X + wide.X, a.Y - wide.Y},
+                                   {b.X + wide.X, b.Y - wide.Y},
+                                   {b.X - narrow.X, b.Y + narrow.Y}};
+    shape.AddPolygon(corners);
+}
+
+// A pen wider than one pixel, as the original's geometric pen with round ends: the band between
+// the points and a round cap on each, both end points drawn.
+void WideLine(Painter& p, DevicePoint a, DevicePoint b, int width, const Mix& m) {
+    const std::int64_t reach = width / 2 + 2;
+    WideShape shape(std::min(a.Y, b.Y) - reach, std::max(a.Y, b.Y) + reach, p.Box());
+    AddWideBody(shape, a, b, width);
+    const std::vector<int> insets = EllipseInsets(width, width);
+    shape.AddCap(a, width, insets);
+    shape.AddCap(b, width, insets);
+    shape.Paint(p, m);
 }
 
 // One pen line between two device points, the end point left out (one-pixel pens).
@@ -456,6 +560,7 @@ void DeviceContext::ResetState() {
     FTextColor = clBlack;
     FBkColor = clWhite;
     FBkMode = OPAQUE;
+    FStretchMode = BLACKONWHITE;
     FCharExtra = 0;
     FPos = {};
 }
@@ -516,6 +621,12 @@ bool DeviceContext::PtVisible(int x, int y) const {
     return FClip.Contains(d.TopLeft());
 }
 
+int DeviceContext::SetStretchBltMode(int mode) {
+    const int previous = FStretchMode;
+    if (mode == BLACKONWHITE || mode == WHITEONBLACK || mode == COLORONCOLOR) FStretchMode = mode;
+    return previous;
+}
+
 void DeviceContext::SetFont(FontRef font) {
     FFont = std::move(font);
 }
@@ -542,6 +653,13 @@ void DeviceContext::Polyline(std::span<const TPoint> points) {
 
 void DeviceContext::Rectangle(const TRect& r) {
     Touch(r);
+    if (PenWidth(FPen) > 1) {
+        // A wide solid pen reaches half its width outside.
+        const int m = PenWidth(FPen) / 2 + 1;
+        const TRect n = Normalized(r);
+        Touch({ClampCoord(std::int64_t(n.Left) - m), ClampCoord(std::int64_t(n.Top) - m),
+               ClampCoord(std::int64_t(n.Right) + m), ClampCoord(std::int64_t(n.Bottom) + m)});
+    }
     if (!FTarget || FClip.IsEmpty()) return;
     Painter p(*FTarget, FClip);
     const TRect d = Normalized(ToDevice(r));
@@ -552,8 +670,28 @@ void DeviceContext::Rectangle(const TRect& r) {
         p.Fill({d.Left, d.Top, d.Right - 1, d.Bottom - 1}, brush);
         return;
     }
-    // A wide outline grows inwards, so the shape never leaves its rectangle.
     const int w = PenWidth(FPen);
+    if (w > 1 && FPen.Style == PenStyle::Solid) {
+        // A wide pen strokes the outline through the corner pixels, round at the corners, and
+        // the brush fills what the stroke leaves inside.
+        if (d.IsEmpty()) return;
+        const std::int64_t l = d.Left, t = d.Top, r = d.Right - 1, b = d.Bottom - 1;
+        const DevicePoint corners[] = {{r, t}, {l, t}, {l, b}, {r, b}};
+        WideShape outline(t - w, b + w, p.Box());
+        const std::vector<int> insets = EllipseInsets(w, w);
+        for (int i = 0; i < 4; ++i) {
+            AddWideBody(outline, corners[i], corners[(i + 1) % 4], w);
+            outline.AddCap(corners[i], w, insets);
+        }
+        outline.Paint(p, MixOf(FPen.Mode, FPen.Color));
+        if (FBrush.Style != BrushStyle::Clear)
+            for (int y = std::max(d.Top, p.Box().Top); y < std::min(d.Bottom - 1, p.Box().Bottom);
+                 ++y)
+                outline.PaintGaps(p, y, d.Left, d.Right - 1, brush);
+        return;
+    }
+    // Otherwise (the inside-frame pen) a wide outline grows inwards, so the shape never leaves
+    // its rectangle.
     TRect inner = d;
     InflateRect(inner, -w, -w);
     if (!inner.IsEmpty()) p.Fill(inner, brush);

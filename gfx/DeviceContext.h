@@ -31,6 +31,11 @@ struct BrushDesc {
 
 enum BkModeValue : int { TRANSPARENT = 1, OPAQUE = 2 };
 
+// How StretchBlt shrinks (SetStretchBltMode, the original's values): the source pixels that
+// a shrink drops are combined with the one kept by AND (black wins, the context's default), by
+// OR (white wins), or simply deleted. Enlargements only repeat pixels in every mode.
+enum StretchModeValue : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3 };
+
 // Ternary raster operations of bit-block transfers (the original's codes).
 enum RasterOp : std::uint32_t {
     BLACKNESS = 0x00000042,
@@ -107,6 +112,9 @@ public:
     void SetBkColor(TColor c) { FBkColor = c; }
     int BkMode() const { return FBkMode; }
     void SetBkMode(int mode) { FBkMode = mode; }
+    int StretchBltMode() const { return FStretchMode; }
+    // Unknown modes are ignored; returns the previous mode.
+    int SetStretchBltMode(int mode);
     int TextCharacterExtra() const { return FCharExtra; }
     void SetTextCharacterExtra(int extra) { FCharExtra = extra; }
 
@@ -132,8 +140,10 @@ public:
     // destination pixels stay as they are.
     void BitBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
                 std::uint32_t rop = SRCCOPY);
-    // Nearest pixel: destination column i takes source column sx + floor(i * sw / w), and the
-    // same for rows. A negative width or height on one side mirrors.
+    // Destination column i takes source column sx + StretchSourceIndex(i, |sw|, |w|)
+    // (gfx/StretchMap.h), and the same for rows; on a shrink the stretch mode says what
+    // becomes of the columns and rows in between. A negative width or height on one side
+    // mirrors.
     void StretchBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy, int sw,
                     int sh, std::uint32_t rop = SRCCOPY);
 
@@ -161,6 +171,7 @@ private:
     TColor FTextColor = clBlack;
     TColor FBkColor = clWhite;
     int FBkMode = OPAQUE;
+    int FStretchMode = BLACKONWHITE;
     int FCharExtra = 0;
     TPoint FPos;
 

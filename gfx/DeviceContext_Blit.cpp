@@ -216,6 +216,144 @@ void PatternOnly(Surface& target, const Region& clip, const TRect& area, unsigne
                          pattern);
 }
 
+// StretchFoldStart(i0 + j, srcLen, dstLen) for j = 0 .. count - 1, stepped without a division
+// per index: the starts are floor((base + 2 * srcLen * i) / (2 * dstLen)).
+void FoldStarts(std::int64_t i0, std::size_t count, std::int64_t srcLen, std::int64_t dstLen,
+                std::vector<std::int64_t>& out) {
+    out.resize(count);
+    if (count == 0) return;
+    const std::int64_t den = 2 * dstLen;
+    const std::int64_t base = srcLen > dstLen ? dstLen : srcLen == dstLen ? 0 : srcLen - 1;
+    const __int128 num0 = __int128(base) + __int128(2 * srcLen) * i0;
+    // Floor division, also for steps before the origin.
+    __int128 q = num0 / den, r = num0 % den;
+    if (r < 0) {
+        r += den;
+        --q;
+    }
+    const std::int64_t stepQ = (2 * srcLen) / den, stepR = (2 * srcLen) % den;
+    std::int64_t quot = std::int64_t(q), rem = std::int64_t(r);
+    for (std::size_t j = 0; j < count; ++j) {
+        out[j] = quot;
+        quot += stepQ;
+        rem += stepR;
+        if (rem >= den) {
+            rem -= den;
+            ++quot;
+        }
+    }
+}
+
+// The source pixels [Lo, Hi) that fold into one destination column or row, inside the source
+// surface (empty: the destination pixel stays as it is).
+struct Fold {
+    int Lo = 0, Hi = 0;
+};
+
+// Folds in ascending order from the table's first index and signed count.
+std::vector<Fold> Folds(const std::vector<int>& first, const std::vector<int>& spans, int from,
+                        int to, int base, int limitLo, int limitHi) {
+    std::vector<Fold> out(std::size_t(to - from));
+    for (int v = from; v < to; ++v) {
+        const std::size_t i = std::size_t(v - base);
+        const int n = std::max(spans[i] < 0 ? -spans[i] : spans[i], 1);
+        int lo = spans[i] < 0 ? first[i] - n + 1 : first[i];
+        int hi = lo + n;
+        lo = std::max(lo, limitLo);
+        hi = std::min(hi, limitHi);
+        out[std::size_t(v - from)] = {lo, std::max(lo, hi)};
+    }
+    return out;
+}
+
+// A shrink that combines: each destination pixel is the AND (or the OR) of the source pixels
+// that fold into it, those of the source surface (`readable`, in srcBase's coordinates). The
+// rows of a fold are combined first, a vector at a time; most columns then fold only one or two
+// pixels.
+void FoldedStretch(Surface& target, const Region& clip, const TRect& area, int baseX, int baseY,
+                   const std::vector<int>& cols, const std::vector<int>& colSpans,
+                   const std::vector<int>& rows, const std::vector<int>& rowSpans,
+                   const Pixel* srcBase, std::size_t srcStride, const TRect& readable, bool byAnd,
+                   unsigned index, Pixel pattern) {
+    const bool plainCopy = index == RopIndex(SRCCOPY);
+    std::vector<Pixel> line, combined;
+    TRect part;
+    for (const TRect& c : clip.Rects()) {
+        if (!IntersectRect(part, area, c)) continue;
+        const std::vector<Fold> xs =
+            Folds(cols, colSpans, part.Left, part.Right, baseX, readable.Left, readable.Right);
+        const std::vector<Fold> ys =
+            Folds(rows, rowSpans, part.Top, part.Bottom, baseY, readable.Top, readable.Bottom);
+        int lo = readable.Right, hi = readable.Left;
+        for (const Fold& f : xs)
+            if (f.Lo < f.Hi) {
+                lo = std::min(lo, f.Lo);
+                hi = std::max(hi, f.Hi);
+            }
+        if (lo >= hi) continue;
+        const std::size_t n = std::size_t(part.Width());
+        // Every row takes the first pixel of each column's fold by runs of columns, then folds
+        // the rest into the few columns that have more.
+        std::vector<ColumnRun> runs;
+        std::vector<std::size_t> multi, empty;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Fold fx = xs[i];
+            if (fx.Lo >= fx.Hi) {
+                empty.push_back(i);
+                continue;
+            }
+            if (fx.Hi - fx.Lo > 1) multi.push_back(i);
+            if (!runs.empty() && runs.back().Dst + runs.back().Len == int(i) &&
+                runs.back().Src + runs.back().Len == fx.Lo - lo)
+                ++runs.back().Len;
+            else
+                runs.push_back({int(i), fx.Lo - lo, 1});
+        }
+        if (!plainCopy) line.resize(n);
+        Fold previous{-1, -1};
+        for (int row = part.Top; row < part.Bottom; ++row) {
+            const Fold fy = ys[std::size_t(row - part.Top)];
+            if (fy.Lo >= fy.Hi) continue;
+            Pixel* d = target.Row(row) + part.Left;
+            if (plainCopy && fy.Lo == previous.Lo && fy.Hi == previous.Hi) {
+                CopyPixels(d, d - target.Width(), n);
+                continue;
+            }
+            previous = fy;
+            // The fold's rows in one, over the columns this part reads.
+            const Pixel* src = srcBase + std::size_t(fy.Lo) * srcStride + lo;
+            if (fy.Hi - fy.Lo > 1) {
+                combined.resize(std::size_t(hi - lo));
+                std::memcpy(combined.data(), src, combined.size() * sizeof(Pixel));
+                for (int r = fy.Lo + 1; r < fy.Hi; ++r) {
+                    const Pixel* s = srcBase + std::size_t(r) * srcStride + lo;
+                    if (byAnd)
+                        RowOp(combined.data(), s, combined.size(), 0,
+                              [](auto d, auto s, auto) { return d & s; });
+                    else
+                        RowOp(combined.data(), s, combined.size(), 0,
+                              [](auto d, auto s, auto) { return d | s; });
+                }
+                src = combined.data();
+            }
+            Pixel* out = plainCopy ? d : line.data();
+            if (!plainCopy)
+                for (std::size_t i : empty)
+                    out[i] = d[i];
+            for (const ColumnRun& r : runs)
+                std::memcpy(out + r.Dst, src + r.Src, std::size_t(r.Len) * sizeof(Pixel));
+            for (std::size_t i : multi) {
+                const Fold fx = xs[i];
+                Pixel acc = out[i];
+                for (int k = fx.Lo + 1; k < fx.Hi; ++k)
+                    acc = byAnd ? acc & src[k - lo] : acc | src[k - lo];
+                out[i] = acc;
+            }
+            if (!plainCopy) ApplyRop(index, d, line.data(), n, pattern);
+        }
+    }
+}
+
 } // namespace
 
 void DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
@@ -298,33 +436,50 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
     const Surface& source = *src.FTarget;
 
     // Source device column (row) of each destination column (row) of the area: step i from
-    // the origin takes source step StretchSourceStep(i, |sw|, |w|), both counted in their
-    // directions.
-    auto table = [](int from, int to, std::int64_t origin, std::int64_t extent,
+    // the origin takes source step StretchSourceIndex(i, |sw|, |w|), both counted in their
+    // directions. With `spans` (the modes that combine) the table holds the first source step
+    // that folds into each destination step instead, and spans the number of them.
+    auto table = [](StretchAxis axis, int from, int to, std::int64_t origin, std::int64_t extent,
                     std::int64_t srcStart, std::int64_t srcExtent, int limit, std::vector<int>& out,
-                    int& first, int& last) {
+                    int& first, int& last, std::vector<int>* spans) {
         out.resize(std::size_t(to - from));
+        if (spans) spans->resize(std::size_t(to - from));
         first = to;
         last = from;
         const bool mirror = extent < 0, srcMirror = srcExtent < 0;
+        const std::int64_t dstLen = Abs64(extent);
+        // A shrink to a single pixel leaves the last source pixel out.
+        const std::int64_t srcLen = Abs64(srcExtent) - (dstLen == 1 && Abs64(srcExtent) > 1);
+        // The fold starts of the steps the area covers, and of the one after the last.
+        const std::int64_t iLo = mirror ? origin - to : from - origin;
+        std::vector<std::int64_t> starts;
+        FoldStarts(iLo, std::size_t(to - from) + 1, srcLen, dstLen, starts);
         for (int v = from; v < to; ++v) {
             const std::int64_t i = mirror ? origin - 1 - v : v - origin;
-            const std::int64_t k = StretchSourceStep(i, Abs64(srcExtent), Abs64(extent));
+            const std::size_t j = std::size_t(i - iLo);
+            const std::int64_t k = spans || axis == StretchAxis::Rows || srcLen <= dstLen
+                                       ? starts[j]
+                                       : starts[j + 1] - 1;
             const std::int64_t s = srcMirror ? srcStart - 1 - k : srcStart + k;
             const bool ok = s >= 0 && s < limit;
             out[std::size_t(v - from)] = ok ? int(s) : -1;
+            if (spans)
+                (*spans)[std::size_t(v - from)] = int(starts[j + 1] - k) * (srcMirror ? -1 : 1);
             if (ok) {
                 first = std::min(first, v);
                 last = std::max(last, v + 1);
             }
         }
     };
-    std::vector<int> cols, rows;
+    // BLACKONWHITE and WHITEONBLACK fold the pixels a shrink drops into the ones kept.
+    const bool fold =
+        FStretchMode != COLORONCOLOR && (Abs64(sw) > Abs64(w) || Abs64(sh) > Abs64(h));
+    std::vector<int> cols, rows, colSpans, rowSpans;
     int c0, c1, r0, r1;
-    table(area.Left, area.Right, ox, w, std::int64_t(sx) + src.FOrigin.X, sw, source.Width(), cols,
-          c0, c1);
-    table(area.Top, area.Bottom, oy, h, std::int64_t(sy) + src.FOrigin.Y, sh, source.Height(), rows,
-          r0, r1);
+    table(StretchAxis::Columns, area.Left, area.Right, ox, w, std::int64_t(sx) + src.FOrigin.X, sw,
+          source.Width(), cols, c0, c1, fold ? &colSpans : nullptr);
+    table(StretchAxis::Rows, area.Top, area.Bottom, oy, h, std::int64_t(sy) + src.FOrigin.Y, sh,
+          source.Height(), rows, r0, r1, fold ? &rowSpans : nullptr);
     // The mapping is monotonic, so the readable columns (rows) are one run.
     const TRect readable{c0, r0, c1, r1};
     const int baseX = area.Left, baseY = area.Top;
@@ -339,7 +494,8 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
             {cols[std::size_t(area.Left - baseX)], cols[std::size_t(area.Right - 1 - baseX)]});
         auto [minR, maxR] = std::minmax(
             {rows[std::size_t(area.Top - baseY)], rows[std::size_t(area.Bottom - 1 - baseY)]});
-        const TRect used{minC, minR, maxC + 1, maxR + 1};
+        TRect used{minC, minR, maxC + 1, maxR + 1};
+        if (fold) used = source.BoundsRect(); // the folded pixels lie beyond the kept ones
         copy.resize(std::size_t(used.Width()) * std::size_t(used.Height()));
         for (int r = used.Top; r < used.Bottom; ++r)
             std::memcpy(copy.data() + std::size_t(r - used.Top) * std::size_t(used.Width()),
@@ -350,6 +506,15 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
             r -= used.Top;
         srcBase = copy.data();
         srcStride = std::size_t(used.Width());
+    }
+
+    if (fold) {
+        FoldedStretch(*FTarget, FClip, area, baseX, baseY, cols, colSpans, rows, rowSpans, srcBase,
+                      srcStride,
+                      copy.empty() ? source.BoundsRect()
+                                   : TRect{0, 0, int(srcStride), int(copy.size() / srcStride)},
+                      FStretchMode == BLACKONWHITE, index, pattern);
+        return;
     }
 
     const bool plainCopy = index == RopIndex(SRCCOPY);

@@ -64,6 +64,7 @@ public:
         return *slot;
     }
     int Advance(unsigned char c) { return Ink(c).Shape.Advance; }
+    int Measure(unsigned char c) { return Ink(c).Shape.MeasuredAdvance; }
 
     TextLine Underline() const {
         if (FCached) return FCached->Underline();
@@ -88,13 +89,24 @@ const Font& FontOf(const FontRef& f) {
     return f ? *f : *Font::Default();
 }
 
-// Width of a text as drawn: advances, the character extra after each character, the overhang.
-std::int64_t Extent(InkSource& ink, const Font& font, std::string_view text, int extra) {
+// Width of a text as measured: advances and the character extra after each character. The
+// overhang of a synthesized face is left out, as the original's extents do (it reports it apart,
+// in the metrics); drawn width adds it.
+std::int64_t Extent(InkSource& ink, std::string_view text, int extra) {
     std::int64_t w = 0;
     for (unsigned char c : text)
-        w += std::int64_t(ink.Advance(c)) + extra;
-    if (!text.empty()) w += font.Metrics().Overhang;
+        w += std::int64_t(ink.Measure(c)) + extra;
     return w;
+}
+
+// What a line covers when drawn: the wider of its measure and its placed advances, and the
+// overhang.
+std::int64_t DrawnExtent(InkSource& ink, const Font& font, std::string_view text, int extra) {
+    std::int64_t placed = 0;
+    for (unsigned char c : text)
+        placed += std::int64_t(ink.Advance(c)) + extra;
+    return std::max(placed, Extent(ink, text, extra)) +
+           (text.empty() ? 0 : font.Metrics().Overhang);
 }
 
 // Draws lines of text into disjoint device rectangles that lie inside the surface.
@@ -110,7 +122,7 @@ public:
               std::span<const std::size_t> marks = {}) {
         if (FClip.empty()) return;
         const TextMetrics& m = FFont.Metrics();
-        const std::int64_t width = Extent(FInk, FFont, text, FExtra);
+        const std::int64_t width = DrawnExtent(FInk, FFont, text, FExtra);
         if (FOpaque) Fill(x, y, x + width, y + m.Height, FBg);
         for (const TRect& clip : FClip)
             Glyphs(clip, x, y, text);
@@ -118,13 +130,16 @@ public:
         if (style.Underline) Decorate(FInk.Underline(), x, y, x + width);
         if (style.StrikeOut) Decorate(FInk.StrikeOut(), x, y, x + width);
         if (!marks.empty()) {
-            const TextLine u = FInk.Underline();
+            // A prefix's line lies just below the baseline in every face, and ends a pixel
+            // before the next character (character extra included) begins.
+            const int row = std::min(m.Ascent + 1, m.Height - 1);
             std::int64_t pen = x;
             std::size_t next = 0;
             for (std::size_t i = 0; i < text.size() && next < marks.size(); ++i) {
-                const int adv = FInk.Advance(static_cast<unsigned char>(text[i]));
+                // Placed by the measure, as the original places it.
+                const int adv = FInk.Measure(static_cast<unsigned char>(text[i]));
                 if (marks[next] == i) {
-                    Fill(pen, y + u.Top, pen + adv, y + u.Top + 1, FFg);
+                    Fill(pen, y + row, pen + adv + FExtra - 1, y + row + 1, FFg);
                     ++next;
                 }
                 pen += std::int64_t(adv) + FExtra;
@@ -157,7 +172,8 @@ private:
         for (unsigned char c : text) {
             const GlyphInk& g = FInk.Ink(c);
             const std::int64_t gx = pen;
-            pen += std::int64_t(g.Shape.Advance) + FExtra;
+            // With a character extra the original places each character by its measure.
+            pen += std::int64_t(FExtra ? g.Shape.MeasuredAdvance : g.Shape.Advance) + FExtra;
             if (g.Runs.empty()) continue;
             const std::int64_t left = gx + g.Box.Left, right = gx + g.Box.Right;
             const std::int64_t top = y + g.Box.Top, bottom = y + g.Box.Bottom;
@@ -216,6 +232,8 @@ PrefixedText StripPrefixes(std::string_view s) {
 struct TextSpan {
     std::size_t Begin = 0;
     std::size_t End = 0;
+    // End of the spaces at a word break, which the line does not show but its measure counts.
+    std::size_t MeasuredEnd = 0;
 };
 
 // Paragraphs between line breaks: CR LF and LF CR each end one line, as does a lone CR or LF.
@@ -236,10 +254,8 @@ std::vector<TextSpan> Paragraphs(std::string_view s) {
 // Breaks a paragraph between words so that each line fits `maxWidth`; a word wider than the
 // line stands alone and overflows. The spaces at a break belong to no line.
 void WrapParagraph(std::string_view s, TextSpan para, const std::vector<std::int64_t>& cum,
-                   std::int64_t overhang, std::int64_t maxWidth, std::vector<TextSpan>& out) {
-    auto width = [&](std::size_t a, std::size_t b) {
-        return cum[b] - cum[a] + (b > a ? overhang : 0);
-    };
+                   std::int64_t maxWidth, std::vector<TextSpan>& out) {
+    auto width = [&](std::size_t a, std::size_t b) { return cum[b] - cum[a]; };
     std::size_t pos = para.Begin;
     do {
         const std::size_t start = pos;
@@ -260,7 +276,10 @@ void WrapParagraph(std::string_view s, TextSpan para, const std::vector<std::int
             i = k;
         }
         if (fitEnd == std::string_view::npos) fitEnd = para.End;
-        out.push_back({start, fitEnd});
+        std::size_t spaces = fitEnd;
+        while (spaces < fitNext && s[spaces] == ' ')
+            ++spaces;
+        out.push_back({start, fitEnd, spaces});
         pos = fitNext;
     } while (pos < para.End);
 }
@@ -273,7 +292,7 @@ void DeviceContext::TextOut(int x, int y, std::string_view text) {
     InkSource ink(font);
     {
         // The cell, and the slant or doubling of a synthesized face on either side.
-        const std::int64_t extent = Extent(ink, font, text, FCharExtra);
+        const std::int64_t extent = DrawnExtent(ink, font, text, FCharExtra);
         const int margin = font.Metrics().Overhang + 1;
         Touch({ClampInt(std::int64_t(x) - margin), y, ClampInt(std::int64_t(x) + extent + margin),
                ClampInt(std::int64_t(y) + font.Metrics().Height)});
@@ -286,7 +305,7 @@ void DeviceContext::TextOut(int x, int y, std::string_view text) {
 TSize DeviceContext::TextExtent(std::string_view text) const {
     const Font& font = FontOf(FFont);
     InkSource ink(font);
-    return {ClampInt(Extent(ink, font, text, FCharExtra)), font.Metrics().Height};
+    return {ClampInt(Extent(ink, text, FCharExtra)), font.Metrics().Height};
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const {
@@ -310,8 +329,8 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
 
     std::vector<std::int64_t> cum(s.size() + 1, 0);
     for (std::size_t i = 0; i < s.size(); ++i)
-        cum[i + 1] = cum[i] + ink.Advance(static_cast<unsigned char>(s[i])) + FCharExtra;
-    const std::int64_t overhang = font.Metrics().Overhang;
+        cum[i + 1] = cum[i] + ink.Measure(static_cast<unsigned char>(s[i])) + FCharExtra;
+    // Lines are measured, broken and aligned by their extents, without the overhang.
 
     std::vector<TextSpan> lines;
     if (format & DT_SINGLELINE) {
@@ -319,23 +338,33 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
     } else {
         for (const TextSpan& para : Paragraphs(s)) {
             if (format & DT_WORDBREAK)
-                WrapParagraph(s, para, cum, overhang, rw, lines);
+                WrapParagraph(s, para, cum, rw, lines);
             else
                 lines.push_back(para);
         }
     }
-    auto width = [&](const TextSpan& l) {
-        return cum[l.End] - cum[l.Begin] + (l.End > l.Begin ? overhang : 0);
-    };
+    auto width = [&](const TextSpan& l) { return cum[l.End] - cum[l.Begin]; };
     const int height = ClampInt(std::int64_t(lines.size()) * cell);
 
+    std::int64_t y = r.Top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            y = r.Top + rh / 2 - cell / 2; // each half rounded down, as the original does
+        else if (format & DT_BOTTOM)
+            y = std::int64_t(r.Bottom) - cell;
+    }
     if (format & DT_CALCRECT) {
+        // The original measures a broken left-aligned line with its trailing spaces, and a
+        // single line where it would stand, its offset counted into the height.
+        const bool left = !(format & (DT_CENTER | DT_RIGHT));
         std::int64_t widest = 0;
         for (const TextSpan& l : lines)
-            widest = std::max(widest, width(l));
+            widest =
+                std::max(widest, cum[left ? std::max(l.End, l.MeasuredEnd) : l.End] - cum[l.Begin]);
+        const std::int64_t bottom = y + height;
         r.Right = ClampInt(r.Left + widest);
-        r.Bottom = ClampInt(std::int64_t(r.Top) + height);
-        return height;
+        r.Bottom = ClampInt(bottom);
+        return ClampInt(bottom - r.Top);
     }
     if (!FTarget || FClip.IsEmpty() || lines.empty()) return height;
 
@@ -352,13 +381,6 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
         if (clip.empty()) return height;
     }
 
-    std::int64_t y = r.Top;
-    if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER)
-            y = r.Top + (rh - cell) / 2;
-        else if (format & DT_BOTTOM)
-            y = std::int64_t(r.Bottom) - cell;
-    }
     TextPainter painter(*FTarget, clip, font, ink, FCharExtra, ColorToPixel(FTextColor),
                         FBkMode == OPAQUE, ColorToPixel(FBkColor));
     std::span<const std::size_t> marks = shown.Marks;

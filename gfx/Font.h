@@ -41,7 +41,11 @@ struct Glyph {
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    int Advance = 0;
+    int Advance = 0; // where the next character is drawn
+    // The advance text is measured with (extents, alignment, line breaks). Outline faces drawn
+    // monochrome take Advance from the monochrome hinting but measure with the face's default
+    // hinting, as the original does; the two differ by a pixel now and then.
+    int MeasuredAdvance = 0;
     std::vector<std::uint8_t> Mask;
 };
 
@@ -60,7 +64,8 @@ public:
     virtual const String& ActualFaceName() const = 0;
     virtual const TextMetrics& Metrics() const = 0;
     virtual const Glyph& GetGlyph(unsigned char c) const = 0;
-    // Width of a string without character extra: sum of the advances plus the overhang.
+    // Width of a string without character extra: the sum of the measured advances. Like the
+    // original's extents it leaves out the overhang of a synthesized face (Metrics().Overhang).
     virtual int TextWidth(std::string_view s) const = 0;
 };
 

@@ -123,6 +123,7 @@ void Embolden(Glyph& g) {
         g.Mask = std::move(out);
     }
     ++g.Advance;
+    ++g.MeasuredAdvance;
 }
 
 int Round(double v) {
@@ -274,15 +275,17 @@ bool FreeTypeFont::RealiseOutline() {
                              : Round(winDescent * scale);
     FMetrics.Descent = std::max(FMetrics.Descent, 0);
     FMetrics.Height = std::max(1, FMetrics.Ascent + FMetrics.Descent);
-    FMetrics.InternalLeading = std::max(0, FMetrics.Height - Round(double(em64) / 64.0));
+    // What the face's Windows ascent and descent hold beyond the em, scaled on its own.
+    FMetrics.InternalLeading =
+        std::clamp(Round((winAscent + winDescent - upem) * scale), 0, FMetrics.Height);
     // The line spacing the face's designer asked for beyond the cell.
     if (hhea)
         FMetrics.ExternalLeading = std::max(
             0, Round((hhea->Line_Gap + hhea->Ascender - hhea->Descender - winAscent - winDescent) *
                      scale));
     FMetrics.AveCharWidth = os2 ? std::max(1, Round(os2->xAvgCharWidth * scale)) : Round(em / 2);
-    FMetrics.MaxCharWidth = hhea ? std::max(1, Round(hhea->advance_Width_Max * scale))
-                                 : Round(double(FFace->max_advance_width) * scale);
+    // The width of the face's bounding box, as the original reports it.
+    FMetrics.MaxCharWidth = std::max(1, Round(double(FFace->bbox.xMax - FFace->bbox.xMin) * scale));
     if (post) {
         const int thick = std::max(1, Round(post->underlineThickness * scale));
         FUnderline = {FMetrics.Ascent - Round(post->underlinePosition * scale) - thick / 2, thick};
@@ -303,6 +306,9 @@ const GlyphInk& FreeTypeFont::LoadGlyph(unsigned char c) const {
     const FT_ULong code = FSpec.Bitmap ? FT_ULong(c) : FT_ULong(AnsiToUnicode(c));
     // Index 0 is the face's default character (a box, or the bitmap font's default glyph).
     const FT_UInt index = code ? FT_Get_Char_Index(FFace, code) : 0;
+    int measured = -1;
+    if (!FSpec.Bitmap && FT_Load_Glyph(FFace, index, FT_LOAD_DEFAULT) == 0)
+        measured = int((FFace->glyph->advance.x + 32) >> 6);
     if (FT_Load_Glyph(FFace, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
         FT_GlyphSlot slot = FFace->glyph;
         if (slot->format != FT_GLYPH_FORMAT_BITMAP) FT_Render_Glyph(slot, FT_RENDER_MODE_MONO);
@@ -311,6 +317,7 @@ const GlyphInk& FreeTypeFont::LoadGlyph(unsigned char c) const {
         g.Left = slot->bitmap_left;
         g.Top = FMetrics.Ascent - slot->bitmap_top;
         g.Advance = int((slot->advance.x + 32) >> 6);
+        g.MeasuredAdvance = measured >= 0 ? measured : g.Advance;
         g.Mask = MaskOf(FLibrary->Get(), slot->bitmap);
         if (g.Mask.size() != std::size_t(g.Width) * std::size_t(g.Height)) {
             g.Width = g.Height = 0;
@@ -327,8 +334,7 @@ const GlyphInk& FreeTypeFont::LoadGlyph(unsigned char c) const {
 int FreeTypeFont::TextWidth(std::string_view s) const {
     std::int64_t w = 0;
     for (unsigned char c : s)
-        w += Ink(c).Shape.Advance;
-    if (!s.empty()) w += FMetrics.Overhang;
+        w += Ink(c).Shape.MeasuredAdvance;
     return int(std::clamp<std::int64_t>(w, 0, std::numeric_limits<int>::max()));
 }
 

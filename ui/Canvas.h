@@ -87,6 +87,9 @@ public:
 
     // Unscaled at (x, y), with CopyMode; an empty bitmap draws nothing.
     void Draw(int x, int y, TBitmap* bitmap);
+    // StretchDraw and CopyRect leave the context's stretch mode as it is, as the classic
+    // framework does: a shrink ANDs the pixels it drops into the ones it keeps (BLACKONWHITE,
+    // every context's default) unless the handle's SetStretchBltMode chose otherwise.
     void StretchDraw(const TRect& r, TBitmap* bitmap);
     // Stretches source's sourceRect onto dest with CopyMode.
     void CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect);

@@ -1,6 +1,7 @@
 #include "components/QxGauge.h"
 
 #include "backends/headless/HeadlessBackend.h"
+#include "gfx/StretchMap.h"
 #include "ui/Application.h"
 #include "ui/ClassRegistry.h"
 #include "ui/ControlCanvas.h"
@@ -281,15 +282,21 @@ TEST_F(QxGaugeTest, DemoGaugePictureIsScaledIntoTheFrame) {
     EXPECT_EQ(At(g, 80, 0), clGray);
     EXPECT_EQ(At(g, 80, 19), clWhite);
     // The 163 x 19 picture: box k covers columns 16k - 15 .. 16k - 1 and rows 1 .. 16. The
-    // 162 x 18 area inside the frame takes source column floor(i * 163 / 162).
+    // 162 x 18 area inside the frame folds the source pixels a shrink drops into their
+    // neighbours by AND (the context's BLACKONWHITE), and navy AND silver is navy.
+    auto inBox = [](int sx, int sy) {
+        const int k = (sx + 15) / 16;
+        return sy >= 1 && sy <= 16 && k >= 1 && k <= 3 && sx >= 16 * k - 15 && sx <= 16 * k - 1;
+    };
     int mismatches = 0;
     for (int y = 0; y < 18; ++y) {
         for (int x = 0; x < 162; ++x) {
-            const int sx = x * 163 / 162, sy = y * 19 / 18;
-            const int k = (sx + 15) / 16;
-            const bool inBox =
-                sy >= 1 && sy <= 16 && k >= 1 && k <= 3 && sx >= 16 * k - 15 && sx <= 16 * k - 1;
-            const TColor want = inBox ? clNavy : clSilver;
+            bool navy = false;
+            for (auto sy = StretchFoldStart(y, 19, 18); sy < StretchFoldStart(y + 1, 19, 18); ++sy)
+                for (auto sx = StretchFoldStart(x, 163, 162);
+                     sx < StretchFoldStart(x + 1, 163, 162); ++sx)
+                    navy = navy || inBox(int(sx), int(sy));
+            const TColor want = navy ? clNavy : clSilver;
             if (At(g, 1 + x, 1 + y) != want && ++mismatches <= 5)
                 ADD_FAILURE() << "pixel " << 1 + x << "," << 1 + y;
         }

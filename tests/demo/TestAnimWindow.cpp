@@ -97,6 +97,26 @@ TEST_F(AnimWindowTest, MovingTheWindowPlaysNoExtraStep) {
     }
 }
 
+TEST_F(AnimWindowTest, WalkersFrameKeepsItsRedBorderOnEverySide) {
+    // The 172 x 172 frame stretched to 165 x 177: the shrink keeps both edge columns.
+    TQxAnimate* walker = Anim->QxAnimate1;
+    ASSERT_EQ(walker->Width(), 165);
+    ASSERT_EQ(walker->Height(), 177);
+    auto at = [&](int x, int y) {
+        const TPoint p = walker->ClientToScreen({x, y});
+        return System().Screen().GetPixel(p.X, p.Y);
+    };
+    const Pixel red = ColorToPixel(clRed);
+    int misses = 0;
+    for (int y = 0; y < 177; ++y)
+        misses += (at(0, y) != red) + (at(164, y) != red);
+    for (int x = 0; x < 165; ++x)
+        misses += (at(x, 0) != red) + (at(x, 176) != red);
+    EXPECT_EQ(misses, 0) << "border pixels that are not red";
+    EXPECT_NE(at(1, 88), red) << "inside the left border";
+    EXPECT_NE(at(163, 88), red) << "inside the right border";
+}
+
 TEST_F(AnimWindowTest, WalkerPlaysItsStepAtFramesThreeAndEight) {
     Backend().RunFor(1000);
     std::vector<std::pair<std::string, std::uint64_t>> plays;

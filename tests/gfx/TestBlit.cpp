@@ -1,8 +1,10 @@
 #include "gfx/DeviceContext.h"
+#include "gfx/StretchMap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace qx {
 namespace {
@@ -117,33 +119,104 @@ TEST(BitBlt, OverlappingOnOneSurfaceCopiesAsIfThroughACopy) {
     }
 }
 
-TEST(StretchBlt, EnlargeTakesFloorOfTheScaledColumn) {
+TEST(StretchMap, SourceIndicesOfShrinksAndEnlargements) {
+    struct Case {
+        int Src, Dst;
+        StretchAxis Axis;
+        std::vector<int> Expected;
+    };
+    const Case cases[] = {
+        {5, 3, StretchAxis::Columns, {1, 2, 4}},
+        {5, 3, StretchAxis::Rows, {0, 2, 3}},
+        {4, 2, StretchAxis::Columns, {1, 3}},
+        {4, 2, StretchAxis::Rows, {0, 2}},
+        {2, 5, StretchAxis::Columns, {0, 0, 0, 1, 1}},
+        {3, 7, StretchAxis::Rows, {0, 0, 1, 1, 1, 2, 2}},
+        {4, 4, StretchAxis::Columns, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> got;
+        for (int i = 0; i < c.Dst; ++i)
+            got.push_back(int(StretchSourceIndex(i, c.Src, c.Dst, c.Axis)));
+        EXPECT_EQ(got, c.Expected) << c.Src << " to " << c.Dst;
+    }
+    // 50 to 123 repeats the first column twice; 163 to 162 keeps both ends.
+    EXPECT_EQ(StretchSourceIndex(1, 50, 123), 0);
+    EXPECT_EQ(StretchSourceIndex(2, 50, 123), 1);
+    EXPECT_EQ(StretchSourceIndex(161, 163, 162), 162);
+    EXPECT_EQ(StretchFoldStart(162, 163, 162), 163) << "the runs end at the source's length";
+}
+
+TEST(StretchBlt, EnlargeTakesThePixelUnderEachCentre) {
     const Surface src = NumberedSurface(3, 2);
     Surface srcCopy = src;
     Surface dst(10, 8, Bg);
     DeviceContext sdc(&srcCopy), ddc(&dst);
     ddc.StretchBlt(1, 1, 7, 5, sdc, 0, 0, 3, 2);
+    // A centre on a boundary (row 2 of 5 lies at source row 1.0) takes the pixel before it.
+    const int cols[7] = {0, 0, 1, 1, 1, 2, 2}, rows[5] = {0, 0, 0, 1, 1};
     for (int j = 0; j < 5; ++j)
         for (int i = 0; i < 7; ++i)
-            ASSERT_EQ(dst.GetPixel(1 + i, 1 + j), Numbered(i * 3 / 7, j * 2 / 5))
+            ASSERT_EQ(dst.GetPixel(1 + i, 1 + j), Numbered(cols[i], rows[j]))
                 << "column " << i << " row " << j;
     EXPECT_EQ(dst.GetPixel(8, 3), Bg) << "right of the target";
     EXPECT_EQ(dst.GetPixel(3, 6), Bg) << "below the target";
 }
 
-TEST(StretchBlt, ShrinkBy163To162DropsTheLastColumn) {
+TEST(StretchBlt, ShrinkBy163To162KeepsBothEdgeColumns) {
     Surface src = NumberedSurface(163, 2);
     Surface dst(170, 3, Bg);
     DeviceContext sdc(&src), ddc(&dst);
+    ddc.SetStretchBltMode(COLORONCOLOR);
     ddc.StretchBlt(0, 1, 162, 1, sdc, 0, 0, 163, 1);
+    // Source column 80, in the middle, is dropped; the ones after it move left by one.
     for (int i = 0; i < 162; ++i)
-        ASSERT_EQ(dst.GetPixel(i, 1), Numbered(i, 0)) << "column " << i;
+        ASSERT_EQ(dst.GetPixel(i, 1), Numbered(i < 80 ? i : i + 1, 0)) << "column " << i;
+    EXPECT_EQ(dst.GetPixel(161, 1), Numbered(162, 0)) << "the last column is kept";
     EXPECT_EQ(dst.GetPixel(162, 1), Bg) << "past the target";
 
     ddc.StretchBlt(0, 0, 3, 1, sdc, 10, 1, 5, 1);
-    EXPECT_EQ(dst.GetPixel(0, 0), Numbered(10, 1)) << "5 to 3, column 0";
-    EXPECT_EQ(dst.GetPixel(1, 0), Numbered(11, 1)) << "5 to 3, column 1";
-    EXPECT_EQ(dst.GetPixel(2, 0), Numbered(13, 1)) << "5 to 3, column 2";
+    EXPECT_EQ(dst.GetPixel(0, 0), Numbered(11, 1)) << "5 to 3, column 0";
+    EXPECT_EQ(dst.GetPixel(1, 0), Numbered(12, 1)) << "5 to 3, column 1";
+    EXPECT_EQ(dst.GetPixel(2, 0), Numbered(14, 1)) << "5 to 3, column 2";
+}
+
+TEST(StretchBlt, RowsKeepTheFirstOfEachFoldedRun) {
+    Surface src = NumberedSurface(1, 5);
+    Surface dst(1, 3, Bg);
+    DeviceContext sdc(&src), ddc(&dst);
+    ddc.SetStretchBltMode(COLORONCOLOR);
+    ddc.StretchBlt(0, 0, 1, 3, sdc, 0, 0, 1, 5);
+    EXPECT_EQ(dst.GetPixel(0, 0), Numbered(0, 0));
+    EXPECT_EQ(dst.GetPixel(0, 1), Numbered(0, 2));
+    EXPECT_EQ(dst.GetPixel(0, 2), Numbered(0, 3));
+}
+
+TEST(StretchBlt, CombiningModesFoldTheDroppedPixels) {
+    // Columns 0..4 to 2: source columns 0..2 fold into the first, 3..4 into the second.
+    const Pixel cols[] = {0xF0F0F0, 0x0F0F0F, 0xFF00FF, 0x00FF00, 0x111111};
+    Surface src(5, 1);
+    for (int x = 0; x < 5; ++x)
+        src.SetPixel(x, 0, cols[x]);
+    DeviceContext sdc(&src);
+    struct Case {
+        int Mode;
+        Pixel First, Second;
+    };
+    const Case cases[] = {
+        {BLACKONWHITE, 0xF0F0F0 & 0x0F0F0F & 0xFF00FF, 0x00FF00 & 0x111111},
+        {WHITEONBLACK, 0xF0F0F0 | 0x0F0F0F | 0xFF00FF, 0x00FF00 | 0x111111},
+        {COLORONCOLOR, 0xFF00FF, 0x111111},
+    };
+    for (const Case& c : cases) {
+        Surface dst(2, 1, Bg);
+        DeviceContext ddc(&dst);
+        EXPECT_EQ(ddc.StretchBltMode(), BLACKONWHITE) << "the default";
+        ddc.SetStretchBltMode(c.Mode);
+        ddc.StretchBlt(0, 0, 2, 1, sdc, 0, 0, 5, 1);
+        EXPECT_EQ(dst.GetPixel(0, 0), c.First) << "mode " << c.Mode;
+        EXPECT_EQ(dst.GetPixel(1, 0), c.Second) << "mode " << c.Mode;
+    }
 }
 
 TEST(StretchBlt, NegativeExtentsMirror) {

@@ -157,13 +157,15 @@ TEST_F(DeviceContextTest, WidePenOfTwoOnADiagonal) {
     UsePen(clRed, 2);
     FDC.MoveTo(2, 2);
     FDC.LineTo(6, 6);
+    // The band's corners and the round ends are sampled at whole-number points: four pixels a
+    // row, as the reference draws it.
     EXPECT_EQ(Picture(FSurface, {0, 0, 9, 9}), ".........\n"
                                                ".##......\n"
                                                ".###.....\n"
-                                               "..###....\n"
-                                               "...###...\n"
+                                               ".####....\n"
+                                               "..####...\n"
+                                               "...####..\n"
                                                "....###..\n"
-                                               ".....##..\n"
                                                ".........\n"
                                                ".........\n")
         << "two-pixel diagonal with round ends";
@@ -225,8 +227,23 @@ TEST_F(DeviceContextTest, RectangleOutlinesInPenAndFillsInBrush) {
     EXPECT_EQ(At(6, 6), Bg) << "without outline one pixel smaller at the bottom";
 }
 
-TEST_F(DeviceContextTest, WideRectangleOutlineGrowsInwards) {
+TEST_F(DeviceContextTest, WideSolidRectangleOutlineIsCentredOnTheBorder) {
     UsePen(clRed, 3);
+    FDC.SetBrush({clBlue, BrushStyle::Solid});
+    FDC.Rectangle({2, 2, 12, 12});
+    // The stroke runs through the corner pixels (2,2)-(11,11), a pixel to either side.
+    EXPECT_EQ(At(1, 6), RedPixel) << "outer pixel of the outline";
+    EXPECT_EQ(At(3, 6), RedPixel) << "inner pixel of the outline";
+    EXPECT_EQ(At(4, 6), BluePixel) << "inside begins after the stroke";
+    EXPECT_EQ(At(12, 6), RedPixel) << "the right side, outer pixel";
+    EXPECT_EQ(At(9, 9), BluePixel) << "inside, last";
+    EXPECT_EQ(At(10, 10), RedPixel) << "the bottom-right corner, inner pixel";
+    EXPECT_EQ(At(13, 6), Bg) << "nothing further out";
+    EXPECT_EQ(At(1, 1), Bg) << "round corners";
+}
+
+TEST_F(DeviceContextTest, WideRectangleOutlineGrowsInwards) {
+    UsePen(clRed, 3, PenStyle::InsideFrame);
     FDC.SetBrush({clBlue, BrushStyle::Solid});
     FDC.Rectangle({2, 2, 12, 12});
     EXPECT_EQ(At(2, 6), RedPixel) << "outer pixel of the outline";

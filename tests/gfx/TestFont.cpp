@@ -32,8 +32,9 @@ TEST(Font, FacesOfTheFormsHaveTheirCellHeights) {
         {"Small Fonts", -8, true, 11, 9, 2},
         // Size 7 points at 96 dpi.
         {"Small Font", -9, false, 11, 9, 2},
-        {"Times New Roman", -13, true, 15, 12, 2},
-        {"Times New Roman", -32, true, 36, 29, 4},
+        // Internal leading from the face's Windows ascent and descent beyond the em, scaled.
+        {"Times New Roman", -13, true, 15, 12, 1},
+        {"Times New Roman", -32, true, 36, 29, 3},
         // Size 15 points at 96 dpi.
         {"Times New Roman", -20, false, 22, 18, 2},
     };
@@ -171,14 +172,14 @@ TEST(Font, ItalicBitmapFacesAreSheared) {
     EXPECT_GT(italic->GetGlyph('l').Width, plain->GetGlyph('l').Width);
 }
 
-TEST(Font, TextWidthIsTheSumOfAdvancesPlusOverhang) {
+TEST(Font, TextWidthIsTheSumOfAdvances) {
     for (const LogFont& lf : {LogFont{"MS Sans Serif", -11, true}, LogFont{"Arial", -13}}) {
         const FontRef f = Font::Create(lf);
         const std::string s = "Wie geht's?";
         int sum = 0;
         for (unsigned char c : s)
-            sum += f->GetGlyph(c).Advance;
-        EXPECT_EQ(f->TextWidth(s), sum + f->Metrics().Overhang) << lf.FaceName;
+            sum += f->GetGlyph(c).MeasuredAdvance;
+        EXPECT_EQ(f->TextWidth(s), sum) << lf.FaceName << ": the overhang left out";
         EXPECT_EQ(f->TextWidth(""), 0) << lf.FaceName;
     }
 }

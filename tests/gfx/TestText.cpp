@@ -177,11 +177,14 @@ TEST(TextNoTarget, MeasuresButDrawsNothing) {
     EXPECT_EQ(r, Rect(0, 0, 100, 100));
 }
 
-TEST_F(TextTest, TextExtentAddsTheOverhangOnce) {
+TEST_F(TextTest, TextExtentLeavesTheOverhangOut) {
+    // Synthesized bold: every advance one wider, the overhang only in the metrics.
     UseFont("MS Sans Serif", -11, true);
     const FontRef f = FDC.GetFont();
     const TSize size = FDC.TextExtent("ab");
-    EXPECT_EQ(size.cx, f->GetGlyph('a').Advance + f->GetGlyph('b').Advance + 1);
+    EXPECT_EQ(size.cx, f->GetGlyph('a').Advance + f->GetGlyph('b').Advance);
+    EXPECT_EQ(f->GetGlyph('a').Advance,
+              Font::Create({"MS Sans Serif", -11})->GetGlyph('a').Advance + 1);
     EXPECT_EQ(size.cy, 13);
     EXPECT_EQ(FDC.TextExtent("").cx, 0);
     EXPECT_EQ(FDC.GetTextMetrics().Overhang, 1);
@@ -336,7 +339,7 @@ TEST_F(DrawTextTest, PrefixUnderlinesTheNextCharacter) {
                 ++underlined;
             }
     }
-    EXPECT_EQ(underlined, aw) << "one row across the a";
+    EXPECT_EQ(underlined, aw - 1) << "one row across the a, short of the b's first column";
 
     // "&&" is one ampersand, DT_NOPREFIX shows the text as it is.
     TRect m{0, 0, 0, 0};

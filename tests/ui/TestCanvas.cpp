@@ -216,10 +216,14 @@ TEST(TCanvas, CopyRectStretchesTheSource) {
     dst.Canvas()->CopyRect({0, 0, 162, 18}, src.Canvas(), {0, 0, 163, 19});
     auto at = [&](int x, int y) { return dst.Image().GetPixel(x, y); };
     auto source = [&](int x, int y) { return src.Image().GetPixel(x, y); };
-    // Column i takes floor(i * 163 / 162) = i, row j floor(j * 19 / 18) = j: one column and
-    // one row fewer leaves out the source's last ones.
-    for (TPoint p : {TPoint{0, 0}, TPoint{100, 9}, TPoint{160, 16}, TPoint{161, 17}})
-        EXPECT_EQ(at(p.X, p.Y), source(p.X, p.Y)) << p.X << "," << p.Y;
+    // The context's own stretch mode, BLACKONWHITE: the column (81) and the row (9) that the
+    // shrink drops are ANDed into their neighbours; both edges of the picture stay.
+    EXPECT_EQ(at(0, 0), source(0, 0));
+    EXPECT_EQ(at(161, 17), source(162, 18)) << "the last column and row";
+    EXPECT_EQ(at(79, 3), source(79, 3));
+    EXPECT_EQ(at(80, 3), source(80, 3) & source(81, 3)) << "the dropped column";
+    EXPECT_EQ(at(100, 8), source(101, 8) & source(101, 9)) << "the dropped row";
+    EXPECT_EQ(at(100, 12), source(101, 13));
     EXPECT_EQ(PixelToColor(at(162, 5)), clWhite) << "right of the destination";
     EXPECT_EQ(PixelToColor(at(5, 18)), clWhite) << "below the destination";
 }
