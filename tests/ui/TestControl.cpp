@@ -320,6 +320,13 @@ TEST_F(DeleteInHandlerTest, AControlOrItsFormDeletedOrReleasedInTheHandlerIsGone
              return place(p, form);
          },
          [this, centre](TControl* c) { ClickAt(centre(c)); }},
+        {"panel pressed",
+         [place](TForm* form, Handler h) {
+             auto* p = new TPanel(form);
+             p->OnMouseDown = [h](TObject*, TMouseButton, TShiftState, int, int) { h(); };
+             return place(p, form);
+         },
+         [this, centre](TControl* c) { ClickAt(centre(c)); }},
         {"panel double-clicked",
          [place](TForm* form, Handler h) {
              auto* p = new TPanel(form);

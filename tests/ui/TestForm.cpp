@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "ui/Button.h"
 #include "ui/CustomControl.h"
 #include "ui/Timer.h"
 
@@ -272,13 +273,14 @@ TEST_F(FormTest, CloseWithCaFreeReleasesTheFormAfterTheHandler) {
 // A timer deletes what the modal loop runs for: the loop ends with mrCancel and touches
 // nothing that is gone; the windows it disabled take input again.
 TEST_F(FormTest, ShowModalEndsWithCancelWhenItsFormItsOwnerOrTheMainFormGoes) {
-    enum Gone { TheForm, ReleaseTheForm, TheOwner, TheMainForm };
+    enum Gone { TheForm, ReleaseTheForm, ByItsButton, TheOwner, TheMainForm };
     const struct {
         const char* Name;
         Gone What;
     } cases[] = {
         {"the form deleted", TheForm},
         {"the form released", ReleaseTheForm},
+        {"the form deleted by a button on it", ByItsButton},
         {"its owner deleted", TheOwner},
         {"the main form deleted", TheMainForm},
     };
@@ -291,14 +293,25 @@ TEST_F(FormTest, ShowModalEndsWithCancelWhenItsFormItsOwnerOrTheMainFormGoes) {
         auto* owner = new TComponent(nullptr);
         const bool ownedByOwner = c.What == TheOwner || c.What == TheMainForm;
         TForm* dlg = new TForm(ownedByOwner ? owner : static_cast<TComponent*>(main));
+        auto* button = new TButton(dlg);
+        button->SetParent(dlg);
+        button->OnClick = [&](TObject*) { delete dlg; };
         TTimer timer(nullptr);
         timer.SetInterval(100);
         int ticks = 0;
         timer.SetOnTimer([&](TObject*) {
-            if (++ticks != 2) return;
+            if (++ticks == 10) dlg->SetModalResult(mrOk); // a failing case ends, not hangs
+            if (ticks != 2) return;
             switch (c.What) {
             case TheForm: delete dlg; break;
             case ReleaseTheForm: dlg->Release(); break;
+            case ByItsButton: {
+                const TPoint p = button->ClientToScreen({10, 10});
+                System().InjectMouseMove(p);
+                System().InjectMouseButton(MouseButton::Left, true, p);
+                System().InjectMouseButton(MouseButton::Left, false, p);
+                break;
+            }
             case TheOwner: delete owner; break;
             case TheMainForm: delete main; break;
             }
