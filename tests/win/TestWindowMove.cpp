@@ -103,6 +103,22 @@ TEST_F(WindowMoveTest, EscapeCancelsTheTracking) {
     EXPECT_EQ(Count(top, WM_MOVE), 0);
 }
 
+TEST_F(WindowMoveTest, MoveFromTheSystemMenuTracksUntilEnter) {
+    HWND top = TopLevel(100, 100, 200, 150);
+    System().InjectMouseMove({150, 150});
+    Settle();
+    SendMessage(top, WM_SYSCOMMAND, SC_MOVE, 0);
+    System().InjectMouseMove({175, 160});
+    Pump();
+    EXPECT_EQ(GetWindowRect(top), Bounds(100, 100, 200, 150));
+    System().InjectKey(VK_RETURN, true);
+    System().InjectKey(VK_RETURN, false);
+    Pump();
+    EXPECT_EQ(GetWindowRect(top), Bounds(125, 110, 200, 150)) << "Enter takes the outline";
+    EXPECT_EQ(Count(top, WM_KEYDOWN), 0);
+    EXPECT_EQ(Count(top, WM_MOVE), 1);
+}
+
 TEST_F(WindowMoveTest, SizingByTheFrameSizesOnceAtTheRelease) {
     HWND top = TopLevel(100, 100, 200, 150);
     Settle();
