@@ -44,6 +44,9 @@ String WindowClassName(const TWinControl& c) {
 
 // The key whose character the form took as a dialog key already.
 WPARAM SwallowedChar = 0;
+// A menu short cut makes no key press: the character its key made comes next, before any
+// other key.
+bool SwallowShortCutChar = false;
 
 // While a window is being created, its first messages arrive before CreateWindowEx returns.
 TWinControl* CreationControl = nullptr;
@@ -571,6 +574,11 @@ bool TWinControl::IsDialogKey(Word key) {
 
 void TWinControl::WMKeyDown(TMessage& m) {
     Word key = Word(m.WParam);
+    SwallowShortCutChar = false;
+    if (IsMenuKey(this, key, KeyShiftState())) {
+        SwallowShortCutChar = true;
+        return;
+    }
     // Dialog keys go to the form before the control sees them, unless the control wants them.
     if (IsDialogKey(key))
         if (TForm* form = GetParentForm(this))
@@ -595,12 +603,20 @@ void TWinControl::WMChar(TMessage& m) {
         SwallowedChar = 0;
         return;
     }
+    if (SwallowShortCutChar) {
+        SwallowShortCutChar = false;
+        return;
+    }
     char key = char(m.WParam);
     if (DoKeyPress(key)) return;
     DefaultHandler(m);
 }
 
 void TWinControl::WMSysChar(TMessage& m) {
+    if (SwallowShortCutChar) {
+        SwallowShortCutChar = false;
+        return;
+    }
     if (TForm* form = GetParentForm(this))
         if (form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam)) return;
     DefaultHandler(m);

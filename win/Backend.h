@@ -36,7 +36,8 @@ enum class CursorShape {
     Hand,
     VSplit,
     HSplit,
-    None
+    None,
+    Drag, // an arrow with a page below it, while a control is dragged
 };
 
 // A picture with a transparency mask (1 = transparent), for window icons.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "win/Menu.h"
 #include "win/WinApi.h"
 
 #include <memory>
@@ -20,6 +21,7 @@ struct Window {
     String Text;
     void* UserData = nullptr;
     std::shared_ptr<const IconImage> Icon;
+    HMENU Menu; // top-level windows: the menu bar in the frame
 
     TRect Bounds;        // relative to the parent's client area (screen for top-level)
     TRect RestoreBounds; // before minimize or maximize
