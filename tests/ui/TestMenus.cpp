@@ -180,6 +180,49 @@ TEST_F(MenuTest, MouseOpensTheDropDownAndChoosesAnItem) {
     EXPECT_FALSE(GetCapture()) << "the loop gave the mouse back";
 }
 
+TEST_F(MenuTest, TheMouseOpensACascadeAndMovesAlongTheBar) {
+    Form->SetMenu(Bar);
+    Pump();
+    size_t levels = 0;
+    TPoint deep;
+    Then([&] {
+        // Onto "Mehr": its cascade opens to the right of the drop-down.
+        System().InjectMouseMove(RowPoint(Popups().at(0), 2, 1));
+    });
+    Then([&] {
+        levels = Popups().size();
+        HWND cascade = Popups().front(); // the topmost, opened last
+        deep = RowPoint(cascade, 0);
+        EXPECT_GE(GetWindowRect(cascade).Left, GetWindowRect(Popups().back()).Right - 1);
+        Press(Left(), deep);
+    });
+    Press(Left(), TitlePoint());
+    Pump();
+    EXPECT_EQ(levels, 2u);
+    EXPECT_EQ(Clicked, (std::vector<TObject*>{Deep}));
+    EXPECT_EQ(Opened, (std::vector<TObject*>{FileMenu, More}));
+
+    // With a drop-down open, the mouse over the next title opens that one's instead.
+    Clicked.clear();
+    std::vector<HWND> before, after;
+    Then([&] {
+        before = Popups();
+        TPoint next = TitlePoint();
+        next.X += 60; // over "Bearbeiten"
+        System().InjectMouseMove(next);
+    });
+    Then([&] {
+        after = Popups();
+        Press(Left(), RowPoint(after.at(0), 0));
+    });
+    Press(Left(), TitlePoint());
+    Pump();
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(before[0], after[0]);
+    EXPECT_EQ(Clicked, (std::vector<TObject*>{Copy}));
+}
+
 TEST_F(MenuTest, EscapeAndAPressOutsideCloseWithoutChoosing) {
     Form->SetMenu(Bar);
     Pump();
@@ -242,8 +285,6 @@ TEST_F(MenuTest, KeysNavigateAndChoose) {
     };
     for (const Case& c : cases) {
         Clicked.clear();
-        Then([&] { Keys(std::initializer_list<WPARAM>{}); });
-        Steps.clear();
         for (WPARAM k : c.Keys)
             Then([this, k] { Keys({k}); });
         c.Start();
