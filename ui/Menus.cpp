@@ -507,4 +507,54 @@ void TPopupMenu::Popup(int x, int y) {
     TrackPopupMenu(Handle(), Align[FAlignment] | TPM_RIGHTBUTTON, x, y, list);
 }
 
+// -- Building menus in code
+
+namespace {
+void AddAll(TMenuItem* parent, std::initializer_list<TMenuItem*> items) {
+    for (TMenuItem* item : items)
+        parent->Add(item);
+}
+} // namespace
+
+TMenuItem* NewItem(const String& caption, TShortCut shortCut, bool checked, bool enabled,
+                   TNotifyEvent onClick, Longint helpContext, const String& name) {
+    auto* item = new TMenuItem(nullptr);
+    item->SetName(name);
+    item->SetCaption(caption);
+    item->SetShortCut(shortCut);
+    item->SetChecked(checked);
+    item->SetEnabled(enabled);
+    item->OnClick = std::move(onClick);
+    item->SetHelpContext(helpContext);
+    return item;
+}
+
+TMenuItem* NewLine() {
+    return NewItem("-", scNone, false, true, nullptr);
+}
+
+TMenuItem* NewSubMenu(const String& caption, Longint helpContext, const String& name,
+                      std::initializer_list<TMenuItem*> items) {
+    TMenuItem* item = NewItem(caption, scNone, false, true, nullptr, helpContext, name);
+    AddAll(item, items);
+    return item;
+}
+
+TMainMenu* NewMenu(TComponent* owner, const String& name, std::initializer_list<TMenuItem*> items) {
+    auto* menu = new TMainMenu(owner);
+    menu->SetName(name);
+    AddAll(menu->Items(), items);
+    return menu;
+}
+
+TPopupMenu* NewPopupMenu(TComponent* owner, const String& name, TPopupAlignment alignment,
+                         bool autoPopup, std::initializer_list<TMenuItem*> items) {
+    auto* menu = new TPopupMenu(owner);
+    menu->SetName(name);
+    menu->SetAlignment(alignment);
+    menu->SetAutoPopup(autoPopup);
+    AddAll(menu->Items(), items);
+    return menu;
+}
+
 } // namespace qx

@@ -30,6 +30,7 @@
 #include "ui/Events.h"
 #include "win/Menu.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace qx {
@@ -216,5 +217,16 @@ private:
     bool FAutoPopup = DefaultAutoPopup;
     TComponent* FPopupComponent = nullptr;
 };
+
+// Menus built in code, as the original's helpers build them: the items are unowned and belong to
+// the item or menu they are put in, which frees them.
+TMenuItem* NewItem(const String& caption, TShortCut shortCut, bool checked, bool enabled,
+                   TNotifyEvent onClick, Longint helpContext = 0, const String& name = {});
+TMenuItem* NewLine();
+TMenuItem* NewSubMenu(const String& caption, Longint helpContext, const String& name,
+                      std::initializer_list<TMenuItem*> items);
+TMainMenu* NewMenu(TComponent* owner, const String& name, std::initializer_list<TMenuItem*> items);
+TPopupMenu* NewPopupMenu(TComponent* owner, const String& name, TPopupAlignment alignment,
+                         bool autoPopup, std::initializer_list<TMenuItem*> items);
 
 } // namespace qx

@@ -450,6 +450,29 @@ TEST_F(MenuTest, ItemsChangedWhileTheFormShows) {
     EXPECT_EQ(Form->ClientHeight(), 150);
 }
 
+TEST_F(MenuTest, MenusBuiltInCodeFreeTheirItems) {
+    int fired = 0;
+    TPopupMenu* popup = NewPopupMenu(
+        Form, "pmCode", paCenter, false,
+        {NewItem("&Eins", ShortCut('E', ssCtrl), true, true, [&](TObject*) { ++fired; }), NewLine(),
+         NewSubMenu("&Mehr", 0, "miMore",
+                    {NewItem("&Zwei", scNone, false, false, nullptr, 7, "miTwo")})});
+    ASSERT_EQ(popup->Items()->Count(), 3);
+    EXPECT_TRUE(popup->Items()->Items(0)->Checked());
+    EXPECT_TRUE(popup->Items()->Items(1)->IsLine());
+    TMenuItem* two = popup->Items()->Items(2)->Items(0);
+    EXPECT_EQ(two->Name(), "miTwo");
+    EXPECT_EQ(two->HelpContext(), 7);
+    EXPECT_FALSE(two->Enabled());
+    EXPECT_EQ(popup->Alignment(), paCenter);
+    EXPECT_FALSE(popup->AutoPopup());
+    EXPECT_TRUE(popup->IsShortCut('E', ssCtrl));
+    EXPECT_EQ(fired, 1);
+    HMENU handle = popup->Handle();
+    delete popup; // and with it the unowned items (the sanitizer build sees a leak)
+    EXPECT_FALSE(IsMenu(handle));
+}
+
 TEST(ShortCutText, EncodingAndTexts) {
     struct Case {
         TShortCut Sc;
