@@ -186,6 +186,26 @@ TEST_F(DragDropTest, AutomaticDragModeAndEndDragInCode) {
     EXPECT_EQ(Ends.back().Other, nullptr);
 }
 
+TEST_F(DragDropTest, AWindowlessControlIsDraggedThroughItsParentsCapture) {
+    Label->SetDragMode(dmAutomatic);
+    Label->OnEndDrag = [this](TObject* s, TObject* target, int x, int y) {
+        Ends.push_back({s, target, x, y});
+    };
+    Target->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool&) {}; // takes all
+    Down(At(Label, 5, 5));
+    EXPECT_TRUE(Label->Dragging());
+    EXPECT_EQ(GetCapture(), Form->Handle()) << "the parent holds the mouse for the label";
+    Move(At(Target, 20, 20));
+    EXPECT_EQ(Backend().Cursor(), CursorShape::Drag);
+    Up(At(Target, 20, 20));
+    ASSERT_EQ(Drops.size(), 1u);
+    EXPECT_EQ(Drops[0].Other, Label);
+    ASSERT_EQ(Ends.size(), 1u);
+    EXPECT_EQ(Ends[0].Sender, Label);
+    EXPECT_EQ(Ends[0].Other, Target);
+    EXPECT_FALSE(GetCapture());
+}
+
 TEST_F(DragDropTest, TheDragPropertiesArePublished) {
     for (const TClassInfo* info :
          {&TListBox::StaticClassInfo(), &TLabel::StaticClassInfo(), &TForm::StaticClassInfo()}) {

@@ -2,6 +2,7 @@
 #include "rtl/Strings.h"
 #include "ui/Edit.h"
 #include "ui/FormReader.h"
+#include "ui/Label.h"
 #include "ui/Menus.h"
 #include "ui/Panel.h"
 #include "ui/RegisterClasses.h"
@@ -336,6 +337,32 @@ TEST_F(MenuTest, ShortCutsFireEnabledItemsAndTypeNothing) {
     EXPECT_EQ(Clicked.size(), 1u) << "nor one under a grey title";
     Key('A');
     EXPECT_EQ(edit->Text(), "a") << "keys after a short cut type as before";
+}
+
+TEST_F(MenuTest, ALabelsAcceleratorComesBeforeTheBar) {
+    Form->SetMenu(Bar);
+    auto* edit = new TEdit(Form);
+    edit->SetParent(Form);
+    edit->SetBounds(10, 40, 100, 24);
+    auto* other = new TEdit(Form);
+    other->SetParent(Form);
+    other->SetBounds(10, 80, 100, 24);
+    auto* label = new TLabel(Form);
+    label->SetParent(Form);
+    label->SetCaption("&Datum");
+    label->SetFocusControl(edit);
+    Pump();
+    other->SetFocus();
+    AltKey('D'); // a menu loop opened here would find no steps and fail
+    Pump();
+    EXPECT_TRUE(edit->Focused()) << "the label's &D took Alt+D";
+    EXPECT_FALSE(InMenuLoop());
+    EXPECT_TRUE(Opened.empty());
+    label->SetCaption("Datum");
+    Then([&] { Keys({VK_RETURN}); });
+    AltKey('D');
+    Pump();
+    EXPECT_EQ(Clicked, (std::vector<TObject*>{Open})) << "without it, the bar's &Datei opens";
 }
 
 TEST_F(MenuTest, ACheckedItemShowsItsMarkAndPopupClickFiresTheParent) {
