@@ -635,4 +635,33 @@ end
     delete f;
 }
 
+TEST_F(MenuTest, BadMenuDescriptionsFailWithTheirLineAndLeaveNothing) {
+    RegisterFrameworkClasses();
+    struct Case {
+        const char* Text;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"object F: TForm\n  Menu = P\n  object P: TPopupMenu\n  end\nend\n", "(2)"},
+        {"object F: TForm\n  object M: TMainMenu\n    object I: TMenuItem\n      ShortCut = "
+         "70000\n    end\n  end\nend\n",
+         "(4)"},
+        {"object F: TForm\n  object M: TMainMenu\n    Caption = 'x'\n  end\nend\n", "(3)"},
+    };
+    for (const Case& c : cases) {
+        TForm* f = nullptr;
+        Application()->CreateForm(f);
+        int before = f->ComponentCount();
+        try {
+            ReadComponent(f, c.Text, "Bad.dfm");
+            ADD_FAILURE() << "read: " << c.Text;
+        } catch (const EReadError& e) {
+            EXPECT_NE(e.Message().find(c.Says), String::npos) << e.Message();
+        }
+        EXPECT_EQ(f->ComponentCount(), before) << c.Text;
+        EXPECT_EQ(f->Menu(), nullptr);
+        delete f;
+    }
+}
+
 } // namespace qx::test
