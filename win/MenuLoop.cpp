@@ -189,8 +189,9 @@ int FirstSelectable(HMENU menu, int from, int step) {
     return NoItem;
 }
 
-// Shows `menu` at a screen point (its top-left corner; moved left or up to stay on the
-// screen, to the left of `avoidRight` when it does not fit right of it).
+// Shows `menu` with its top-left corner at a screen point, moved to stay on the screen: a
+// cascade that does not fit right of its parent opens left of `avoidLeft` (the parent's left
+// edge; -1 for none).
 bool OpenPopup(Tracker& t, HMENU menu, int indexInParent, TPoint at, int avoidLeft,
                bool selectFirst) {
     SendMessage(t.Owner, WM_INITMENUPOPUP, WPARAM(menu.Value), MAKELPARAM(indexInParent, 0));
