@@ -45,5 +45,7 @@ int MenuBarItemAt(const Window& w, TPoint windowPt);
 
 // The menu loop for a window's bar: opened by a press on the bar or from the keyboard.
 void TrackMenuBar(HWND hwnd, WPARAM command, LPARAM lp);
+// Left or Right in the system menu: the bar's last or first title opens; false without a bar.
+bool TrackMenuBarFromSystemMenu(HWND hwnd, bool last);
 
 } // namespace qx::Internal

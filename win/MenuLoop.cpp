@@ -41,6 +41,7 @@ struct Tracker {
     std::vector<Level> Levels;
     bool Ended = false;
     std::optional<UINT> Chosen;
+    bool ToSystemMenu = false; // Left or Right went past the end of the bar
 };
 
 Tracker* Active = nullptr;
@@ -371,6 +372,13 @@ void MoveBar(Tracker& t, int step) {
     bool open = !t.Levels.empty();
     int next = FirstSelectable(t.Bar, t.BarHot, step);
     if (next == NoItem) return;
+    // Past the first or the last title the keys go on to the system menu, as in the original.
+    bool wrapped = step > 0 ? next <= t.BarHot : next >= t.BarHot;
+    if (wrapped && (GetWindowStyle(t.Owner) & WS_SYSMENU)) {
+        t.ToSystemMenu = true;
+        t.Ended = true;
+        return;
+    }
     if (open)
         OpenBarItem(t, next, true);
     else
@@ -537,6 +545,23 @@ void TrackMenuBar(HWND h, WPARAM command, LPARAM lp) {
             ActivateBarItem(t, item, true);
         return true;
     });
+    if (t.ToSystemMenu && IsWindow(h)) ShowSystemMenu(h);
+}
+
+bool TrackMenuBarFromSystemMenu(HWND h, bool last) {
+    Window* w = WS().Find(h);
+    if (Active || !w || !w->Menu || !FindMenu(w->Menu) || !IsWindowEnabled(h)) return false;
+    Tracker t;
+    t.Owner = h;
+    t.Bar = w->Menu;
+    int item = FirstSelectable(t.Bar, NoItem, last ? -1 : 1);
+    if (item == NoItem) return false;
+    Track(t, [&] {
+        ActivateBarItem(t, item, true);
+        return true;
+    });
+    if (t.ToSystemMenu && IsWindow(h)) ShowSystemMenu(h);
+    return true;
 }
 
 } // namespace Internal

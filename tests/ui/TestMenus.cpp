@@ -441,6 +441,35 @@ TEST_F(MenuTest, ARightClickOpensThePopupMenuAtTheMouse) {
     Pump();
 }
 
+TEST_F(MenuTest, LeftAndRightGoOnBetweenTheBarAndTheSystemMenu) {
+    Form->SetMenu(Bar);
+    Pump();
+    auto systemMenuOpen = [] {
+        for (HWND h : GetTopLevelWindows())
+            if (GetClassName(h) == "#SysMenu" && IsWindowVisible(h)) return true;
+        return false;
+    };
+    Then([&] { Keys({VK_LEFT}); }); // from the first title
+    AltKey('D');
+    Pump();
+    EXPECT_FALSE(InMenuLoop());
+    EXPECT_TRUE(systemMenuOpen()) << "Left from the first title";
+    Then([&] { Keys({VK_RETURN}); });
+    Keys({VK_RIGHT}); // the system menu has the keyboard: Right opens the first title
+    Pump();
+    EXPECT_FALSE(systemMenuOpen());
+    EXPECT_EQ(Clicked, (std::vector<TObject*>{Open}));
+    Clicked.clear();
+    Then([&] { Keys({VK_RIGHT}); }); // from the last title
+    AltKey('B');
+    Pump();
+    EXPECT_TRUE(systemMenuOpen()) << "Right from the last title";
+    Then([&] { Keys({VK_RETURN}); });
+    Keys({VK_LEFT});
+    Pump();
+    EXPECT_EQ(Clicked, (std::vector<TObject*>{Copy})) << "Left from the system menu: the last";
+}
+
 TEST_F(MenuTest, TheSystemMenuStillOpensBesideTheBar) {
     Form->SetMenu(Bar);
     Pump();
