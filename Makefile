@@ -53,8 +53,10 @@ docs: deps build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
 
-# The documentation's screenshots docs/*.png, made by the tour script docs/tour.txt.
+# The documentation's screenshots docs/*.png, made by the tour script docs/tour.txt and, for the
+# menu, by docs/menus.txt on the example program examples/lists.
 .PHONY: screenshots
 screenshots: configure
-	cmake --build $(BUILD) -j $(JOBS) --target varuzev-script
+	cmake --build $(BUILD) -j $(JOBS) --target varuzev-script lists-script
 	$(BUILD)/bin/varuzev-script docs/tour.txt
+	$(BUILD)/bin/lists-script docs/menus.txt

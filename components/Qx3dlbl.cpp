@@ -53,7 +53,8 @@ const TClassInfo& TQx3dLabel::StaticClassInfo() {
         PublishControl(b, ppShowHint);
         b.Enum("Alignment", &TQx3dLabel::Alignment, &TQx3dLabel::SetAlignment,
                {"dtCenter", "dtLeft", "dtRight"});
-        PublishControl(b, ppOnClick | ppOnDblClick | ppOnMouseDown | ppOnMouseMove | ppOnMouseUp);
+        PublishControl(b, ppOnClick | ppOnDblClick | ppDragEvents | ppOnMouseDown | ppOnMouseMove |
+                              ppOnMouseUp);
         return b.Build();
     }();
     return info;

@@ -92,6 +92,7 @@ constexpr std::array<const char*, SMsgCount> Texts = {
     "%s\nDatei nicht gefunden.\nÜberprüfen Sie, ob der richtige Dateiname angegeben wurde.",
     "%s\nPfad nicht gefunden.\nÜberprüfen Sie, ob der richtige Pfad angegeben wurde.",
     "%s\nDer Dateiname ist ungültig.",
+    "Menü zweimal eingefügt",
 };
 
 // By identifier, so that the order of the enumeration is free.

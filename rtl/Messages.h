@@ -95,6 +95,9 @@ enum MsgId : int {
     SOpenFileNotFound, // ofFileMustExist and no such file
     SOpenPathNotFound, // ofPathMustExist and no such folder
     SOpenInvalidName,  // a name with forbidden characters, or too long a path
+
+    // Menus
+    SMenuReinserted, // a menu item inserted where it already is, or into itself
     SMsgCount
 };
 

@@ -55,12 +55,12 @@ const TClassInfo& TButton::StaticClassInfo() {
         b.Bool("Cancel", &TButton::Cancel, &TButton::SetCancel, false);
         PublishControl(b, ppCaption);
         b.Bool("Default", &TButton::Default, &TButton::SetDefault, false);
-        PublishControl(b, ppEnabled | ppFont);
+        PublishControl(b, ppDragProps | ppEnabled | ppFont);
         b.Int("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);
-        PublishControl(b, ppParentFont | ppParentShowHint | ppShowHint | ppTabOrder | ppTabStop |
-                              ppVisible | ppOnClick | ppOnEnter | ppOnExit | ppOnKeyDown |
-                              ppOnKeyPress | ppOnKeyUp | ppOnMouseDown | ppOnMouseMove |
-                              ppOnMouseUp);
+        PublishControl(b, ppParentFont | ppParentShowHint | ppPopupMenu | ppShowHint | ppTabOrder |
+                              ppTabStop | ppVisible | ppOnClick | ppDragEvents | ppOnEnter |
+                              ppOnExit | ppOnKeyDown | ppOnKeyPress | ppOnKeyUp | ppOnMouseDown |
+                              ppOnMouseMove | ppOnMouseUp);
         return b.Build();
     }();
     return info;

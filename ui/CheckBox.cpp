@@ -37,13 +37,14 @@ const TClassInfo& TCheckBox::StaticClassInfo() {
         PublishControl(b, ppCaption);
         // State stands for it in the stream.
         b.Bool("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false).NotStored();
-        PublishControl(b, ppColor | ppCtl3D | ppEnabled | ppFont | ppParentColor | ppParentCtl3D |
-                              ppParentFont | ppParentShowHint | ppShowHint);
+        PublishControl(b, ppColor | ppCtl3D | ppDragProps | ppEnabled | ppFont | ppParentColor |
+                              ppParentCtl3D | ppParentFont | ppParentShowHint | ppPopupMenu |
+                              ppShowHint);
         b.Enum("State", &TCheckBox::State, &TCheckBox::SetState,
                {"cbUnchecked", "cbChecked", "cbGrayed"}, DefaultState);
-        PublishControl(b, ppTabOrder | ppTabStop | ppVisible | ppOnClick | ppOnEnter | ppOnExit |
-                              ppOnKeyDown | ppOnKeyPress | ppOnKeyUp | ppOnMouseDown |
-                              ppOnMouseMove | ppOnMouseUp);
+        PublishControl(b, ppTabOrder | ppTabStop | ppVisible | ppOnClick | ppDragEvents |
+                              ppOnEnter | ppOnExit | ppOnKeyDown | ppOnKeyPress | ppOnKeyUp |
+                              ppOnMouseDown | ppOnMouseMove | ppOnMouseUp);
         return b.Build();
     }();
     return info;

@@ -5,16 +5,31 @@
 #include "rtl/Strings.h"
 #include "ui/ControlCanvas.h"
 #include "ui/Font.h"
+#include "ui/Menus.h"
 #include "ui/WinControl.h"
 #include "win/WinApi.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace qx {
 
 namespace {
 TControl* CaptureControl = nullptr;
-}
+
+// The drag in progress: at most one at a time, as there is one mouse.
+struct DragState {
+    TControl* Control = nullptr;
+    bool Started = false; // past the threshold (or begun immediately)
+    TPoint StartPos;      // screen
+    TControl* Target = nullptr;
+    TPoint TargetPos; // the target's client coordinates
+    bool Accepted = false;
+};
+DragState Drag;
+// How far the mouse moves with the button down before a drag that waited starts.
+constexpr int DragThreshold = 5;
+} // namespace
 
 TShiftState MouseShiftState(WPARAM keys) {
     TShiftState s = 0;
@@ -100,6 +115,8 @@ TControl::~TControl() {
     // Owned components may still use this control (a child's parent, a timer's handler).
     DestroyComponents();
     if (CaptureControl == this) CaptureControl = nullptr;
+    if (Drag.Target == this) Drag.Target = nullptr;
+    if (Drag.Control == this) Drag = {};
     if (FParent) FParent->RemoveControl(this);
 }
 
@@ -364,6 +381,7 @@ void TControl::Loaded() {
 
 void TControl::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FPopupMenu) FPopupMenu = nullptr;
 }
 
 void TControl::DoMouseDown(TMessage& m, TMouseButton button, TShiftState shift) {
@@ -376,8 +394,14 @@ void TControl::DoMouseUp(TMessage& m, TMouseButton button) {
 }
 
 void TControl::WndProc(TMessage& m) {
+    if (DragMessage(m)) return;
     // Without csDoubleClicks the second press of a double click is a plain press.
     if (m.Msg == WM_LBUTTONDBLCLK && !(FControlStyle & csDoubleClicks)) m.Msg = WM_LBUTTONDOWN;
+    if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && FDragMode == dmAutomatic &&
+        !Designing()) {
+        BeginDrag(true);
+        return;
+    }
     switch (m.Msg) {
     case WM_LBUTTONDOWN:
         if (FControlStyle & csCaptureMouse) SetMouseCapture(true);
@@ -419,7 +443,10 @@ void TControl::Dispatch(TMessage& m) {
         if (!guard.Destroyed()) DoMouseUp(m, mbLeft);
         return;
     }
-    case WM_RBUTTONUP: DoMouseUp(m, mbRight); return;
+    case WM_RBUTTONUP:
+        DoMouseUp(m, mbRight);
+        ShowPopupMenu(m);
+        return;
     case WM_MBUTTONUP: DoMouseUp(m, mbMiddle); return;
     case WM_MOUSEMOVE:
         MouseMove(MouseShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
@@ -444,6 +471,165 @@ void TControl::Dispatch(TMessage& m) {
 }
 
 void TControl::DefaultHandler(TMessage&) {}
+
+// -- Popup menu and drag and drop
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+    if (menu == FPopupMenu) return;
+    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = menu;
+    if (menu) menu->FreeNotification(this);
+}
+
+// A right-button release opens the popup menu at the mouse, as the original does.
+void TControl::ShowPopupMenu(TMessage& m) {
+    if (!FPopupMenu || !FPopupMenu->AutoPopup() || Designing()) return;
+    Perform(CM_CANCELMODE);
+    FPopupMenu->SetPopupComponent(this);
+    TPoint p = ClientToScreen({GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
+    FPopupMenu->Popup(p.X, p.Y);
+    m.Result = 1;
+}
+
+TControl* DragControl() {
+    return Drag.Control;
+}
+
+TControl* FindDragTarget(TPoint screen, bool allowDisabled) {
+    HWND h = WindowFromPoint(screen);
+    TWinControl* w = nullptr;
+    // A window of another kind (a child the framework did not make) stands for its parent.
+    for (; h && !w; h = GetParent(h))
+        w = TWinControl::FromHandle(h);
+    if (!w) return nullptr;
+    TControl* c = w->ControlAtPos(w->ScreenToClient(screen), allowDisabled);
+    return c ? c : w;
+}
+
+namespace {
+
+void SetDragCursorShape() {
+    TCursor c = Drag.Accepted ? Drag.Control->DragCursor() : crNoDrop;
+    ::qx::SetCursor(c == crDefault ? CursorShape::Arrow : CursorToShape(c));
+}
+
+// Tells the control under the mouse, and the one the mouse left.
+void DragTo(TPoint screen) {
+    TControl* target = FindDragTarget(screen, false);
+    TDragState state = dsDragMove;
+    if (target != Drag.Target) {
+        if (TControl* old = Drag.Target) {
+            Drag.Target = nullptr;
+            TPoint c = old->ScreenToClient(screen);
+            bool accept = false;
+            old->DragOver(Drag.Control, c.X, c.Y, dsDragLeave, accept);
+            if (!Drag.Control) return; // the handler ended the drag
+        }
+        state = dsDragEnter;
+    }
+    Drag.Target = target;
+    Drag.Accepted = false;
+    if (target) {
+        TPoint c = target->ScreenToClient(screen);
+        Drag.TargetPos = c;
+        bool accept = false;
+        target->DragOver(Drag.Control, c.X, c.Y, state, accept);
+        if (!Drag.Control) return;
+        Drag.Accepted = accept && Drag.Target == target;
+    }
+    SetDragCursorShape();
+}
+
+} // namespace
+
+void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+    accept = bool(OnDragOver);
+    if (OnDragOver) OnDragOver(this, source, x, y, state, accept);
+}
+
+void TControl::DragDrop(TObject* source, int x, int y) {
+    if (OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+void TControl::DoEndDrag(TObject* target, int x, int y) {
+    if (OnEndDrag) OnEndDrag(this, target, x, y);
+}
+
+void TControl::BeginDrag(bool immediate) {
+    if (Drag.Control || Designing()) return;
+    Drag = {};
+    Drag.Control = this;
+    Drag.StartPos = GetCursorPos();
+    SetMouseCapture(true);
+    if (immediate) {
+        Drag.Started = true;
+        DragTo(Drag.StartPos);
+    }
+}
+
+bool TControl::Dragging() const {
+    return Drag.Control == this;
+}
+
+void TControl::EndDrag(bool drop) {
+    if (Drag.Control != this) return;
+    // Cleared first, so that what the events do cannot end it twice.
+    DragState d = Drag;
+    Drag = {};
+    if (GetCaptureControl() == this) SetCaptureControl(nullptr);
+    ::qx::SetCursor(CursorShape::Arrow);
+    if (!d.Started) return;
+    TControl* dropped = nullptr;
+    if (d.Target) {
+        if (drop && d.Accepted) {
+            dropped = d.Target;
+            d.Target->DragDrop(this, d.TargetPos.X, d.TargetPos.Y);
+        } else {
+            bool accept = false;
+            d.Target->DragOver(this, d.TargetPos.X, d.TargetPos.Y, dsDragLeave, accept);
+        }
+    }
+    DoEndDrag(dropped, dropped ? d.TargetPos.X : 0, dropped ? d.TargetPos.Y : 0);
+}
+
+bool TControl::DragMessage(TMessage& m) {
+    if (!Drag.Control) return false;
+    if (m.Msg >= WM_KEYDOWN && m.Msg <= WM_SYSCHAR) {
+        // The keyboard belongs to a drag under way: Escape cancels it, other keys do nothing.
+        if (!Drag.Started) return false;
+        if ((m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN) && m.WParam == VK_ESCAPE)
+            Drag.Control->EndDrag(false);
+        return true;
+    }
+    if (Drag.Control != this) return false;
+    TPoint screen = ClientToScreen({GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
+    switch (m.Msg) {
+    case WM_MOUSEMOVE:
+        if (!Drag.Started) {
+            if (std::abs(screen.X - Drag.StartPos.X) < DragThreshold &&
+                std::abs(screen.Y - Drag.StartPos.Y) < DragThreshold)
+                return false;
+            Drag.Started = true;
+        }
+        DragTo(screen);
+        return true;
+    case WM_LBUTTONUP:
+        if (!Drag.Started) {
+            EndDrag(false); // released before it started: a plain click
+            return false;
+        }
+        DragTo(screen);
+        EndDrag(true);
+        return true;
+    case WM_CANCELMODE:
+    case CM_CANCELMODE: EndDrag(false); return Drag.Started;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return Drag.Started;
+    default: return false;
+    }
+}
 
 void TControl::CMEnabledChanged(TMessage&) {
     Invalidate();

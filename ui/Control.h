@@ -22,7 +22,16 @@ class TFont;
 class TCanvas;
 class TControlCanvas;
 class DeviceContext;
+class TPopupMenu;
 using HDC = DeviceContext*;
+
+// Drag and drop: how a drag starts, what the control under the mouse is told, and the events.
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y,
+                                          TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
@@ -189,6 +198,33 @@ public:
     TMouseEvent OnMouseUp;
     TNotifyEvent OnResize;
 
+    // Drag and drop, on top of the mouse capture: while a control is dragged, the control under
+    // the mouse is asked (DragOver) whether it takes it, the cursor shows DragCursor or
+    // crNoDrop, a release drops it there (DragDrop) and Escape cancels; OnEndDrag tells the
+    // dragged control how it ended. dmAutomatic starts a drag at a left-button press.
+    static constexpr TCursor DefaultDragCursor = crDrag;
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode v) { FDragMode = v; }
+    TCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(TCursor v) { FDragCursor = v; }
+    // Immediate: the drag starts now; otherwise once the mouse has moved a few pixels with
+    // the button down (a release before that is a plain click).
+    void BeginDrag(bool immediate);
+    void EndDrag(bool drop);
+    bool Dragging() const;
+    // Asked with the source over this control (Accept starts true when OnDragOver is
+    // assigned, false otherwise), dropped on, and told of the end.
+    virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+    virtual void DragDrop(TObject* source, int x, int y);
+    virtual void DoEndDrag(TObject* target, int x, int y);
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+
+    // The menu a right click opens at the mouse (when its AutoPopup is set).
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* menu);
+
     bool IsControl() const override { return true; }
     virtual bool IsWindowed() const { return false; }
 
@@ -205,6 +241,7 @@ protected:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void Resize();
     virtual void Paint() {}
+
     void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -234,6 +271,9 @@ private:
     void SetZOrder(bool topMost);
     void DoMouseDown(TMessage& m, TMouseButton button, TShiftState shift);
     void DoMouseUp(TMessage& m, TMouseButton button);
+    // A mouse or key message of a drag in progress (or about to start) from this control.
+    bool DragMessage(TMessage& m);
+    void ShowPopupMenu(TMessage& m);
 
     TWinControl* FParent = nullptr;
     TAlign FAlign = alNone;
@@ -247,6 +287,9 @@ private:
     bool FShowHint = false;
     bool FParentShowHint = true;
     TCursor FCursor = crDefault;
+    TDragMode FDragMode = dmManual;
+    TCursor FDragCursor = DefaultDragCursor;
+    TPopupMenu* FPopupMenu = nullptr;
     TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     TControlState FControlState = 0;
     TDestroyGuard* FGuards = nullptr; // the guards watching this control, latest first
@@ -262,6 +305,11 @@ void SetCaptureControl(TControl* control);
 // Forgets the capture control without touching the window system's capture (when the window
 // system took it away).
 void SetCaptureControlNoRelease(TControl* control);
+// The control under a screen point that a drag can go to (windowless ones included), or null.
+TControl* FindDragTarget(TPoint screen, bool allowDisabled);
+// The control being dragged, or null.
+TControl* DragControl();
+
 // Shift, Ctrl and Alt as they are now.
 TShiftState KeyShiftState();
 

@@ -36,6 +36,7 @@ constexpr CursorShape CursorToShape(TCursor c) {
     case crSizeWE: return CursorShape::SizeWE;
     case crUpArrow: return CursorShape::UpArrow;
     case crHourGlass: return CursorShape::Wait;
+    case crDrag: return CursorShape::Drag;
     case crNoDrop: return CursorShape::No;
     case crHSplit: return CursorShape::HSplit;
     case crVSplit: return CursorShape::VSplit;

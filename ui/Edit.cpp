@@ -426,23 +426,24 @@ const TClassInfo& TEdit::StaticClassInfo() {
             .Bool("AutoSize", &E::AutoSize, &E::SetAutoSize, DefaultAutoSize)
             .Enum("BorderStyle", &E::BorderStyle, &E::SetBorderStyle, {"bsNone", "bsSingle"},
                   DefaultBorderStyle);
-        PublishControl(b, ppColor | ppCtl3D | ppEnabled | ppFont);
+        PublishControl(b, ppColor | ppCtl3D | ppDragProps | ppEnabled | ppFont);
         b.Bool("HideSelection", &E::HideSelection, &E::SetHideSelection, DefaultHideSelection)
             .Int("MaxLength", &E::MaxLength, &E::SetMaxLength, DefaultMaxLength);
         PublishControl(b, ppParentColor | ppParentCtl3D | ppParentFont | ppParentShowHint);
         // A character property: written as a one-character string, #0 for none.
         b.String(
-             "PasswordChar",
-             [](const E& e) { return e.PasswordChar() ? String(1, e.PasswordChar()) : String(); },
-             [](E& e, const String& s) { e.SetPasswordChar(s.empty() ? '\0' : s[0]); }, "")
-            .Bool("ReadOnly", &E::ReadOnly, &E::SetReadOnly, DefaultReadOnly);
+            "PasswordChar",
+            [](const E& e) { return e.PasswordChar() ? String(1, e.PasswordChar()) : String(); },
+            [](E& e, const String& s) { e.SetPasswordChar(s.empty() ? '\0' : s[0]); }, "");
+        PublishControl(b, ppPopupMenu);
+        b.Bool("ReadOnly", &E::ReadOnly, &E::SetReadOnly, DefaultReadOnly);
         PublishControl(b, ppShowHint | ppTabOrder | ppTabStop);
         b.String("Text", &E::Text, &E::SetText, "");
         PublishControl(b, ppVisible);
         b.Event("OnChange", &E::OnChange);
-        PublishControl(b, ppOnClick | ppOnDblClick | ppOnEnter | ppOnExit | ppOnKeyDown |
-                              ppOnKeyPress | ppOnKeyUp | ppOnMouseDown | ppOnMouseMove |
-                              ppOnMouseUp);
+        PublishControl(b, ppOnClick | ppOnDblClick | ppDragEvents | ppOnEnter | ppOnExit |
+                              ppOnKeyDown | ppOnKeyPress | ppOnKeyUp | ppOnMouseDown |
+                              ppOnMouseMove | ppOnMouseUp);
         return b.Build();
     }();
     return info;

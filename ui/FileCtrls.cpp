@@ -135,15 +135,15 @@ const TClassInfo& TDirectoryListBox::StaticClassInfo() {
         ClassBuilder<D, TCustomListBox> b("TDirectoryListBox");
         PublishControl(b, ppAlign | ppColor);
         b.Int("Columns", &D::Columns, &D::SetColumns, DefaultColumns);
-        PublishControl(b, ppCtl3D | ppEnabled);
+        PublishControl(b, ppCtl3D | ppDragProps | ppEnabled);
         b.Component("FileList", &D::FileList, &D::SetFileList);
         PublishControl(b, ppFont);
         b.Int("ItemHeight", &D::ItemHeight, &D::SetItemHeight, DefaultItemHeight);
         PublishControl(b, ppParentColor | ppParentCtl3D | ppParentFont | ppParentShowHint |
-                              ppShowHint | ppTabOrder | ppTabStop | ppVisible);
+                              ppPopupMenu | ppShowHint | ppTabOrder | ppTabStop | ppVisible);
         b.Event("OnChange", &D::OnChange);
-        PublishControl(b, ppOnClick | ppOnDblClick | ppKeyEvents | ppOnMouseDown | ppOnMouseMove |
-                              ppOnMouseUp);
+        PublishControl(b, ppOnClick | ppOnDblClick | ppDragEvents | ppKeyEvents | ppOnMouseDown |
+                              ppOnMouseMove | ppOnMouseUp);
         return b.Build();
     }();
     return info;
@@ -251,15 +251,16 @@ const TClassInfo& TFileListBox::StaticClassInfo() {
     static const TClassInfo info = [] {
         using F = TFileListBox;
         ClassBuilder<F, TCustomListBox> b("TFileListBox");
-        PublishControl(b, ppAlign | ppColor | ppCtl3D | ppEnabled | ppFont);
+        PublishControl(b, ppAlign | ppColor | ppCtl3D | ppDragProps | ppEnabled | ppFont);
         b.Int("ItemHeight", &F::ItemHeight, &F::SetItemHeight, DefaultItemHeight);
         b.String("Mask", &F::Mask, &F::SetMask, DefaultMask);
-        PublishControl(b, ppParentColor | ppParentCtl3D | ppParentFont | ppParentShowHint);
+        PublishControl(b, ppParentColor | ppParentCtl3D | ppParentFont | ppParentShowHint |
+                              ppPopupMenu);
         b.Bool("ShowGlyphs", &F::ShowGlyphs, &F::SetShowGlyphs, DefaultShowGlyphs);
         PublishControl(b, ppShowHint | ppTabOrder | ppTabStop | ppVisible);
         b.Event("OnChange", &F::OnChange);
-        PublishControl(b, ppOnClick | ppOnDblClick | ppKeyEvents | ppOnMouseDown | ppOnMouseMove |
-                              ppOnMouseUp);
+        PublishControl(b, ppOnClick | ppOnDblClick | ppDragEvents | ppKeyEvents | ppOnMouseDown |
+                              ppOnMouseMove | ppOnMouseUp);
         return b.Build();
     }();
     return info;

@@ -6,6 +6,7 @@
 #include "ui/ControlCanvas.h"
 #include "ui/Font.h"
 #include "ui/FormReader.h"
+#include "ui/Menus.h"
 #include "ui/RegisterClasses.h"
 #include "ui/Screen.h"
 
@@ -55,11 +56,13 @@ const TClassInfo& TForm::StaticClassInfo() {
             .Int("ClientWidth", &F::ClientWidth, &F::SetClientWidth)
             .NotStored();
         PublishControl(b, ppColor | ppCtl3D | ppFont);
-        b.Int("PixelsPerInch", &F::PixelsPerInch, &F::SetPixelsPerInch)
-            .Enum("Position", &F::Position, &F::SetPosition,
-                  {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
-                   "poScreenCenter"},
-                  poDesigned)
+        b.Component("Menu", &F::Menu, &F::SetMenu)
+            .Int("PixelsPerInch", &F::PixelsPerInch, &F::SetPixelsPerInch);
+        PublishControl(b, ppPopupMenu);
+        b.Enum(
+             "Position", &F::Position, &F::SetPosition,
+             {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter"},
+             poDesigned)
             .Bool("Scaled", &F::Scaled, &F::SetScaled, DefaultScaled);
         PublishControl(b, ppShowHint);
         b.Bool("Visible", &F::Visible, &F::SetVisible, false)
@@ -140,12 +143,48 @@ void TForm::CreateParams(TCreateParams& p) {
 void TForm::CreateWnd() {
     TWinControl::CreateWnd();
     if (FIcon) SetWindowIcon(FHandle, FIcon);
+    if (FMenu) {
+        FMenu->SetWindowHandle(FHandle);
+        ::qx::SetMenu(FHandle, FMenu->Handle());
+    }
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    if (menu == FMenu) return;
+    if (FMenu) {
+        FMenu->RemoveFreeNotification(this);
+        FMenu->SetWindowHandle({});
+    }
+    FMenu = menu;
+    if (menu) menu->FreeNotification(this);
+    if (!HandleAllocated()) return;
+    if (menu) menu->SetWindowHandle(FHandle);
+    ::qx::SetMenu(FHandle, menu ? menu->Handle() : HMENU{});
+}
+
+bool TForm::IsShortCut(Word key, TShiftState shift) {
+    return FMenu && FMenu->IsShortCut(key, shift);
+}
+
+bool IsMenuKey(TControl* control, Word key, TShiftState shift) {
+    for (TControl* c = control; c; c = c->Parent())
+        if (c->PopupMenu() && c->PopupMenu()->IsShortCut(key, shift)) return true;
+    TForm* form = GetParentForm(control);
+    return form && form->IsShortCut(key, shift);
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == opRemove && component == FMenu) {
+        FMenu = nullptr;
+        if (HandleAllocated() && !Destroying()) ::qx::SetMenu(FHandle, {});
+    }
 }
 
 TRect TForm::ClientRect() const {
     if (HandleAllocated()) return GetClientRect(FHandle);
     FrameStyle fs = StyleOf(FBorderStyle);
-    TRect frame = AdjustWindowRectEx({0, 0, 0, 0}, fs.Style, fs.ExStyle);
+    TRect frame = AdjustWindowRectEx({0, 0, 0, 0}, fs.Style, FMenu != nullptr, fs.ExStyle);
     return {0, 0, std::max(0, Width() - frame.Width()), std::max(0, Height() - frame.Height())};
 }
 
@@ -155,7 +194,7 @@ void TForm::SetBorderStyle(TFormBorderStyle s) {
     TRect client = ClientRect();
     FBorderStyle = s;
     FrameStyle fs = StyleOf(s);
-    TRect outer = AdjustWindowRectEx(client, fs.Style, fs.ExStyle);
+    TRect outer = AdjustWindowRectEx(client, fs.Style, FMenu != nullptr, fs.ExStyle);
     RecreateWnd();
     SetBounds(Left(), Top(), outer.Width(), outer.Height());
 }
@@ -258,8 +297,15 @@ void TForm::Dispatch(TMessage& m) {
     case WM_CLOSE: WMClose(m); return;
     case WM_ACTIVATE: WMActivate(m); return;
     case CM_RELEASE: delete this; return;
-    default: TWinControl::Dispatch(m); return;
+    case WM_COMMAND:
+        if (m.LParam == 0 && FMenu && FMenu->DispatchCommand(Word(m.WParam))) return;
+        break;
+    case WM_INITMENUPOPUP:
+        if (FMenu) FMenu->DispatchPopup(HMENU{std::uint32_t(m.WParam)});
+        return;
+    default: break;
     }
+    TWinControl::Dispatch(m);
 }
 
 void TForm::WMClose(TMessage&) {

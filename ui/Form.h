@@ -9,6 +9,7 @@
 namespace qx {
 
 class TCanvas;
+class TMainMenu;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
@@ -94,6 +95,12 @@ public:
     void SetModalResult(TModalResult r) { FModalResult = r; }
     bool Modal() const { return FModal; }
 
+    // The menu bar in the frame; the client area is smaller by its height.
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* menu);
+    // Fires the menu item of a short cut; false when none takes it.
+    virtual bool IsShortCut(Word key, TShiftState shift);
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnShow;
@@ -130,6 +137,7 @@ protected:
     void CMTextChanged(TMessage& m) override;
     virtual void WMClose(TMessage& m);
     virtual void WMActivate(TMessage& m);
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void CenterOnScreen();
@@ -147,7 +155,12 @@ private:
     bool FScaled = DefaultScaled;
     Integer FPixelsPerInch = TFont::PixelsPerInch;
     Integer FTextHeight = 0;
+    TMainMenu* FMenu = nullptr;
 };
+
+// A key as a menu short cut: the popup menus of the control and its parents, then the form's
+// menu. True when an item took it.
+bool IsMenuKey(TControl* control, Word key, TShiftState shift);
 
 // The form a control sits on (the top of its parent chain), or null.
 TForm* GetParentForm(const TControl* control);

@@ -17,11 +17,11 @@ TGroupBox::~TGroupBox() = default;
 const TClassInfo& TGroupBox::StaticClassInfo() {
     static const TClassInfo info = [] {
         ClassBuilder<TGroupBox, TCustomControl> b("TGroupBox");
-        PublishControl(b, ppAlign | ppCaption | ppColor | ppCtl3D | ppEnabled | ppFont |
-                              ppParentColor | ppParentCtl3D | ppParentFont | ppParentShowHint |
-                              ppShowHint | ppTabOrder | ppTabStop | ppVisible | ppOnClick |
-                              ppOnDblClick | ppOnEnter | ppOnExit | ppOnMouseDown | ppOnMouseMove |
-                              ppOnMouseUp);
+        PublishControl(b, ppAlign | ppCaption | ppColor | ppCtl3D | ppDragProps | ppEnabled |
+                              ppFont | ppParentColor | ppParentCtl3D | ppParentFont |
+                              ppParentShowHint | ppPopupMenu | ppShowHint | ppTabOrder | ppTabStop |
+                              ppVisible | ppOnClick | ppOnDblClick | ppDragEvents | ppOnEnter |
+                              ppOnExit | ppOnMouseDown | ppOnMouseMove | ppOnMouseUp);
         return b.Build();
     }();
     return info;

@@ -21,19 +21,20 @@ const TClassInfo& TLabel::StaticClassInfo() {
         b.Enum("Alignment", &TLabel::Alignment, &TLabel::SetAlignment,
                {"taLeftJustify", "taRightJustify", "taCenter"}, DefaultAlignment)
             .Bool("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize, DefaultAutoSize);
-        PublishControl(b, ppCaption | ppColor | ppEnabled);
+        PublishControl(b, ppCaption | ppColor | ppDragProps | ppEnabled);
         b.Component("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
         PublishControl(b, ppFont);
         b.Enum("Layout", &TLabel::Layout, &TLabel::SetLayout, {"tlTop", "tlCenter", "tlBottom"},
                DefaultLayout);
-        PublishControl(b, ppParentColor | ppParentFont | ppParentShowHint);
+        PublishControl(b, ppParentColor | ppParentFont | ppParentShowHint | ppPopupMenu);
         b.Bool("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar,
                DefaultShowAccelChar);
         PublishControl(b, ppShowHint);
         b.Bool("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, DefaultTransparent);
         PublishControl(b, ppVisible);
         b.Bool("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, DefaultWordWrap);
-        PublishControl(b, ppOnClick | ppOnDblClick | ppOnMouseDown | ppOnMouseMove | ppOnMouseUp);
+        PublishControl(b, ppOnClick | ppOnDblClick | ppDragEvents | ppOnMouseDown | ppOnMouseMove |
+                              ppOnMouseUp);
         return b.Build();
     }();
     return info;

@@ -869,17 +869,18 @@ const TClassInfo& TListBox::StaticClassInfo() {
                DefaultBorderStyle);
         PublishControl(b, ppColor);
         b.Int("Columns", &L::Columns, &L::SetColumns, DefaultColumns);
-        PublishControl(b, ppCtl3D | ppEnabled | ppFont);
+        PublishControl(b, ppCtl3D | ppDragProps | ppEnabled | ppFont);
         b.Int("ItemHeight", &L::ItemHeight, &L::SetItemHeight, DefaultItemHeight);
         b.Object("Items", &L::Items);
         PublishControl(b, ppParentColor | ppParentCtl3D | ppParentFont | ppParentShowHint |
-                              ppShowHint);
+                              ppPopupMenu | ppShowHint);
         b.Bool("Sorted", &L::Sorted, &L::SetSorted, DefaultSorted);
         b.Enum("Style", &L::Style, &L::SetStyle,
                {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable"}, DefaultStyle);
-        PublishControl(b, ppTabOrder | ppTabStop | ppVisible | ppOnClick | ppOnDblClick);
+        PublishControl(b, ppTabOrder | ppTabStop | ppVisible | ppOnClick | ppOnDblClick |
+                              ppOnDragDrop | ppOnDragOver);
         b.Event("OnDrawItem", &L::OnDrawItem);
-        PublishControl(b, ppKeyEvents | ppOnMouseDown | ppOnMouseMove | ppOnMouseUp);
+        PublishControl(b, ppOnEndDrag | ppKeyEvents | ppOnMouseDown | ppOnMouseMove | ppOnMouseUp);
         return b.Build();
     }();
     return info;

@@ -40,18 +40,19 @@ const TClassInfo& TMemo::StaticClassInfo() {
                {"taLeftJustify", "taRightJustify", "taCenter"}, DefaultAlignment)
             .Enum("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle,
                   {"bsNone", "bsSingle"}, DefaultBorderStyle);
-        PublishControl(b, ppColor | ppCtl3D | ppEnabled | ppFont);
+        PublishControl(b, ppColor | ppCtl3D | ppDragProps | ppEnabled | ppFont);
         b.Object("Lines", &TMemo::Lines);
-        PublishControl(b, ppParentColor | ppParentCtl3D | ppParentFont | ppParentShowHint);
+        PublishControl(b, ppParentColor | ppParentCtl3D | ppParentFont | ppParentShowHint |
+                              ppPopupMenu);
         b.Bool("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly, DefaultReadOnly)
             .Enum("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars,
                   {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}, DefaultScrollBars);
         PublishControl(b, ppShowHint | ppTabOrder | ppTabStop | ppVisible);
         b.Bool("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap, DefaultWordWrap)
             .Event("OnChange", &TMemo::OnChange);
-        PublishControl(b, ppOnClick | ppOnDblClick | ppOnEnter | ppOnExit | ppOnKeyDown |
-                              ppOnKeyPress | ppOnKeyUp | ppOnMouseDown | ppOnMouseMove |
-                              ppOnMouseUp);
+        PublishControl(b, ppOnClick | ppOnDblClick | ppDragEvents | ppOnEnter | ppOnExit |
+                              ppOnKeyDown | ppOnKeyPress | ppOnKeyUp | ppOnMouseDown |
+                              ppOnMouseMove | ppOnMouseUp);
         return b.Build();
     }();
     return info;

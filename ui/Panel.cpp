@@ -18,13 +18,13 @@ const TClassInfo& TPanel::StaticClassInfo() {
             .Int("BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth, DefaultBorderWidth)
             .Enum("BorderStyle", &TPanel::BorderStyle, &TPanel::SetBorderStyle,
                   {"bsNone", "bsSingle"}, DefaultBorderStyle);
-        PublishControl(b, ppEnabled);
+        PublishControl(b, ppDragProps | ppEnabled);
         PublishControl(b, ppCaption | ppColor | ppCtl3D | ppFont);
         b.Bool("Locked", &TPanel::Locked, &TPanel::SetLocked, false);
         PublishControl(b, ppParentColor | ppParentCtl3D | ppParentFont | ppParentShowHint |
-                              ppShowHint | ppTabOrder | ppTabStop | ppVisible | ppOnClick |
-                              ppOnDblClick | ppOnEnter | ppOnExit | ppOnMouseDown | ppOnMouseMove |
-                              ppOnMouseUp | ppOnResize);
+                              ppPopupMenu | ppShowHint | ppTabOrder | ppTabStop | ppVisible |
+                              ppOnClick | ppOnDblClick | ppDragEvents | ppOnEnter | ppOnExit |
+                              ppOnMouseDown | ppOnMouseMove | ppOnMouseUp | ppOnResize);
         return b.Build();
     }();
     return info;

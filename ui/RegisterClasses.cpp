@@ -14,6 +14,7 @@
 #include "ui/Label.h"
 #include "ui/ListBox.h"
 #include "ui/Memo.h"
+#include "ui/Menus.h"
 #include "ui/Panel.h"
 #include "ui/ScrollBar.h"
 #include "ui/SpeedButton.h"
@@ -36,7 +37,9 @@ void RegisterFrameworkClasses() {
                      &TEdit::StaticClassInfo(),           &TCustomListBox::StaticClassInfo(),
                      &TListBox::StaticClassInfo(),        &TDirectoryListBox::StaticClassInfo(),
                      &TFileListBox::StaticClassInfo(),    &TCommonDialog::StaticClassInfo(),
-                     &TOpenDialog::StaticClassInfo()});
+                     &TOpenDialog::StaticClassInfo(),     &TMenu::StaticClassInfo(),
+                     &TMainMenu::StaticClassInfo(),       &TPopupMenu::StaticClassInfo(),
+                     &TMenuItem::StaticClassInfo()});
 }
 
 } // namespace qx

@@ -32,6 +32,7 @@
 #include "ui/ClassRegistry.h"
 #include "ui/Control.h"
 #include "ui/Font.h"
+#include "ui/Menus.h"
 #include "ui/WinControl.h"
 
 #include <cstdint>
@@ -67,11 +68,22 @@ enum TPublishedProp : std::uint64_t {
     ppOnMouseMove = 1ULL << 22,
     ppOnMouseUp = 1ULL << 23,
     ppOnResize = 1ULL << 24,
+    // Drag and drop and the popup menu; emitted where the classic order puts them (DragCursor
+    // and DragMode after Ctl3D, PopupMenu after ParentShowHint, the drag events after
+    // OnDblClick).
+    ppDragCursor = 1ULL << 25,
+    ppDragMode = 1ULL << 26,
+    ppPopupMenu = 1ULL << 27,
+    ppOnDragDrop = 1ULL << 28,
+    ppOnDragOver = 1ULL << 29,
+    ppOnEndDrag = 1ULL << 30,
 };
 using TPublishedProps = std::uint64_t;
 
 inline constexpr TPublishedProps ppMouseEvents =
     ppOnClick | ppOnDblClick | ppOnMouseDown | ppOnMouseMove | ppOnMouseUp;
+inline constexpr TPublishedProps ppDragProps = ppDragCursor | ppDragMode;
+inline constexpr TPublishedProps ppDragEvents = ppOnDragDrop | ppOnDragOver | ppOnEndDrag;
 inline constexpr TPublishedProps ppKeyEvents =
     ppOnEnter | ppOnExit | ppOnKeyDown | ppOnKeyPress | ppOnKeyUp;
 // What only a control with a window of its own has.
@@ -102,6 +114,11 @@ ClassBuilder<C, B>& PublishControl(ClassBuilder<C, B>& b, TPublishedProps props)
     if constexpr (windowed) {
         if (props & ppCtl3D) b.Bool("Ctl3D", &C::Ctl3D, &C::SetCtl3D, DefaultCtl3D);
     }
+    if (props & ppDragCursor)
+        b.Int("DragCursor", &C::DragCursor, &C::SetDragCursor, C::DefaultDragCursor)
+            .Idents(CursorIdents());
+    if (props & ppDragMode)
+        b.Enum("DragMode", &C::DragMode, &C::SetDragMode, {"dmManual", "dmAutomatic"}, dmManual);
     if (props & ppEnabled) b.Bool("Enabled", &C::Enabled, &C::SetEnabled, DefaultEnabled);
     if (props & ppFont) b.Object("Font", &C::Font);
     if (props & ppParentColor)
@@ -114,6 +131,7 @@ ClassBuilder<C, B>& PublishControl(ClassBuilder<C, B>& b, TPublishedProps props)
         b.Bool("ParentFont", &C::ParentFont, &C::SetParentFont, DefaultParentFont);
     if (props & ppParentShowHint)
         b.Bool("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint, DefaultParentShowHint);
+    if (props & ppPopupMenu) b.Component("PopupMenu", &C::PopupMenu, &C::SetPopupMenu);
     if (props & ppShowHint) b.Bool("ShowHint", &C::ShowHint, &C::SetShowHint, DefaultShowHint);
     if constexpr (windowed) {
         // No default: the original writes every control's place in the tab order.
@@ -123,6 +141,9 @@ ClassBuilder<C, B>& PublishControl(ClassBuilder<C, B>& b, TPublishedProps props)
     if (props & ppVisible) b.Bool("Visible", &C::Visible, &C::SetVisible, DefaultVisible);
     if (props & ppOnClick) b.Event("OnClick", &C::OnClick);
     if (props & ppOnDblClick) b.Event("OnDblClick", &C::OnDblClick);
+    if (props & ppOnDragDrop) b.Event("OnDragDrop", &C::OnDragDrop);
+    if (props & ppOnDragOver) b.Event("OnDragOver", &C::OnDragOver);
+    if (props & ppOnEndDrag) b.Event("OnEndDrag", &C::OnEndDrag);
     if constexpr (windowed) {
         if (props & ppOnEnter) b.Event("OnEnter", &C::OnEnter);
         if (props & ppOnExit) b.Event("OnExit", &C::OnExit);

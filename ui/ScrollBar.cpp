@@ -35,12 +35,12 @@ TScrollBar::~TScrollBar() = default;
 const TClassInfo& TScrollBar::StaticClassInfo() {
     static const TClassInfo info = [] {
         ClassBuilder<TScrollBar, TCustomControl> b("TScrollBar");
-        PublishControl(b, ppAlign | ppCtl3D | ppEnabled);
+        PublishControl(b, ppAlign | ppCtl3D | ppDragProps | ppEnabled);
         b.Int("LargeChange", &TScrollBar::LargeChange, &TScrollBar::SetLargeChange,
               DefaultLargeChange)
             .Int("Max", &TScrollBar::Max, &TScrollBar::SetMax, DefaultMax)
             .Int("Min", &TScrollBar::Min, &TScrollBar::SetMin, DefaultMin);
-        PublishControl(b, ppParentCtl3D | ppParentShowHint);
+        PublishControl(b, ppParentCtl3D | ppParentShowHint | ppPopupMenu);
         b.Enum("Kind", &TScrollBar::Kind, &TScrollBar::SetKind, {"sbHorizontal", "sbVertical"},
                DefaultKind)
             .Int("Position", &TScrollBar::Position, &TScrollBar::SetPosition, DefaultPosition);
@@ -49,7 +49,8 @@ const TClassInfo& TScrollBar::StaticClassInfo() {
               DefaultSmallChange);
         PublishControl(b, ppTabOrder | ppTabStop | ppVisible);
         b.Event("OnChange", &TScrollBar::OnChange);
-        PublishControl(b, ppOnEnter | ppOnExit | ppOnKeyDown | ppOnKeyPress | ppOnKeyUp);
+        PublishControl(b, ppDragEvents | ppOnEnter | ppOnExit | ppOnKeyDown | ppOnKeyPress |
+                              ppOnKeyUp);
         b.Event("OnScroll", &TScrollBar::OnScroll);
         return b.Build();
     }();

@@ -44,6 +44,9 @@ String WindowClassName(const TWinControl& c) {
 
 // The key whose character the form took as a dialog key already.
 WPARAM SwallowedChar = 0;
+// A menu short cut makes no key press: the character its key made comes next, before any
+// other key.
+bool SwallowShortCutChar = false;
 
 // While a window is being created, its first messages arrive before CreateWindowEx returns.
 TWinControl* CreationControl = nullptr;
@@ -579,6 +582,12 @@ bool TWinControl::IsDialogKey(Word key) {
 void TWinControl::WMKeyDown(TMessage& m) {
     Word key = Word(m.WParam);
     TDestroyGuard guard(this);
+    SwallowShortCutChar = false;
+    if (IsMenuKey(this, key, KeyShiftState())) {
+        // The character of the short cut is the menu's, wherever the focus went.
+        SwallowShortCutChar = true;
+        return;
+    }
     // Dialog keys go to the form before the control sees them, unless the control wants them.
     if (IsDialogKey(key))
         if (TForm* form = GetParentForm(this))
@@ -605,6 +614,10 @@ void TWinControl::WMChar(TMessage& m) {
         SwallowedChar = 0;
         return;
     }
+    if (SwallowShortCutChar) {
+        SwallowShortCutChar = false;
+        return;
+    }
     char key = char(m.WParam);
     TDestroyGuard guard(this);
     if (DoKeyPress(key) || guard.Destroyed()) return;
@@ -612,6 +625,10 @@ void TWinControl::WMChar(TMessage& m) {
 }
 
 void TWinControl::WMSysChar(TMessage& m) {
+    if (SwallowShortCutChar) {
+        SwallowShortCutChar = false;
+        return;
+    }
     TDestroyGuard guard(this);
     if (TForm* form = GetParentForm(this))
         if (form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam) || guard.Destroyed()) return;

@@ -36,7 +36,8 @@ enum class CursorShape {
     Hand,
     VSplit,
     HSplit,
-    None
+    None,
+    Drag, // an arrow with a page below it, while a control is dragged
 };
 
 // A part of the composed screen (screen coordinates): pixels of a window's backing store, with

@@ -1,4 +1,5 @@
 // What a window does with a message it leaves to the system.
+#include "win/MenuInternal.h"
 #include "win/NonClient.h"
 #include "win/WindowSystemInternal.h"
 
@@ -23,6 +24,9 @@ CursorShape CursorForHit(LRESULT hit) {
     default: return CursorShape::Arrow;
     }
 }
+
+// Alt pressed and released with no other key between enters the menu bar, as F10 does.
+bool AltAlone = false;
 
 bool IsSizingHit(LRESULT hit) {
     return hit >= HTLEFT && hit <= HTBOTTOMRIGHT;
@@ -101,6 +105,8 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             Internal::BeginFrameTrack(h, hit);
         else if (hit == HTSYSMENU)
             Internal::ShowSystemMenu(h);
+        else if (hit == HTMENU)
+            SendMessage(h, WM_SYSCOMMAND, SC_MOUSEMENU, lp);
         return 0;
     }
     case WM_NCLBUTTONUP: {
@@ -123,12 +129,24 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_SYSKEYDOWN:
+        AltAlone = wp == VK_MENU;
+        if (wp == VK_F10) SendMessage(Internal::TopLevelOf(h), WM_SYSCOMMAND, SC_KEYMENU, 0);
         if (wp == VK_F4 && (lp & KF_ALTDOWN_LPARAM)) {
             HWND top = Internal::TopLevelOf(h);
             SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
         } else if (wp == VK_SPACE && (lp & KF_ALTDOWN_LPARAM)) {
             SendMessage(Internal::TopLevelOf(h), WM_SYSCOMMAND, SC_KEYMENU, ' ');
         }
+        return 0;
+    case WM_SYSKEYUP:
+        if (wp == VK_MENU && AltAlone) {
+            AltAlone = false;
+            SendMessage(Internal::TopLevelOf(h), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        // Alt+Space opened the system menu at its key press already.
+        if (wp > ' ') SendMessage(Internal::TopLevelOf(h), WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wp));
         return 0;
     case WM_SYSCOMMAND:
         switch (wp & 0xFFF0) {
@@ -137,8 +155,12 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case SC_MAXIMIZE: ShowWindow(h, SW_SHOWMAXIMIZED); return 0;
         case SC_RESTORE: ShowWindow(h, SW_RESTORE); return 0;
         case SC_KEYMENU:
-            if (lp == ' ' && (w->Style & WS_SYSMENU)) Internal::ShowSystemMenu(h);
+            if (lp == ' ' && (w->Style & WS_SYSMENU))
+                Internal::ShowSystemMenu(h);
+            else if (lp != ' ')
+                Internal::TrackMenuBar(h, SC_KEYMENU, lp);
             return 0;
+        case SC_MOUSEMENU: Internal::TrackMenuBar(h, SC_MOUSEMENU, lp); return 0;
         case SC_MOVE: Internal::BeginFrameTrack(h, HTCAPTION); return 0;
         case SC_SIZE:
             if (w->Style & WS_THICKFRAME) Internal::BeginFrameTrack(h, HTBOTTOMRIGHT);

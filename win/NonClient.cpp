@@ -3,6 +3,7 @@
 // One layout serves hit testing, part rectangles and painting, so they always agree.
 #include "win/NonClient.h"
 
+#include "win/MenuInternal.h"
 #include "win/WindowSystemInternal.h"
 
 #include <algorithm>
@@ -33,7 +34,8 @@ struct Layout {
     int Edge = 0;  // 3-D client edge of child windows
     TRect Whole;
     bool HasCaption = false;
-    TRect Bar; // caption bar; its black line lies just below it
+    TRect Bar;     // caption bar; its black line lies just below it
+    TRect MenuBar; // with the line below it
     TRect SysBox, MinBox, MaxBox, Title;
     TRect Body; // inside frame and caption: client edge, scroll bars and client area
     TRect VScroll, HScroll, SizeBox;
@@ -84,6 +86,11 @@ Layout MakeLayout(const Window& w) {
             right -= ButtonSize + 1;
         }
         l.Title = Intersect({left, l.Bar.Top, right, l.Bar.Bottom}, l.Bar);
+    }
+    l.MenuBar = Internal::MenuBarRect(w);
+    if (!l.MenuBar.IsEmpty()) {
+        l.MenuBar.Bottom += BorderWidth;
+        inner.Top = std::min(l.MenuBar.Bottom, inner.Bottom);
     }
     l.Body = inner;
 
@@ -291,6 +298,7 @@ LRESULT HitTest(const Window& w, TPoint p) {
         if (l.MaxBox.Contains(p)) return HTMAXBUTTON;
         return HTCAPTION;
     }
+    if (l.MenuBar.Contains(p)) return HTMENU;
     if (l.VScroll.Contains(p)) return HTVSCROLL;
     if (l.HScroll.Contains(p)) return HTHSCROLL;
     return HTBORDER; // the client edge and the square between two scroll bars
@@ -317,6 +325,7 @@ void Paint(const Window& w, DeviceContext& dc, bool active) {
     }
     if (l.Edge) PaintClientEdge(dc, l.Body);
     if (l.HasCaption) PaintCaption(w, dc, l, active);
+    if (!l.MenuBar.IsEmpty()) Internal::PaintMenuBar(w, dc);
     if (!l.VScroll.IsEmpty()) dc.FillRect(l.VScroll, clScrollBar);
     if (!l.HScroll.IsEmpty()) dc.FillRect(l.HScroll, clScrollBar);
     if (!l.SizeBox.IsEmpty()) dc.FillRect(l.SizeBox, clBtnFace);

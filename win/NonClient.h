@@ -13,6 +13,8 @@ inline constexpr int BorderWidth = 1; // WS_BORDER
 inline constexpr int ClientEdgeWidth = 2;
 inline constexpr int CaptionHeight = 19; // caption bar (18) and the line below it
 inline constexpr int ScrollBarSize = 16;
+// The menu bar for the system font; a one-pixel line below it parts it from the client area.
+inline constexpr int MenuBarHeight = 18;
 inline constexpr int IconSize = 32;
 
 // Point in the window's own coordinates (0, 0 = its top-left corner).

@@ -1,3 +1,4 @@
+#include "win/MenuInternal.h"
 #include "win/NonClient.h"
 
 namespace qx {
@@ -29,6 +30,7 @@ TRect NonClientInsets(DWORD style, DWORD exStyle) {
 TRect ClientAreaInWindow(const Window& w) {
     if (w.Minimized) return {};
     TRect in = NonClientInsets(w.Style, w.ExStyle);
+    in.Top += Internal::MenuBarInset(w);
     TRect r{in.Left, in.Top, w.Width() - in.Right, w.Height() - in.Bottom};
     if (r.Right < r.Left) r.Right = r.Left;
     if (r.Bottom < r.Top) r.Bottom = r.Top;

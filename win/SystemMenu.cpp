@@ -2,6 +2,7 @@
 // capture and the keyboard while open, as the menu mode of the time does, and sends the chosen
 // command to its window as WM_SYSCOMMAND.
 #include "rtl/Strings.h"
+#include "win/MenuInternal.h"
 #include "win/NonClient.h"
 #include "win/WindowSystemInternal.h"
 
@@ -220,6 +221,15 @@ void KeyDown(WPARAM vk, LPARAM lp) {
     switch (vk) {
     case VK_ESCAPE:
     case VK_MENU: CloseMenu(); return;
+    case VK_LEFT:
+    case VK_RIGHT: {
+        // On to the window's menu bar, when it has one.
+        HWND target = State()->Target;
+        if (!GetMenu(target)) return;
+        CloseMenu();
+        TrackMenuBarFromSystemMenu(target, vk == VK_LEFT);
+        return;
+    }
     case VK_UP: MoveHot(-1); return;
     case VK_DOWN: MoveHot(1); return;
     case VK_RETURN: Choose(State()->Hot); return;

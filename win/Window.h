@@ -1,6 +1,7 @@
 #pragma once
 
 #include "win/ChildIndex.h"
+#include "win/Menu.h"
 #include "win/WinApi.h"
 
 #include <memory>
@@ -26,6 +27,7 @@ struct Window {
     String Text;
     void* UserData = nullptr;
     std::shared_ptr<const IconImage> Icon;
+    HMENU Menu; // top-level windows: the menu bar in the frame
 
     TRect Bounds;        // relative to the parent's client area (screen for top-level)
     TRect RestoreBounds; // before minimize or maximize

@@ -343,9 +343,9 @@ TEST_F(Qx3dLabelTest, PublishedInDeclarationOrder) {
     for (const TPropInfo& p : TQx3dLabel::StaticClassInfo().Properties)
         names.push_back(p.Name);
     const std::vector<std::string> expected = {
-        "Caption",    "BorderStyle", "CaptionStyle", "CaptionSpacing", "Color",
-        "Font",       "Align",       "ShowHint",     "Alignment",      "OnClick",
-        "OnDblClick", "OnMouseDown", "OnMouseMove",  "OnMouseUp"};
+        "Caption",    "BorderStyle", "CaptionStyle", "CaptionSpacing", "Color",      "Font",
+        "Align",      "ShowHint",    "Alignment",    "OnClick",        "OnDblClick", "OnDragDrop",
+        "OnDragOver", "OnEndDrag",   "OnMouseDown",  "OnMouseMove",    "OnMouseUp"};
     EXPECT_EQ(names, expected);
     const TClassInfo& info = TQx3dLabel::StaticClassInfo();
     for (const char* always :
