@@ -57,6 +57,6 @@ clean:
 # menu, by docs/menus.txt on the example program examples/lists.
 .PHONY: screenshots
 screenshots: configure
-	cmake --build $(BUILD) -j $(JOBS) --target varuzev-script lists-script
+	cmake --build $(BUILD) -j $(JOBS) --target varuzev-script lists
 	$(BUILD)/bin/varuzev-script docs/tour.txt
-	$(BUILD)/bin/lists-script docs/menus.txt
+	$(BUILD)/bin/lists --script docs/menus.txt

@@ -175,7 +175,10 @@ bool IsMenuKey(TControl* control, Word key, TShiftState shift) {
 
 void TForm::Notification(TComponent* component, TOperation operation) {
     TWinControl::Notification(component, operation);
-    if (operation == opRemove && component == FMenu) {
+    if (operation != opRemove) return;
+    if (component == FActiveControl) FActiveControl = nullptr;
+    if (component == FFocusedControl) FFocusedControl = nullptr;
+    if (component == FMenu) {
         FMenu = nullptr;
         if (HandleAllocated() && !Destroying()) ::qx::SetMenu(FHandle, {});
     }
@@ -256,13 +259,6 @@ void TForm::FocusActiveControl() {
         ::qx::SetFocus(FActiveControl->Handle());
     else if (HandleAllocated())
         ::qx::SetFocus(FHandle);
-}
-
-void TForm::Notification(TComponent* component, TOperation operation) {
-    TWinControl::Notification(component, operation);
-    if (operation != opRemove) return;
-    if (component == FActiveControl) FActiveControl = nullptr;
-    if (component == FFocusedControl) FFocusedControl = nullptr;
 }
 
 void TForm::ForgetControl(const TWinControl* c) {

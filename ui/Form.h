@@ -137,7 +137,6 @@ protected:
     void CMTextChanged(TMessage& m) override;
     virtual void WMClose(TMessage& m);
     virtual void WMActivate(TMessage& m);
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void CenterOnScreen();
