@@ -1,7 +1,7 @@
 // One paint of every visible item of the picture demo window's middle box (369 x 241, three
 // columns of 110-pixel cells, 64 x 32 thumbnails over a 50 x 50 background, names in Small
 // Fonts), which reads every file again since nothing is cached; beside it, only reading and
-// decoding the same files.
+// decoding the same files. Then opening three boxes on folders of growing size.
 
 #include "backends/headless/HeadlessBackend.h"
 #include "components/QxPicBox.h"
@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +225,76 @@ void BM_LoadBmpFileVisibleItems(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadBmpFileVisibleItems)->Unit(benchmark::kMicrosecond);
+
+// What opening the picture window costs as its folder grows: three boxes fill themselves from
+// one pattern and paint once, over folders of 162, 1,620 and 16,200 small pictures, the folder
+// changed before each opening. The complexity line gives the growth.
+class TLargeFolder {
+public:
+    explicit TLargeFolder(int files) {
+        char templ[] = "/tmp/qx-benchpicfolder-XXXXXX";
+        if (!mkdtemp(templ)) return;
+        FTemp = templ;
+        const fs::path folder = FTemp / "DEVKIT" / "IMAGES" / "BUTTONS";
+        fs::create_directories(folder);
+        const std::vector<std::uint8_t> bytes = EncodeBmp(Surface(4, 4, Vga16Palette[9]), 4);
+        for (int i = 0; i < files; ++i)
+            std::ofstream(folder / ("P" + std::to_string(i) + ".BMP"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        // A folder as the demo finds it: last changed long before the window opens.
+        fs::last_write_time(folder, fs::last_write_time(folder) - std::chrono::hours(1));
+    }
+    ~TLargeFolder() {
+        if (!FTemp.empty()) fs::remove_all(FTemp);
+    }
+    TLargeFolder(const TLargeFolder&) = delete;
+    TLargeFolder& operator=(const TLargeFolder&) = delete;
+    std::string Root() const { return FTemp.string(); }
+    // Another modification time, an hour or more ago: the folder counts as changed.
+    void Touch() {
+        const fs::path folder = FTemp / "DEVKIT" / "IMAGES" / "BUTTONS";
+        fs::last_write_time(folder, fs::last_write_time(folder) - std::chrono::seconds(1));
+    }
+
+private:
+    fs::path FTemp;
+};
+
+void BM_OpenThreeBoxes(benchmark::State& state) {
+    const int files = int(state.range(0));
+    TLargeFolder folder(files);
+    SetDriveRoot("C", folder.Root());
+    TBenchBox bench; // the window system, and a form to open on
+    TForm* form = nullptr;
+    Application()->CreateForm(form);
+    form->SetBounds(0, 0, 643, 480);
+    form->Show();
+    HeadlessBackend::Pump();
+    for (auto _ : state) {
+        // A first opening: the folder changed since any listing of it.
+        folder.Touch();
+        std::vector<TQxPicBox*> boxes;
+        for (int i = 0; i < 3; ++i) {
+            auto* box = new TQxPicBox(form);
+            box->SetBounds(16 + 200 * i, 60, 190, 240);
+            box->SetColumns(i == 2 ? 0 : 3);
+            box->SetPicPattern(Pattern);
+            box->SetParent(form);
+            boxes.push_back(box);
+        }
+        HeadlessBackend::Pump();
+        if (boxes[0]->Items()->Count() != files) state.SkipWithError("not every file listed");
+        for (TQxPicBox* box : boxes)
+            delete box;
+    }
+    state.SetComplexityN(files);
+}
+BENCHMARK(BM_OpenThreeBoxes)
+    ->Arg(162)
+    ->Arg(1620)
+    ->Arg(16200)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace qx

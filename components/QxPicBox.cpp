@@ -18,12 +18,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <exception>
 #include <fcntl.h>
 #include <limits>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 
 namespace qx {
 namespace {
@@ -89,6 +91,59 @@ void ShowPendingReports() {
             Application()->HandleException(e);
         }
     }
+}
+
+// The last listing of a pattern, for the boxes of a window that all list one folder as it
+// opens. It is used again while the folder is the same folder with the same modification time,
+// and only when that time lay a whole second before the listing began, so that a change within
+// the file system's time granularity cannot hide behind an equal time.
+struct TListingMemo {
+    String Pattern;
+    std::string Folder;
+    struct stat Stat {};
+    std::vector<String> Items;
+};
+
+constexpr std::int64_t NanosPerSecond = 1000000000;
+
+std::int64_t Nanos(const timespec& t) {
+    return std::int64_t(t.tv_sec) * NanosPerSecond + t.tv_nsec;
+}
+
+// What FindFirst and FindNext find for the pattern, each entry behind the pattern's folder part.
+std::vector<String> Search(const String& pattern) {
+    std::vector<String> items;
+    TSearchRec& rec = PatternSearchRec();
+    struct CloseSearch {
+        TSearchRec& Rec;
+        ~CloseSearch() { FindClose(Rec); }
+    } closeSearch{rec};
+    const String folder = ExtractFilePath(pattern);
+    for (int found = FindFirst(pattern, PatternSearchAttr, rec); found == 0; found = FindNext(rec))
+        items.push_back(folder + rec.Name);
+    return items;
+}
+
+const std::vector<String>& PatternListing(const String& pattern) {
+    static TListingMemo memo;
+    const THostPath p = ResolveDosPath(pattern, TResolveMode::Search);
+    struct stat st {};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const bool known = p.Error == 0 && ::stat(p.Host.c_str(), &st) == 0;
+    if (known && memo.Pattern == pattern && memo.Folder == p.Host &&
+        memo.Stat.st_dev == st.st_dev && memo.Stat.st_ino == st.st_ino &&
+        Nanos(memo.Stat.st_mtim) == Nanos(st.st_mtim))
+        return memo.Items;
+    memo = TListingMemo{};
+    std::vector<String> items = Search(pattern);
+    if (known && Nanos(now) - Nanos(st.st_mtim) > NanosPerSecond) {
+        memo.Pattern = pattern;
+        memo.Folder = p.Host;
+        memo.Stat = st;
+    }
+    memo.Items = std::move(items);
+    return memo.Items;
 }
 
 String ReportKey(const String& fileName) {
@@ -180,25 +235,9 @@ void TQxPicBox::SetPicPattern(const String& value) {
     FPicPattern = ShortStr(dot == String::npos ? String(PictureExtension)
                                                : FPicPattern.substr(0, dot + 1) + PictureExtension);
 
-    TStrings* items = Items();
     // A new fill is a new list: its failures may be reported again.
     ReportBooks()[FBookKey].Reported.clear();
-    items->BeginUpdate();
-    struct EndUpdate {
-        TStrings* Items;
-        ~EndUpdate() { Items->EndUpdate(); }
-    } endUpdate{items};
-    items->Clear();
-
-    TSearchRec& rec = PatternSearchRec();
-    struct CloseSearch {
-        TSearchRec& Rec;
-        ~CloseSearch() { FindClose(Rec); }
-    } closeSearch{rec};
-    const String folder = ExtractFilePath(FPicPattern);
-    for (int found = FindFirst(FPicPattern, PatternSearchAttr, rec); found == 0;
-         found = FindNext(rec))
-        items->Add(folder + rec.Name);
+    Items()->SetLines(PatternListing(FPicPattern));
 }
 
 void TQxPicBox::DrawCross(TCanvas* canvas, const TRect& p, TColor color) {

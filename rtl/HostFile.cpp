@@ -124,7 +124,7 @@ int Checked(int fd, int openErrno, const std::string& host) {
         ::close(fd);
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for an ordinary file.
     return fd;
 }
 

@@ -3,12 +3,14 @@
 #include "rtl/Drives.h"
 #include "rtl/Strings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace qx {
 
@@ -65,6 +67,60 @@ std::optional<std::string> FindEntry(TDriveScope& scope, const std::string& dir,
     return found;
 }
 
+// Folders resolved before, by drive folder and DOS folder as written: a resolve costs a stat
+// and a lookup per folder on the way, and a picture box resolves its one folder for every item
+// it paints. An entry is used while its host path still names the same folder (device and
+// inode): a folder renamed, replaced or turned into a link elsewhere misses.
+struct TFolderMemo {
+    std::string Key; // the drive folder, a NUL, the folder components
+    std::string Host;
+    String DosDir;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+};
+constexpr std::size_t FolderMemoEntries = 16;
+
+std::vector<TFolderMemo>& FolderMemo() {
+    static std::vector<TFolderMemo> memo;
+    return memo;
+}
+
+std::string MemoKey(const std::string& root, const std::vector<String>& parts, std::size_t n) {
+    std::string key = root;
+    key += '\0';
+    for (std::size_t i = 0; i < n; ++i) {
+        key += '\\';
+        key += parts[i];
+    }
+    return key;
+}
+
+// The remembered folder, moved to the front; null when there is none or it changed.
+const TFolderMemo* RememberedFolder(const std::string& key) {
+    std::vector<TFolderMemo>& memo = FolderMemo();
+    for (std::size_t i = 0; i < memo.size(); ++i) {
+        if (memo[i].Key != key) continue;
+        struct stat st;
+        if (::stat(memo[i].Host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_dev != memo[i].Device || st.st_ino != memo[i].Inode) {
+            memo.erase(memo.begin() + std::ptrdiff_t(i));
+            return nullptr;
+        }
+        std::rotate(memo.begin(), memo.begin() + std::ptrdiff_t(i),
+                    memo.begin() + std::ptrdiff_t(i) + 1);
+        return &memo.front();
+    }
+    return nullptr;
+}
+
+void RememberFolder(std::string key, const std::string& host, const String& dosDir) {
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) return;
+    std::vector<TFolderMemo>& memo = FolderMemo();
+    if (memo.size() >= FolderMemoEntries) memo.pop_back();
+    memo.insert(memo.begin(), {std::move(key), host, dosDir, st.st_dev, st.st_ino});
+}
+
 } // namespace
 
 THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
@@ -105,23 +161,30 @@ THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
         r.Error = DosErrInvalidName;
         return r;
     }
-    if (!IsDir(host)) {
-        r.Error = DosErrPathNotFound;
-        return r;
-    }
-    for (std::size_t i = 0; i < folderParts; ++i) {
-        std::optional<std::string> e = FindEntry(scope, host, n.Parts[i]);
-        if (!e) {
-            r.Error = DosErrPathNotFound;
-            return r;
-        }
-        host = Join(host, *e);
+    std::string key = folderParts > 0 ? MemoKey(host, n.Parts, folderParts) : std::string();
+    if (const TFolderMemo* known = folderParts > 0 ? RememberedFolder(key) : nullptr) {
+        host = known->Host;
+        r.DosDir = known->DosDir;
+    } else {
         if (!IsDir(host)) {
             r.Error = DosErrPathNotFound;
             return r;
         }
-        r.DosDir += '\\';
-        r.DosDir += Utf8ToAnsi(*e);
+        for (std::size_t i = 0; i < folderParts; ++i) {
+            std::optional<std::string> e = FindEntry(scope, host, n.Parts[i]);
+            if (!e) {
+                r.Error = DosErrPathNotFound;
+                return r;
+            }
+            host = Join(host, *e);
+            if (!IsDir(host)) {
+                r.Error = DosErrPathNotFound;
+                return r;
+            }
+            r.DosDir += '\\';
+            r.DosDir += Utf8ToAnsi(*e);
+        }
+        if (folderParts > 0) RememberFolder(std::move(key), host, r.DosDir);
     }
     if (r.DosDir.empty()) r.DosDir.push_back('\\');
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -282,6 +283,29 @@ TEST_F(QxPicBoxTest, PatternRewriting) {
         std::sort(items.begin(), items.end());
         EXPECT_EQ(items, c.Items) << c.Given << ": the list is cleared, then filled";
     }
+}
+
+// The boxes of a window share the listing of a folder unchanged for a while; any change to
+// the folder is seen by the next fill, however soon it comes.
+TEST_F(QxPicBoxTest, AFillSeesEveryChangeOfTheFolder) {
+    WriteBmp("PICS/A.BMP", Solid(2, 2, PicColor));
+    const auto longAgo = fs::last_write_time(Dir / "PICS") - std::chrono::hours(1);
+    fs::last_write_time(Dir / "PICS", longAgo);
+    TQxPicBox* first = NewBox({});
+    TQxPicBox* second = NewBox({});
+    first->SetPicPattern("C:\\PICS\\*.BMP");
+    second->SetPicPattern("C:\\PICS\\*.BMP");
+    EXPECT_EQ(second->Items()->Lines(), std::vector<String>{"C:\\PICS\\A.BMP"});
+    WriteBmp("PICS/B.BMP", Solid(2, 2, PicColor));
+    second->SetPicPattern("C:\\PICS\\*.BMP");
+    EXPECT_EQ(second->Items()->Count(), 2) << "a file added";
+    fs::remove(Dir / "PICS" / "A.BMP");
+    first->SetPicPattern("C:\\PICS\\*.BMP");
+    EXPECT_EQ(first->Items()->Lines(), std::vector<String>{"C:\\PICS\\B.BMP"})
+        << "a file removed at once after";
+    first->SetPicPattern("c:\\pics\\*.bmp");
+    EXPECT_EQ(first->Items()->Lines(), std::vector<String>{"c:\\pics\\B.BMP"})
+        << "each pattern its own spelling";
 }
 
 TEST_F(QxPicBoxTest, EmptyPatternLeavesTheItems) {

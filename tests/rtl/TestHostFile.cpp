@@ -107,5 +107,24 @@ TEST_F(HostFile, WritingThroughALinkThatLeadsOutIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(FTemp + "/outside/NEW.TXT"));
 }
 
+// Folders are remembered between resolves; what changes on the disk meanwhile is seen.
+TEST_F(HostFile, ARememberedFolderThatChangedIsResolvedAgain) {
+    const char* name = "\\DEVKIT\\IMAGES\\BUTTONS\\ABORT.BMP";
+    EXPECT_EQ(Resolved(name).Host, Host("DevKit/Images/Buttons/ABORT.BMP"));
+    namespace fs = std::filesystem;
+    fs::rename(Host("DevKit"), Host("OldKit"));
+    EXPECT_EQ(ResolveDosPath(name, TResolveMode::Existing).Error, DosErrPathNotFound)
+        << "renamed away";
+    fs::create_directories(Host("DEVKIT/IMAGES/BUTTONS"));
+    WriteHostFile(Host("DEVKIT/IMAGES/BUTTONS/ABORT.BMP"), "new");
+    EXPECT_EQ(Resolved(name).Host, Host("DEVKIT/IMAGES/BUTTONS/ABORT.BMP")) << "made anew";
+    fs::remove_all(Host("DEVKIT"));
+    fs::create_directories(FTemp + "/outside/IMAGES/BUTTONS");
+    WriteHostFile(FTemp + "/outside/IMAGES/BUTTONS/ABORT.BMP", "outside");
+    fs::create_directory_symlink(FTemp + "/outside", Host("DEVKIT"));
+    EXPECT_EQ(ResolveDosPath(name, TResolveMode::Existing).Error, DosErrPathNotFound)
+        << "a link out in its place is not followed";
+}
+
 } // namespace
 } // namespace qx
