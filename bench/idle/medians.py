@@ -34,7 +34,7 @@ SYSCALLS = re.compile(r"syscalls/s:\s+([\d.]+) \((.*)\)")
 # Column heads of the table, in its order, with their formats.
 COLUMNS = [("cpu", "CPU % of a core", "{:.3f}"), ("mib", "peak RSS MiB", "{:.1f}"),
            ("first", "first frame ms", "{:.0f}"), ("syscalls", "syscalls/s", "{:.2f}"),
-           ("wakeups", "context switches/s", "{:.2f}"), ("pps", "pixels/s", "{:.0f}")]
+           ("wakeups", "wake-ups/s", "{:.2f}"), ("pps", "pixels/s", "{:.0f}")]
 
 
 def parse(text):

@@ -95,10 +95,11 @@ TEST(ComposePieces, ShowTheComposedScreenAfterEveryChange) {
     EXPECT_TRUE(WindowSystem::Get().Screen().IsEmpty()) << "no screen kept in memory";
     EXPECT_EQ(WindowSystem::Get().ScreenRect(), (TRect{0, 0, 1024, 768}));
     Scene([&] { pieced.push_back(pieces.Picture); });
+    const int frames = pieces.Frames; // the backend goes with the window system
     WindowSystem::Shutdown();
 
     ASSERT_EQ(composed.size(), pieced.size());
-    EXPECT_EQ(pieces.Frames, int(pieced.size())) << "one frame for each step";
+    EXPECT_EQ(frames, int(pieced.size())) << "one frame for each step";
     for (std::size_t i = 0; i < composed.size(); ++i) {
         ASSERT_EQ(pieced[i].Width(), composed[i].Width());
         int differing = 0;
