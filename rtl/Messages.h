@@ -98,6 +98,8 @@ enum MsgId : int {
 
     // Menus
     SMenuReinserted, // a menu item inserted where it already is, or into itself
+
+    SCannotCreateWindow, // the window system has no window left for a control
     SMsgCount
 };
 

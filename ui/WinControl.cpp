@@ -140,7 +140,7 @@ void TWinControl::CreateWnd() {
                             p.Y, p.Width, p.Height, (p.Style & WS_CHILD) ? p.WndParent : NullWnd,
                             nullptr, owner);
     CreationControl = previous;
-    if (!h) throw EOutOfResources(A("Fenster kann nicht erzeugt werden"));
+    if (!h) throw EOutOfResources(LoadStr(SCannotCreateWindow));
     FHandle = h;
     FDefWndProc = nullptr;
     SetWindowUserData(h, this);
