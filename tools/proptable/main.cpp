@@ -11,11 +11,10 @@
 #include "ui/Application.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Form.h"
+#include "ui/ListBox.h"
 #include "ui/Screen.h"
+#include "ui/ScrollBar.h"
 #include "win/WindowSystem.h"
-
-#include "ui/Application.h"
-#include "ui/Form.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -111,10 +110,12 @@ std::string Default(const TPropInfo& p) {
 // The event types by name; others are named by their signature.
 std::string EventTypeName(std::type_index t) {
     static const std::map<std::type_index, const char*> names = {
-        {typeid(TNotifyEvent), "TNotifyEvent"},        {typeid(TKeyEvent), "TKeyEvent"},
-        {typeid(TKeyPressEvent), "TKeyPressEvent"},    {typeid(TMouseEvent), "TMouseEvent"},
-        {typeid(TMouseMoveEvent), "TMouseMoveEvent"},  {typeid(TCloseEvent), "TCloseEvent"},
-        {typeid(TCloseQueryEvent), "TCloseQueryEvent"}};
+        {typeid(TNotifyEvent), "TNotifyEvent"},         {typeid(TKeyEvent), "TKeyEvent"},
+        {typeid(TKeyPressEvent), "TKeyPressEvent"},     {typeid(TMouseEvent), "TMouseEvent"},
+        {typeid(TMouseMoveEvent), "TMouseMoveEvent"},   {typeid(TCloseEvent), "TCloseEvent"},
+        {typeid(TCloseQueryEvent), "TCloseQueryEvent"}, {typeid(TDragOverEvent), "TDragOverEvent"},
+        {typeid(TDragDropEvent), "TDragDropEvent"},     {typeid(TScrollEvent), "TScrollEvent"},
+        {typeid(TDrawItemEvent), "TDrawItemEvent"}};
     if (auto it = names.find(t); it != names.end()) return it->second;
     int status = 0;
     char* readable = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
@@ -163,7 +164,10 @@ void PrintClass(std::ostream& out, const TClassInfo& info, const TObject* instan
         }
         if (p.Kind == TPropKind::Integer || p.Kind == TPropKind::Enum)
             out << ", \"min\": " << p.MinValue << ", \"max\": " << p.MaxValue;
-        if (p.Kind == TPropKind::Event) out << ", \"event\": " << Json(EventTypeName(p.EventType));
+        // OnEndDrag's type has OnDragDrop's signature; its own name says what the Target is.
+        if (p.Kind == TPropKind::Event)
+            out << ", \"event\": "
+                << Json(p.Name == "OnEndDrag" ? "TEndDragEvent" : EventTypeName(p.EventType));
         out << "}";
         first = false;
     }
