@@ -220,7 +220,7 @@ int ChangeDir(std::string_view dir) {
 } // namespace
 
 void ChDir(std::string_view dir) {
-    if (int err = ChangeDir(dir)) throw EInOutError(err);
+    if (int err = ChangeDir(dir)) throw FileError(err, ExpandFileName(dir));
 }
 
 bool SetCurrentDir(std::string_view dir) {

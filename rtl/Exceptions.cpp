@@ -1,5 +1,6 @@
 #include "rtl/Exceptions.h"
 
+#include "rtl/Drives.h"
 #include "rtl/Strings.h"
 
 #include <cstdio>
@@ -14,6 +15,26 @@ EInOutError::EInOutError(int errorCode, const String& message)
 
 EInOutError::EInOutError(int errorCode)
     : Exception(DosErrorMessage(errorCode)), FErrorCode(errorCode) {}
+
+EInOutError FileError(int errorCode, std::string_view dosName, std::string_view hostUtf8) {
+    return FileError(EInOutError(errorCode), dosName, hostUtf8);
+}
+
+EInOutError FileError(const EInOutError& e, std::string_view dosName, std::string_view hostUtf8) {
+    if (e.NamesFile() || dosName.empty()) return e;
+    String message = e.Message() + ": " + String(dosName);
+    if (!hostUtf8.empty()) {
+        message += " (" + Utf8ToAnsi(std::string(hostUtf8)) + ")";
+    } else if (dosName.size() >= 2 && dosName[1] == ':') {
+        // Not found on the host: say which folder the drive is.
+        const std::string root = DriveRoot(dosName[0]);
+        if (!root.empty())
+            message += " (" + String(dosName.substr(0, 2)) + " = " + Utf8ToAnsi(root) + ")";
+    }
+    EInOutError named(e.ErrorCode(), message);
+    named.FNamesFile = true;
+    return named;
+}
 
 String DosErrorMessage(int errorCode) {
     switch (errorCode) {

@@ -4,6 +4,7 @@
 #include "rtl/Types.h"
 
 #include <exception>
+#include <string_view>
 
 namespace qx {
 
@@ -27,10 +28,24 @@ public:
     EInOutError(int errorCode, const String& message);
     explicit EInOutError(int errorCode); // the table's message for that code
     int ErrorCode() const { return FErrorCode; }
+    // Whether the message names the file (FileError).
+    bool NamesFile() const { return FNamesFile; }
 
 private:
+    friend EInOutError FileError(const EInOutError& e, std::string_view dosName,
+                                 std::string_view hostUtf8);
     int FErrorCode;
+    bool FNamesFile = false;
 };
+
+// A failed operation on a named file: the code's message, the DOS name and the host path, or
+// the drive's folder where the name led nowhere: "Zugriff verweigert: C:\PICS\X.BMP
+// (/home/u/drive/PICS/X.BMP)", "Datei nicht gefunden: C:\X.BMP (C: = /home/u/drive)". The
+// second form adds the names to an error raised where they were not known; one that names its
+// file stays as it is.
+EInOutError FileError(int errorCode, std::string_view dosName, std::string_view hostUtf8 = {});
+EInOutError FileError(const EInOutError& e, std::string_view dosName,
+                      std::string_view hostUtf8 = {});
 
 class EOutOfResources : public Exception {
 public:

@@ -160,9 +160,13 @@ THostFile THostFile::OpenIfRegular(const THostPath& path, int flags) {
 }
 
 THostFile THostFile::Open(const THostPath& path, int flags) {
-    THostFile f = OpenIfRegular(path, flags);
-    if (!f.IsOpen()) Fail(DosErrAccessDenied); // as DOS answers for a folder
-    return f;
+    try {
+        THostFile f = OpenIfRegular(path, flags);
+        if (!f.IsOpen()) Fail(DosErrAccessDenied); // as DOS answers for a folder
+        return f;
+    } catch (const EInOutError& e) {
+        throw FileError(e, DosFullName(path), path.Host);
+    }
 }
 
 THostFile THostFile::OpenHost(const std::string& hostPath, int flags) {

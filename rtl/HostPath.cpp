@@ -263,4 +263,14 @@ int DosErrorFromErrno(int err) {
     }
 }
 
+String DosFullName(const THostPath& path) {
+    if (!path.Drive) return {};
+    String out = String(1, path.Drive) + ":" + (path.DosDir.empty() ? String("\\") : path.DosDir);
+    if (!path.Name.empty()) {
+        if (out.back() != '\\') out += '\\';
+        out += path.Name;
+    }
+    return out;
+}
+
 } // namespace qx

@@ -49,6 +49,8 @@ struct THostPath {
 };
 
 THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode);
+// "C:\DEVKIT\WALK.WAV" of a resolved path (empty without a drive).
+String DosFullName(const THostPath& path);
 
 // Whether the real place of host (links resolved) is the drive folder root or lies inside its
 // real place. False for a dangling link. realRoot caches the root's real place between calls

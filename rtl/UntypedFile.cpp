@@ -1,5 +1,6 @@
 #include "rtl/UntypedFile.h"
 
+#include "rtl/Drives.h"
 #include "rtl/Exceptions.h"
 #include "rtl/HostPath.h"
 
@@ -19,6 +20,16 @@ constexpr Byte AccessBits = 0x07; // the higher bits of the mode are DOS sharing
 
 [[noreturn]] void Fail(int dosError) {
     throw EInOutError(dosError);
+}
+
+// Raises what body raises, with the file's DOS name and host path in the message.
+template <class Body> auto NameFileErrors(const TFile& f, Body&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const EInOutError& e) {
+        if (f.Name().empty()) throw;
+        throw FileError(e, ExpandFileName(f.Name()), f.HostPath());
+    }
 }
 
 void CheckOpen(const TFile& f) {
@@ -59,101 +70,120 @@ void TFile::Close() noexcept {
 void AssignFile(TFile& f, std::string_view fileName) {
     f.Close();
     f.FName = String(fileName);
+    f.FHost.clear();
     f.FAssigned = true;
 }
 
 void Reset(TFile& f, Longint recSize) {
-    QX_ASSERT(recSize > 0);
-    if (!f.FAssigned) Fail(DosErrFileNotAssigned);
-    f.Close();
-    Byte access = FileMode & AccessBits;
-    if (access > fmOpenReadWrite) Fail(DosErrInvalidAccess);
-    THostPath p = ResolveDosPath(f.FName, TResolveMode::Existing);
-    if (p.Error) Fail(p.Error);
-    if (p.Name.empty()) Fail(DosErrAccessDenied); // a drive root or a name ending in "\"
-    CheckOpenable(p.Host, access != fmOpenRead);
-    f.FFile = THostFile::Open(p, OpenFlags(access));
-    f.FRecSize = recSize;
-    f.FAccess = access;
+    NameFileErrors(f, [&] {
+        QX_ASSERT(recSize > 0);
+        if (!f.FAssigned) Fail(DosErrFileNotAssigned);
+        f.Close();
+        Byte access = FileMode & AccessBits;
+        if (access > fmOpenReadWrite) Fail(DosErrInvalidAccess);
+        THostPath p = ResolveDosPath(f.FName, TResolveMode::Existing);
+        f.FHost = p.Host;
+        if (p.Error) Fail(p.Error);
+        if (p.Name.empty()) Fail(DosErrAccessDenied); // a drive root or a name ending in "\"
+        CheckOpenable(p.Host, access != fmOpenRead);
+        f.FFile = THostFile::Open(p, OpenFlags(access));
+        f.FRecSize = recSize;
+        f.FAccess = access;
+    });
 }
 
 void Rewrite(TFile& f, Longint recSize) {
-    QX_ASSERT(recSize > 0);
-    if (!f.FAssigned) Fail(DosErrFileNotAssigned);
-    f.Close();
-    THostPath p = ResolveDosPath(f.FName, TResolveMode::Create);
-    if (p.Error) Fail(p.Error);
-    if (p.Name.empty()) Fail(DosErrPathNotFound);
-    if (p.Exists) CheckOpenable(p.Host, true);
-    f.FFile = THostFile::Open(p, O_RDWR | O_CREAT | O_TRUNC);
-    f.FRecSize = recSize;
-    f.FAccess = fmOpenReadWrite;
+    NameFileErrors(f, [&] {
+        QX_ASSERT(recSize > 0);
+        if (!f.FAssigned) Fail(DosErrFileNotAssigned);
+        f.Close();
+        THostPath p = ResolveDosPath(f.FName, TResolveMode::Create);
+        f.FHost = p.Host;
+        if (p.Error) Fail(p.Error);
+        if (p.Name.empty()) Fail(DosErrPathNotFound);
+        if (p.Exists) CheckOpenable(p.Host, true);
+        f.FFile = THostFile::Open(p, O_RDWR | O_CREAT | O_TRUNC);
+        f.FRecSize = recSize;
+        f.FAccess = fmOpenReadWrite;
+    });
 }
 
 Longint FileSize(TFile& f) {
-    CheckOpen(f);
-    return ClampRecords(off_t(f.FFile.Size()) / f.FRecSize);
+    return NameFileErrors(f, [&] {
+        CheckOpen(f);
+        return ClampRecords(off_t(f.FFile.Size()) / f.FRecSize);
+    });
 }
 
 Longint FilePos(TFile& f) {
-    CheckOpen(f);
-    off_t pos = ::lseek(f.FFile.Handle(), 0, SEEK_CUR);
-    if (pos < 0) Fail(DosErrorFromErrno(errno));
-    return ClampRecords(pos / f.FRecSize);
+    return NameFileErrors(f, [&] {
+        CheckOpen(f);
+        off_t pos = ::lseek(f.FFile.Handle(), 0, SEEK_CUR);
+        if (pos < 0) Fail(DosErrorFromErrno(errno));
+        return ClampRecords(pos / f.FRecSize);
+    });
 }
 
 void Seek(TFile& f, Longint recordIndex) {
-    CheckOpen(f);
-    if (recordIndex < 0) Fail(DosErrNegativeSeek);
-    if (::lseek(f.FFile.Handle(), off_t(recordIndex) * f.FRecSize, SEEK_SET) < 0)
-        Fail(DosErrorFromErrno(errno));
+    NameFileErrors(f, [&] {
+        CheckOpen(f);
+        if (recordIndex < 0) Fail(DosErrNegativeSeek);
+        if (::lseek(f.FFile.Handle(), off_t(recordIndex) * f.FRecSize, SEEK_SET) < 0)
+            Fail(DosErrorFromErrno(errno));
+    });
 }
 
 bool Eof(TFile& f) {
-    CheckOpen(f);
-    off_t pos = ::lseek(f.FFile.Handle(), 0, SEEK_CUR);
-    if (pos < 0) Fail(DosErrorFromErrno(errno));
-    return pos >= off_t(f.FFile.Size());
+    return NameFileErrors(f, [&] {
+        CheckOpen(f);
+        off_t pos = ::lseek(f.FFile.Handle(), 0, SEEK_CUR);
+        if (pos < 0) Fail(DosErrorFromErrno(errno));
+        return pos >= off_t(f.FFile.Size());
+    });
 }
 
 void BlockRead(TFile& f, void* buffer, Longint count, Longint* recordsRead) {
-    CheckOpen(f);
-    QX_ASSERT(count >= 0);
-    if (f.FAccess == fmOpenWrite) Fail(DosErrAccessDenied);
-    long long want = (long long)count * f.FRecSize, got = 0;
-    auto* p = static_cast<char*>(buffer);
-    while (got < want) {
-        ssize_t n = ::read(f.FFile.Handle(), p + got, std::size_t(want - got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail(DosErrReadBeyondEnd);
-        if (n == 0) break;
-        got += n;
-    }
-    Longint records = Longint(got / f.FRecSize);
-    if (recordsRead)
-        *recordsRead = records;
-    else if (records < count)
-        Fail(DosErrReadBeyondEnd);
+    NameFileErrors(f, [&] {
+        CheckOpen(f);
+        QX_ASSERT(count >= 0);
+        if (f.FAccess == fmOpenWrite) Fail(DosErrAccessDenied);
+        long long want = (long long)count * f.FRecSize, got = 0;
+        auto* p = static_cast<char*>(buffer);
+        while (got < want) {
+            ssize_t n = ::read(f.FFile.Handle(), p + got, std::size_t(want - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) Fail(DosErrReadBeyondEnd);
+            if (n == 0) break;
+            got += n;
+        }
+        Longint records = Longint(got / f.FRecSize);
+        if (recordsRead)
+            *recordsRead = records;
+        else if (records < count)
+            Fail(DosErrReadBeyondEnd);
+    });
 }
 
 void BlockWrite(TFile& f, const void* buffer, Longint count, Longint* recordsWritten) {
-    CheckOpen(f);
-    QX_ASSERT(count >= 0);
-    if (f.FAccess == fmOpenRead) Fail(DosErrAccessDenied);
-    long long want = (long long)count * f.FRecSize, done = 0;
-    const auto* p = static_cast<const char*>(buffer);
-    while (done < want) {
-        ssize_t n = ::write(f.FFile.Handle(), p + done, std::size_t(want - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && !recordsWritten) Fail(DosErrorFromErrno(errno));
-        if (n <= 0) break;
-        done += n;
-    }
-    Longint records = Longint(done / f.FRecSize);
-    if (recordsWritten)
-        *recordsWritten = records;
-    else if (records < count)
-        Fail(DosErrDiskFull);
+    NameFileErrors(f, [&] {
+        CheckOpen(f);
+        QX_ASSERT(count >= 0);
+        if (f.FAccess == fmOpenRead) Fail(DosErrAccessDenied);
+        long long want = (long long)count * f.FRecSize, done = 0;
+        const auto* p = static_cast<const char*>(buffer);
+        while (done < want) {
+            ssize_t n = ::write(f.FFile.Handle(), p + done, std::size_t(want - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && !recordsWritten) Fail(DosErrorFromErrno(errno));
+            if (n <= 0) break;
+            done += n;
+        }
+        Longint records = Longint(done / f.FRecSize);
+        if (recordsWritten)
+            *recordsWritten = records;
+        else if (records < count)
+            Fail(DosErrDiskFull);
+    });
 }
 
 void CloseFile(TFile& f) {

@@ -23,6 +23,8 @@ public:
     TFile& operator=(const TFile&) = delete;
 
     const String& Name() const { return FName; }
+    // Where the name led on the host when the file was last opened (UTF-8), for messages.
+    const std::string& HostPath() const { return FHost; }
     bool IsOpen() const { return FFile.IsOpen(); }
     Longint RecSize() const { return FRecSize; }
 
@@ -41,6 +43,7 @@ private:
     void Close() noexcept;
 
     String FName;
+    std::string FHost;
     bool FAssigned = false;
     THostFile FFile;
     Longint FRecSize = 1;

@@ -1,6 +1,7 @@
 #include "ui/Bitmap.h"
 
 #include "gfx/Bmp.h"
+#include "rtl/Drives.h"
 #include "rtl/Exceptions.h"
 #include "rtl/HostPath.h"
 #include "rtl/Resources.h"
@@ -158,8 +159,12 @@ void TBitmap::Assign(const TPersistent* source) {
 
 void TBitmap::LoadFromFile(const String& fileName) {
     const THostPath path = ResolveDosPath(fileName, TResolveMode::Existing);
-    if (path.Error) throw EInOutError(path.Error);
-    TakeImage(LoadBmpFile(path));
+    try {
+        if (path.Error) throw EInOutError(path.Error);
+        TakeImage(LoadBmpFile(path));
+    } catch (const EInOutError& e) {
+        throw FileError(e, ExpandFileName(fileName), path.Host);
+    }
     Changed();
 }
 
@@ -170,8 +175,12 @@ void TBitmap::LoadFromBytes(std::span<const std::uint8_t> data) {
 
 void TBitmap::SaveToFile(const String& fileName) const {
     const THostPath path = ResolveDosPath(fileName, TResolveMode::Create);
-    if (path.Error) throw EInOutError(path.Error);
-    SaveBmpFile(FImage, path, SaveBitsPerPixel);
+    try {
+        if (path.Error) throw EInOutError(path.Error);
+        SaveBmpFile(FImage, path, SaveBitsPerPixel);
+    } catch (const EInOutError& e) {
+        throw FileError(e, ExpandFileName(fileName), path.Host);
+    }
 }
 
 std::vector<std::uint8_t> TBitmap::Data() const {

@@ -47,9 +47,9 @@ String FolderSpelling(const String& parent, const String& name) {
 // at the root.
 String CheckedFolder(const String& dir) {
     const String full = ExpandFileName(dir);
-    if (!DirectoryExists(full)) throw EInOutError(PathNotFound);
+    if (!DirectoryExists(full)) throw FileError(PathNotFound, full);
     const TDosName split = SplitDosName(full);
-    if (split.Error != 0) throw EInOutError(split.Error);
+    if (split.Error != 0) throw FileError(split.Error, full);
     String path = DriveRootOf(split.Drive);
     for (const String& part : split.Parts)
         path = JoinPath(path, FolderSpelling(path, part));

@@ -1,5 +1,6 @@
 #include "DriveFixture.h"
 
+#include "rtl/Drives.h"
 #include "rtl/Exceptions.h"
 #include "rtl/UntypedFile.h"
 
@@ -191,6 +192,49 @@ TEST_F(UntypedFile, TooManyOpenFilesGives4) {
     int code = CodeOf([&] { Reset(f); });
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
     EXPECT_EQ(code, 4);
+}
+
+} // namespace
+} // namespace qx
+
+namespace qx {
+namespace {
+
+using UntypedFile = test::DriveFixture;
+
+// The message of the error the call raised, empty when it did not raise.
+std::string MessageOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const EInOutError& e) {
+        return e.Message();
+    }
+    return "";
+}
+
+// Every file error says which file: its DOS name and, where the name led somewhere, the host path.
+TEST_F(UntypedFile, FileErrorsNameTheDosPathAndTheHostPath) {
+    TFile f;
+    AssignFile(f, "\\nope.txt");
+    EXPECT_EQ(MessageOf([&] { Reset(f); }),
+              "Datei nicht gefunden: C:\\nope.txt (C: = " + FRoot + ")")
+        << "not found: the drive's folder";
+    AssignFile(f, "\\PIPE");
+    EXPECT_EQ(MessageOf([&] { Reset(f); }), "Zugriff verweigert: C:\\PIPE (" + Host("PIPE") + ")")
+        << "a FIFO is no file";
+    AssignFile(f, "\\NOWHERE\\x.txt");
+    EXPECT_EQ(MessageOf([&] { Reset(f); }).rfind("Pfad nicht gefunden: C:\\NOWHERE\\x.txt", 0), 0u);
+    AssignFile(f, "walk.wav");
+    Reset(f);
+    char buf[20];
+    EXPECT_EQ(MessageOf([&] { BlockRead(f, buf, 20); }),
+              "Lesen \xFC"
+              "ber das Dateiende hinaus: C:\\walk.wav (" +
+                  Host("WALK.WAV") + ")")
+        << "read past the end names the file it read";
+    CloseFile(f);
+    EXPECT_EQ(MessageOf([&] { ChDir("\\NOWHERE"); }),
+              "Pfad nicht gefunden: C:\\NOWHERE (C: = " + FRoot + ")");
 }
 
 } // namespace
