@@ -206,6 +206,8 @@ std::shared_ptr<const SoundData> LoadFile(std::string_view name, std::string& do
     if (!decoded) {
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
         const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+        // A short read (a file changing under us, a failing disk) is not remembered.
+        const bool whole = got == bytes.size();
         bytes.resize(got);
         DecodedFile file;
         file.Identity = known ? IdentityOf(st) : FileIdentity{};
@@ -214,7 +216,7 @@ std::shared_ptr<const SoundData> LoadFile(std::string_view name, std::string& do
             file.Problem = TooLongProblem(fullName, file.Data->LengthMs);
             file.Data = nullptr;
         }
-        if (!known) {
+        if (!known || !whole) {
             std::fclose(f);
             problem = file.Problem;
             if (file.Data) dosName = fullName;
