@@ -216,6 +216,8 @@ std::shared_ptr<const SoundData> LoadFile(std::string_view name, std::string& do
         } catch (const EInOutError&) {
             return nullptr; // unreadable, or too long
         }
+        // A short read (a file changing under us, a failing disk) is not remembered.
+        const bool whole = known && bytes.size() == std::uint64_t(st.st_size);
         DecodedFile file;
         file.Identity = known ? IdentityOf(st) : FileIdentity{};
         file.Data = DecodeWav(bytes);
@@ -223,7 +225,7 @@ std::shared_ptr<const SoundData> LoadFile(std::string_view name, std::string& do
             file.Problem = TooLongProblem(fullName, file.Data->LengthMs);
             file.Data = nullptr;
         }
-        if (!known) {
+        if (!known || !whole) {
             problem = file.Problem;
             if (file.Data) dosName = fullName;
             return file.Data;

@@ -146,7 +146,9 @@ SdlAudio::DeviceFormat SdlAudio::Format() {
 std::vector<std::uint8_t> SdlAudio::Convert(const SoundData& sound, const DeviceFormat& to,
                                             std::size_t limit) {
     if (sound.Samples.empty() || sound.Channels <= 0 || sound.Channels > UCHAR_MAX ||
-        to.Channels <= 0 || to.Channels > UCHAR_MAX || sound.Rate <= 0 || to.Rate <= 0)
+        to.Channels <= 0 || to.Channels > UCHAR_MAX || sound.Rate <= 0 || to.Rate <= 0 ||
+        sound.Rate < MinConvertRate || to.Rate < MinConvertRate || sound.Rate > MaxConvertRate ||
+        to.Rate > MaxConvertRate)
         return {};
     const std::size_t fromFrame = SDL_AUDIO_BITSIZE(sound.Format) / 8 * std::size_t(sound.Channels);
     const std::size_t toFrame = SDL_AUDIO_BITSIZE(to.Format) / 8 * std::size_t(to.Channels);
@@ -173,11 +175,14 @@ std::vector<std::uint8_t> SdlAudio::Convert(const SoundData& sound, const Device
         std::size_t((frames * std::uint64_t(to.Rate) + std::uint64_t(sound.Rate) - 1) /
                     std::uint64_t(sound.Rate)) *
         toFrame;
-    // In pieces, so that SDL's working buffers stay small whatever the sound's length.
-    constexpr std::size_t pieceFrames = 16384;
+    // In pieces of about a fixed output length, so that SDL's working buffers stay small
+    // whatever the sound's length and the ratio of the rates.
+    constexpr std::uint64_t pieceOutFrames = 16384;
+    const std::size_t pieceFrames = std::size_t(std::clamp<std::uint64_t>(
+        pieceOutFrames * std::uint64_t(sound.Rate) / std::uint64_t(to.Rate), 1, pieceOutFrames));
     std::vector<std::uint8_t> out;
     out.reserve(wanted);
-    std::vector<std::uint8_t> piece(pieceFrames * toFrame);
+    std::vector<std::uint8_t> piece(std::size_t(pieceOutFrames) * 2 * toFrame);
     auto drain = [&]() {
         for (;;) {
             const int got = SDL_AudioStreamGet(stream, piece.data(), int(piece.size()));
@@ -193,6 +198,10 @@ std::vector<std::uint8_t> SdlAudio::Convert(const SoundData& sound, const Device
         if (SDL_AudioStreamPut(stream, sound.Samples.data() + pos, int(n)) != 0 || !drain())
             return {};
     }
+    // The resampler holds back up to this many input frames (SDL's 512 samples per zero
+    // crossing, scaled when it reduces the rate); silence pushes them out.
+    const std::uint64_t heldBack =
+        512 * ((std::uint64_t(sound.Rate) + std::uint64_t(to.Rate) - 1) / std::uint64_t(to.Rate));
     // Unsigned formats are silent at their middle value, signed ones at 0.
     std::vector<std::uint8_t> silence(pieceFrames * fromFrame, 0);
     if (sound.Format == AUDIO_U8)
@@ -200,9 +209,11 @@ std::vector<std::uint8_t> SdlAudio::Convert(const SoundData& sound, const Device
     else if (sound.Format == AUDIO_U16LSB || sound.Format == AUDIO_U16MSB)
         for (std::size_t i = sound.Format == AUDIO_U16LSB ? 1 : 0; i < silence.size(); i += 2)
             silence[i] = 0x80;
-    if (SDL_AudioStreamPut(stream, silence.data(), int(silence.size())) != 0 || !drain() ||
-        SDL_AudioStreamFlush(stream) != 0 || !drain())
-        return {};
+    for (std::uint64_t padded = 0; out.size() < wanted && padded <= heldBack; padded += pieceFrames)
+        if (SDL_AudioStreamPut(stream, silence.data(), int(silence.size())) != 0 || !drain())
+            return {};
+    // A flush pads with a whole resampler's width of silence at once: only when still short.
+    if (out.size() < wanted && (SDL_AudioStreamFlush(stream) != 0 || !drain())) return {};
     return out;
 }
 

@@ -32,6 +32,11 @@ public:
     // The most one converted sound may take: the service's longest sound at the device's
     // usual format with room to spare. A sound beyond it plays silently with its timing.
     static constexpr std::size_t MaxConvertedBytes = 160u << 20;
+    // The rates a sound or device may have for conversion, well around those of recordings:
+    // SDL's resampler sizes its buffers from the rates in int, which a header's 1.6 GHz
+    // overflows, and by their ratio, which from 3 Hz is 60 MB for every piece put in.
+    static constexpr int MinConvertRate = 1000;
+    static constexpr int MaxConvertRate = 384000;
     // Converted sounds kept for the next play of the same samples.
     static constexpr std::size_t CachedConversions = 4;
 

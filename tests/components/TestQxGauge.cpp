@@ -307,6 +307,29 @@ TEST_F(QxGaugeTest, DemoGaugePictureIsScaledIntoTheFrame) {
     EXPECT_EQ(At(g, 56, 8), clSilver) << "box 4 empty";
 }
 
+TEST_F(QxGaugeTest, BoxColorAloneRepaintsAtTheNextPaint) {
+    TCountingGauge* g = NewGauge();
+    g->SetProgress(50);
+    Pump();
+    ASSERT_EQ(BoxesShown(g, clNavy), 5);
+    ASSERT_FALSE(Pending());
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again ? "the same colour again" : "a new colour");
+        const int before = g->Paints;
+        g->SetBoxColor(clRed);
+        EXPECT_EQ(g->Paints, before) << "invalidated, not painted at once";
+        EXPECT_TRUE(Pending()) << "waits for the next paint message";
+        if (!again) {
+            EXPECT_EQ(BoxesShown(g, clNavy), 5) << "the screen unchanged until then";
+        }
+        Pump(); // nothing but the paint message
+        EXPECT_EQ(g->Paints, before + 1);
+        EXPECT_EQ(BoxesShown(g, clRed), 5) << "the boxes in the new colour";
+        EXPECT_EQ(At(g, 100, 8), clSilver) << "the empty boxes as they were";
+        EXPECT_FALSE(Pending());
+    }
+}
+
 TEST_F(QxGaugeTest, DisabledBoxesAreGrayOnSilver) {
     TCountingGauge* g = NewGauge();
     g->SetBoxColor(clRed);

@@ -121,6 +121,34 @@ TEST(SoundHostileTest, AnEmptySoundConvertsToNothing) {
     EXPECT_TRUE(SdlAudio::Convert(empty, device).empty());
 }
 
+TEST(SoundHostileTest, RatesFarFromAnyRecordingAreRefusedBeforeTheResampler) {
+    struct Case {
+        const char* File;
+        const char* What;
+    } const cases[] = {
+        // The fmt chunk's rate field holds the bytes "data": SDL's sizes overflow int.
+        {"crash-rate-1.6ghz.wav", "1,635,017,060 Hz"},
+        // Every frame becomes 14,700: SDL asks for 60 MB for each piece put in, 2 GB in all.
+        {"oom-rate-3hz.wav", "3 Hz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto sound = DecodeWav(ReadBytes(fs::path(QX_TEST_DATA) / "wav" / c.File));
+        ASSERT_TRUE(sound) << "SDL's loader takes it";
+        EXPECT_TRUE(sound->Rate < SdlAudio::MinConvertRate ||
+                    sound->Rate > SdlAudio::MaxConvertRate);
+        std::size_t largest = 0;
+        for (const SdlAudio::DeviceFormat device :
+             {SdlAudio::DeviceFormat{AUDIO_S16SYS, SdlAudio::DeviceRate, SdlAudio::DeviceChannels},
+              SdlAudio::DeviceFormat{AUDIO_S16SYS, 48000, 1}}) {
+            SdlAllocations watch;
+            EXPECT_TRUE(SdlAudio::Convert(*sound, device).empty()) << "refused, not resampled";
+            largest = std::max(largest, SdlAllocations::Largest);
+        }
+        EXPECT_LE(largest, LoaderOverheadBytes) << "SDL was not asked for its buffers";
+    }
+}
+
 TEST(SoundHostileTest, ConversionTakesTheResultAndNoMoreAndRefusesPastItsLimit) {
     // A minute of 8-bit mono at 11025 Hz: four times the rate, two channels, two bytes each.
     SoundData minute;
