@@ -189,7 +189,8 @@ TShortCut TextToShortCut(const String& text) {
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), FCommand(UniqueCommand()) {}
 
-TMenuItem::~TMenuItem() {
+// Rebuilding the parent's menu allocates; nothing else in here can raise.
+TMenuItem::~TMenuItem() { // NOLINT(bugprone-exception-escape)
     BeginDestroy();
     if (FParent) FParent->Remove(this);
     while (!FItems.empty())

@@ -62,7 +62,7 @@ public:
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* owner);
-    ~TMenuItem() override;
+    ~TMenuItem() override; // NOLINT(bugprone-exception-escape): see the definition
 
     QX_DECLARE_CLASSINFO
 
