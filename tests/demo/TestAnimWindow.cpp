@@ -1,11 +1,11 @@
 // The animation demo window, built from its form description on the headless screen.
+#include "app/Driver.h"
+#include "app/Script.h"
 #include "components/QxAnim.h"
 #include "demo/Anim.h"
 #include "demo/Main.h"
 #include "demo/Varuzev.h"
 #include "rtl/Drives.h"
-#include "app/Driver.h"
-#include "app/Script.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
 #include "ui/CheckBox.h"

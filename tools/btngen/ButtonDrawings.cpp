@@ -532,8 +532,7 @@ std::vector<ButtonDrawing> MakeDrawings() {
         p.Text(6, 2, "12", Lime);
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
-                p.Box(5 + 3 * c, 9 + 3 * r, 6 + 3 * c, 10 + 3 * r,
-                      c == 3 ? Red : White);
+                p.Box(5 + 3 * c, 9 + 3 * r, 6 + 3 * c, 10 + 3 * r, c == 3 ? Red : White);
     });
     add("CALENDAR", [](GlyphPad& p) {
         p.Box(1, 2, 18, 18, White, Black);
