@@ -145,7 +145,9 @@ int ScriptDriver::Run(const ProgramMain& program) {
         code = ExitProgramFailed;
         FFailed = true;
     } catch (const std::exception& e) {
-        FErr << FScript.Name << ": the program failed: " << e.what() << '\n';
+        // The program's own error (a form file and its line, say) comes first: the script is
+        // only what was running.
+        FErr << "the program failed: " << e.what() << " (running " << FScript.Name << ")\n";
         code = ExitProgramFailed;
         FFailed = true;
     }

@@ -284,7 +284,8 @@ TEST(ScriptDriver, AProgramThatWillNotEndIsStopped) {
 TEST(ScriptDriver, AProgramThatFailsToStartIsReported) {
     RunResult r = RunText("timers 0\nstart\ndump\n");
     EXPECT_EQ(r.Code, ScriptDriver::ExitProgramFailed);
-    EXPECT_THAT(r.Err, HasSubstr("the program failed"));
+    EXPECT_EQ(r.Err.rfind("the program failed: ", 0), 0u)
+        << "the program's error first, not the script's name: " << r.Err;
     EXPECT_THAT(r.Log, Not(HasSubstr("TestForm")));
 }
 
