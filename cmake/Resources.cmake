@@ -185,8 +185,9 @@ function(qx_add_form target template)
     # installed package's.
     set(tool "$<IF:$<TARGET_EXISTS:qx-dfm-embed>,qx-dfm-embed,QxTools::qx-dfm-embed>")
 
+    # Named as the template, whose lines it keeps, so that the reader's messages name the file
+    # one edits.
     get_filename_component(base "${template}" NAME)
-    string(REGEX REPLACE "\\.in$" "" base "${base}")
     set(out "${CMAKE_CURRENT_BINARY_DIR}/qxform_${target}/${base}")
     file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/qxform_${target}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${template}")

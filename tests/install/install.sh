@@ -74,7 +74,7 @@ cmake --build "$work/hello" >"$work/hello-build.log" ||
     { cat "$work/hello-build.log" >&2; fail "examples/hello does not build"; }
 [[ -x "$work/hello/hello" ]] || fail "no executable hello"
 # qx_add_form wrote the glyph file the form names (@arrow.bmp) into the description.
-grep -q '^    Glyph.Data = {$' "$work/hello/qxform_hello/hello.dfm" ||
+grep -Eq '^    Glyph.Data = \{[0-9A-F]+\}$' "$work/hello/qxform_hello/hello.dfm.in" ||
     fail "qx_add_form did not write the picture into hello's form description"
 
 # A component the package does not have fails with the list of those it has; a consumer that

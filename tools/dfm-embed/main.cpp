@@ -4,7 +4,8 @@
 //
 // A template line "<indent>Name.Data = @path/to/picture.bmp" (path relative to ROOT) becomes
 // the classic binary property: the 4-byte length of the file, then the file, as hex digits in
-// braces over several lines. Every other line is copied as it stands. With --check nothing is
+// braces, on that one line, so that the description keeps the template's line numbers and a
+// form reader's message points into the template. Every other line is copied as it stands. With --check nothing is
 // written; the exit code says whether OUTPUT is up to date (0) or not (1).
 #include <cstdint>
 #include <cstdio>
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr std::size_t BytesPerLine = 32;
-
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -26,7 +25,7 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
-std::string HexBlock(const std::string& bytes, const std::string& indent) {
+std::string HexBlock(const std::string& bytes) {
     std::string data;
     std::uint32_t n = std::uint32_t(bytes.size());
     for (int i = 0; i < 4; ++i)
@@ -34,8 +33,8 @@ std::string HexBlock(const std::string& bytes, const std::string& indent) {
     data += bytes;
     static const char* digits = "0123456789ABCDEF";
     std::string out = "{";
+    out.reserve(2 * data.size() + 2);
     for (std::size_t i = 0; i < data.size(); ++i) {
-        if (i % BytesPerLine == 0) out += "\n" + indent;
         unsigned char c = static_cast<unsigned char>(data[i]);
         out += digits[c >> 4];
         out += digits[c & 15];
@@ -65,13 +64,12 @@ int main(int argc, char** argv) {
             result += line + "\n";
             continue;
         }
-        std::string indent = line.substr(0, line.find_first_not_of(' ')) + "  ";
         std::string path = root + "/" + line.substr(at + 3), bytes;
         if (!ReadFile(path, bytes)) {
             std::cerr << argv[2] << "(" << lineNo << "): cannot read " << path << "\n";
             return 2;
         }
-        result += line.substr(0, at) + "= " + HexBlock(bytes, indent) + "\n";
+        result += line.substr(0, at) + "= " + HexBlock(bytes) + "\n";
     }
     if (argc == 5) return ReadFile(argv[3], existing) && existing == result ? 0 : 1;
     std::ofstream out(argv[3], std::ios::binary);
