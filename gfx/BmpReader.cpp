@@ -370,13 +370,84 @@ void Report(const Layout& l, BmpInfo* info) {
     info->HeaderSize = int(l.H.Size);
 }
 
-// The source index of each of n destination steps over a source of `extent` steps.
-std::vector<int> SourceSteps(int n, int extent, StretchAxis axis) {
-    std::vector<int> steps(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        steps[std::size_t(i)] = int(StretchSourceIndex(i, extent, n, axis));
-    return steps;
+// The first span that reaches past source step v (spans ascending).
+std::size_t FirstSpanPast(const std::vector<StretchSpan>& spans, std::int64_t v) {
+    return std::size_t(std::partition_point(spans.begin(), spans.end(),
+                                            [v](const StretchSpan& s) { return s.Hi <= v; }) -
+                       spans.begin());
 }
+
+// Folds the pixels of one stretch into a picture of the destination's size, one source row
+// and one run at a time: every destination pixel is the AND (or OR) of the source pixels its
+// spans cover. Destination rows whose span repeats the previous one are copies, so each
+// source row belongs to at most one row that is folded.
+class Folder {
+public:
+    Folder(int width, int height, int srcW, int srcH, int mode)
+        : FByAnd(mode != WHITEONBLACK),
+          FCols(StretchSpans(srcW, width, Combines(mode, srcW, srcH, width, height),
+                             StretchAxis::Columns)),
+          FRows(StretchSpans(srcH, height, Combines(mode, srcW, srcH, width, height),
+                             StretchAxis::Rows)),
+          FOut(width, height, FByAnd ? ~Pixel(0) : Pixel(0)) {}
+
+    const std::vector<StretchSpan>& Cols() const { return FCols; }
+    bool Repeats(int i) const {
+        return i > 0 && FRows[std::size_t(i)].Lo == FRows[std::size_t(i - 1)].Lo;
+    }
+    // The folded destination row that source row y falls into, or -1.
+    int RowOf(int y) const {
+        const std::size_t i = FirstSpanPast(FRows, y);
+        return i < FRows.size() && FRows[i].Lo <= y ? int(i) : -1;
+    }
+    // Source pixels x .. x + count - 1 of a row that falls into destination row i; pixel(k)
+    // gives the one at x + k.
+    template <class PixelAt> void Add(int i, int x, int count, PixelAt pixel) {
+        Pixel* d = FOut.Row(i);
+        for (std::size_t j = FirstSpanPast(FCols, x); j < FCols.size() && FCols[j].Lo < x + count;
+             ++j) {
+            const int lo = int(std::max<std::int64_t>(FCols[j].Lo, x));
+            const int hi = int(std::min<std::int64_t>(FCols[j].Hi, x + count));
+            Pixel acc = d[j];
+            for (int k = lo; k < hi; ++k)
+                acc = FByAnd ? acc & pixel(k - x) : acc | pixel(k - x);
+            d[j] = acc;
+            if (!FCovered.empty()) FCovered[std::size_t(i) * FCols.size() + j] += unsigned(hi - lo);
+        }
+    }
+    // Pixels that no run covers hold `background`: counts the covered ones from now on.
+    void CountCoverage() { FCovered.assign(FCols.size() * FRows.size(), 0); }
+
+    // The finished picture; with coverage counted, pixels of folds that runs left partly
+    // uncovered fold the background in too.
+    Surface Finish(Pixel background) {
+        for (int i = 0; i < FOut.Height(); ++i) {
+            Pixel* d = FOut.Row(i);
+            if (Repeats(i)) {
+                std::copy_n(FOut.Row(i - 1), FOut.Width(), d);
+                continue;
+            }
+            if (FCovered.empty()) continue;
+            const std::int64_t rows = FRows[std::size_t(i)].Hi - FRows[std::size_t(i)].Lo;
+            for (std::size_t j = 0; j < FCols.size(); ++j) {
+                const std::int64_t area = rows * (FCols[j].Hi - FCols[j].Lo);
+                if (FCovered[std::size_t(i) * FCols.size() + j] < area)
+                    d[j] = FByAnd ? d[j] & background : d[j] | background;
+            }
+        }
+        return std::move(FOut);
+    }
+
+private:
+    static bool Combines(int mode, int srcW, int srcH, int width, int height) {
+        return StretchFolds(mode != COLORONCOLOR, srcW, srcH, width, height);
+    }
+
+    bool FByAnd;
+    std::vector<StretchSpan> FCols, FRows;
+    Surface FOut;
+    std::vector<std::uint32_t> FCovered; // per destination pixel, with RLE only
+};
 
 } // namespace
 
@@ -399,38 +470,48 @@ Surface DecodeBmp(std::span<const std::uint8_t> d, BmpInfo* info) {
     return out;
 }
 
-Surface DecodeBmpScaled(std::span<const std::uint8_t> d, int width, int height, BmpInfo* info) {
+Surface DecodeBmpScaled(std::span<const std::uint8_t> d, int width, int height, BmpInfo* info,
+                        int stretchMode) {
     QX_ASSERT(width > 0 && height > 0);
+    QX_ASSERT(stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK ||
+              stretchMode == COLORONCOLOR);
     const Layout l = ReadLayout(d, false);
-    // Destination column j shows source column cols[j], row i source row rows[i]: both
-    // non-decreasing, so the destination steps that show one source step are one run.
-    const std::vector<int> cols = SourceSteps(width, l.Width, StretchAxis::Columns);
-    const std::vector<int> rows = SourceSteps(height, l.Height, StretchAxis::Rows);
-    Surface out(width, height, l.Rle ? l.Lut[0] : Pixel(0));
+    Folder folder(width, height, l.Width, l.Height, stretchMode);
     if (l.Rle) {
+        folder.CountCoverage();
         WalkRle(l, RleData(d, l), [&](int x, int row, int count, auto index) {
-            const auto [r0, r1] = std::equal_range(rows.begin(), rows.end(), row);
-            if (r0 == r1) return;
-            const auto c0 = std::lower_bound(cols.begin(), cols.end(), x);
-            const auto c1 = std::lower_bound(c0, cols.end(), x + count);
-            if (c0 == c1) return;
-            const int first = int(r0 - rows.begin()), left = int(c0 - cols.begin());
-            Pixel* dst = out.Row(first);
-            for (auto c = c0; c != c1; ++c)
-                dst[c - cols.begin()] = l.Lut[index(*c - x)];
-            for (int i = first + 1; i < int(r1 - rows.begin()); ++i)
-                std::copy(dst + left, dst + left + (c1 - c0), out.Row(i) + left);
+            const int i = folder.RowOf(row);
+            if (i >= 0) folder.Add(i, x, count, [&](int k) { return l.Lut[index(k)]; });
         });
     } else {
-        for (int i = 0; i < height; ++i) {
-            if (i > 0 && rows[std::size_t(i)] == rows[std::size_t(i - 1)]) {
-                std::copy_n(out.Row(i - 1), width, out.Row(i));
-                continue;
+        // Only the source columns some span covers are decoded, into one row: in ascending
+        // order, so each span is one run of them.
+        const std::vector<StretchSpan>& spans = folder.Cols();
+        std::vector<int> columns;
+        for (const StretchSpan& s : spans)
+            for (std::int64_t c =
+                     std::max<std::int64_t>(s.Lo, columns.empty() ? 0 : columns.back() + 1);
+                 c < s.Hi; ++c)
+                columns.push_back(int(c));
+        std::vector<Pixel> row(columns.size());
+        for (int y = 0; y < l.Height; ++y) {
+            const int i = folder.RowOf(y);
+            if (i < 0) continue;
+            DecodeRow(l, StoredRow(d, l, y), row.data(), int(columns.size()),
+                      [&](int j) { return columns[std::size_t(j)]; });
+            // Runs of consecutive source columns fold straight from the row.
+            std::size_t k = 0;
+            while (k < columns.size()) {
+                std::size_t e = k + 1;
+                while (e < columns.size() && columns[e] == columns[e - 1] + 1)
+                    ++e;
+                folder.Add(i, columns[k], int(e - k),
+                           [&](int m) { return row[k + std::size_t(m)]; });
+                k = e;
             }
-            DecodeRow(l, StoredRow(d, l, rows[std::size_t(i)]), out.Row(i), width,
-                      [&](int j) { return cols[std::size_t(j)]; });
         }
     }
+    Surface out = folder.Finish(l.Lut[0]);
     Report(l, info);
     return out;
 }
