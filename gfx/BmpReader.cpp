@@ -383,12 +383,9 @@ std::size_t FirstSpanPast(const std::vector<StretchSpan>& spans, std::int64_t v)
 // source row belongs to at most one row that is folded.
 class Folder {
 public:
-    Folder(int width, int height, int srcW, int srcH, int mode)
-        : FByAnd(mode != WHITEONBLACK),
-          FCols(StretchSpans(srcW, width, Combines(mode, srcW, srcH, width, height),
-                             StretchAxis::Columns)),
-          FRows(StretchSpans(srcH, height, Combines(mode, srcW, srcH, width, height),
-                             StretchAxis::Rows)),
+    Folder(int width, int height, int srcW, int srcH, bool byAnd)
+        : FByAnd(byAnd), FCols(StretchSpans(srcW, width, true, StretchAxis::Columns)),
+          FRows(StretchSpans(srcH, height, true, StretchAxis::Rows)),
           FOut(width, height, FByAnd ? ~Pixel(0) : Pixel(0)) {}
 
     const std::vector<StretchSpan>& Cols() const { return FCols; }
@@ -439,15 +436,51 @@ public:
     }
 
 private:
-    static bool Combines(int mode, int srcW, int srcH, int width, int height) {
-        return StretchFolds(mode != COLORONCOLOR, srcW, srcH, width, height);
-    }
-
     bool FByAnd;
     std::vector<StretchSpan> FCols, FRows;
     Surface FOut;
     std::vector<std::uint32_t> FCovered; // per destination pixel, with RLE only
 };
+
+// Without folding every destination pixel shows one source pixel: only those are decoded.
+Surface Sampled(std::span<const std::uint8_t> d, const Layout& l, int width, int height) {
+    auto indices = [](int n, int extent, StretchAxis axis) {
+        std::vector<int> out;
+        for (const StretchSpan& s : StretchSpans(extent, n, false, axis))
+            out.push_back(int(s.Lo));
+        return out;
+    };
+    // Destination column j shows source column cols[j], row i source row rows[i]: both
+    // non-decreasing, so the destination steps that show one source step are one run.
+    const std::vector<int> cols = indices(width, l.Width, StretchAxis::Columns);
+    const std::vector<int> rows = indices(height, l.Height, StretchAxis::Rows);
+    Surface out(width, height, l.Rle ? l.Lut[0] : Pixel(0));
+    if (l.Rle) {
+        WalkRle(l, RleData(d, l), [&](int x, int row, int count, auto index) {
+            const auto [r0, r1] = std::equal_range(rows.begin(), rows.end(), row);
+            if (r0 == r1) return;
+            const auto c0 = std::lower_bound(cols.begin(), cols.end(), x);
+            const auto c1 = std::lower_bound(c0, cols.end(), x + count);
+            if (c0 == c1) return;
+            const int first = int(r0 - rows.begin()), left = int(c0 - cols.begin());
+            Pixel* dst = out.Row(first);
+            for (auto c = c0; c != c1; ++c)
+                dst[c - cols.begin()] = l.Lut[index(*c - x)];
+            for (int i = first + 1; i < int(r1 - rows.begin()); ++i)
+                std::copy(dst + left, dst + left + (c1 - c0), out.Row(i) + left);
+        });
+    } else {
+        for (int i = 0; i < height; ++i) {
+            if (i > 0 && rows[std::size_t(i)] == rows[std::size_t(i - 1)]) {
+                std::copy_n(out.Row(i - 1), width, out.Row(i));
+                continue;
+            }
+            DecodeRow(l, StoredRow(d, l, rows[std::size_t(i)]), out.Row(i), width,
+                      [&](int j) { return cols[std::size_t(j)]; });
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -476,7 +509,12 @@ Surface DecodeBmpScaled(std::span<const std::uint8_t> d, int width, int height, 
     QX_ASSERT(stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK ||
               stretchMode == COLORONCOLOR);
     const Layout l = ReadLayout(d, false);
-    Folder folder(width, height, l.Width, l.Height, stretchMode);
+    if (!StretchFolds(stretchMode != COLORONCOLOR, l.Width, l.Height, width, height)) {
+        Surface out = Sampled(d, l, width, height);
+        Report(l, info);
+        return out;
+    }
+    Folder folder(width, height, l.Width, l.Height, stretchMode != WHITEONBLACK);
     if (l.Rle) {
         folder.CountCoverage();
         WalkRle(l, RleData(d, l), [&](int x, int row, int count, auto index) {
