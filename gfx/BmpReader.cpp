@@ -389,6 +389,8 @@ public:
           FOut(width, height, FByAnd ? ~Pixel(0) : Pixel(0)) {}
 
     const std::vector<StretchSpan>& Cols() const { return FCols; }
+    const std::vector<StretchSpan>& Rows() const { return FRows; }
+    bool ByAnd() const { return FByAnd; }
     bool Repeats(int i) const {
         return i > 0 && FRows[std::size_t(i)].Lo == FRows[std::size_t(i - 1)].Lo;
     }
@@ -406,8 +408,12 @@ public:
             const int lo = int(std::max<std::int64_t>(FCols[j].Lo, x));
             const int hi = int(std::min<std::int64_t>(FCols[j].Hi, x + count));
             Pixel acc = d[j];
-            for (int k = lo; k < hi; ++k)
-                acc = FByAnd ? acc & pixel(k - x) : acc | pixel(k - x);
+            if (FByAnd)
+                for (int k = lo; k < hi; ++k)
+                    acc &= pixel(k - x);
+            else
+                for (int k = lo; k < hi; ++k)
+                    acc |= pixel(k - x);
             d[j] = acc;
             if (!FCovered.empty()) FCovered[std::size_t(i) * FCols.size() + j] += unsigned(hi - lo);
         }
@@ -522,31 +528,27 @@ Surface DecodeBmpScaled(std::span<const std::uint8_t> d, int width, int height, 
             if (i >= 0) folder.Add(i, x, count, [&](int k) { return l.Lut[index(k)]; });
         });
     } else {
-        // Only the source columns some span covers are decoded, into one row: in ascending
-        // order, so each span is one run of them.
-        const std::vector<StretchSpan>& spans = folder.Cols();
-        std::vector<int> columns;
-        for (const StretchSpan& s : spans)
-            for (std::int64_t c =
-                     std::max<std::int64_t>(s.Lo, columns.empty() ? 0 : columns.back() + 1);
-                 c < s.Hi; ++c)
-                columns.push_back(int(c));
-        std::vector<Pixel> row(columns.size());
-        for (int y = 0; y < l.Height; ++y) {
-            const int i = folder.RowOf(y);
-            if (i < 0) continue;
-            DecodeRow(l, StoredRow(d, l, y), row.data(), int(columns.size()),
-                      [&](int j) { return columns[std::size_t(j)]; });
-            // Runs of consecutive source columns fold straight from the row.
-            std::size_t k = 0;
-            while (k < columns.size()) {
-                std::size_t e = k + 1;
-                while (e < columns.size() && columns[e] == columns[e - 1] + 1)
-                    ++e;
-                folder.Add(i, columns[k], int(e - k),
-                           [&](int m) { return row[k + std::size_t(m)]; });
-                k = e;
+        // Folding spans tile the source columns they use, [0, n); the rows of a fold are
+        // combined first, then its columns.
+        const std::size_t n = std::size_t(folder.Cols().back().Hi);
+        std::vector<Pixel> row(n), combined(n);
+        auto decode = [&](int y, Pixel* into) {
+            DecodeRow(l, StoredRow(d, l, y), into, int(n), [](int j) { return j; });
+        };
+        for (int i = 0; i < height; ++i) {
+            if (folder.Repeats(i)) continue;
+            const StretchSpan fy = folder.Rows()[std::size_t(i)];
+            decode(int(fy.Lo), combined.data());
+            for (std::int64_t y = fy.Lo + 1; y < fy.Hi; ++y) {
+                decode(int(y), row.data());
+                if (folder.ByAnd())
+                    for (std::size_t k = 0; k < n; ++k)
+                        combined[k] &= row[k];
+                else
+                    for (std::size_t k = 0; k < n; ++k)
+                        combined[k] |= row[k];
             }
+            folder.Add(i, 0, int(n), [&](int k) { return combined[std::size_t(k)]; });
         }
     }
     Surface out = folder.Finish(l.Lut[0]);
