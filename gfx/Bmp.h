@@ -52,9 +52,9 @@ Surface DecodeBmp(std::span<const std::uint8_t> data, BmpInfo* info = nullptr);
 // (BLACKONWHITE, WHITEONBLACK or COLORONCOLOR; BLACKONWHITE is every context's default, so what
 // a canvas's CopyRect and StretchDraw give), without the whole picture ever being in memory:
 // rows are decoded one at a time and folded into the result, RLE runs fold straight in. Memory
-// follows the result (and one source row), time the file's data, not what the header claims;
-// the pixel-count bound of DecodeBmp does not apply (the side bound does). The same checks and
-// errors as DecodeBmp otherwise.
+// follows the result (and two rows of the source), time the file's data, not what the header
+// claims; the pixel-count bound of DecodeBmp does not apply (the side bound does). The same checks
+// and errors as DecodeBmp otherwise.
 Surface DecodeBmpScaled(std::span<const std::uint8_t> data, int width, int height,
                         BmpInfo* info = nullptr, int stretchMode = BLACKONWHITE);
 // Reads the ordinary file (EInOutError when it cannot be read) and decodes it: a drive's file
