@@ -288,8 +288,9 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
             // whole picture would give: what a header claims costs nothing.
             // A thumbnail of no pixels still checks the file, as loading it would.
             const int w = std::max(p.Width(), 1), h = std::max(p.Height(), 1);
-            const Surface thumbnail =
-                DecodeBmpScaled(file.ReadAll(std::uint64_t(FPicMaxSize) - 1), w, h);
+            // In the stretch mode of the canvas that would stretch the whole picture.
+            const Surface thumbnail = DecodeBmpScaled(file.ReadAll(std::uint64_t(FPicMaxSize) - 1),
+                                                      w, h, nullptr, c->Handle()->StretchBltMode());
             picture->SetSize(w, h);
             for (int y = 0; y < h; ++y)
                 std::copy_n(thumbnail.Row(y), w, picture->Image().Row(y));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/Color.h"
+#include "gfx/DeviceContext.h"
 #include "gfx/Surface.h"
 
 #include <array>
@@ -46,13 +47,16 @@ inline constexpr std::uint64_t MaxBmpFileBytes = std::uint64_t(256) * 1024 * 102
 // larger than a Surface may be raises EInvalidGraphic (SBitmapTooLarge for the size bound);
 // nothing is allocated before the headers have been checked against the data.
 Surface DecodeBmp(std::span<const std::uint8_t> data, BmpInfo* info = nullptr);
-// Decodes straight into a picture of width x height (both positive): the pixels that stretching
-// the whole decoded picture onto that size gives (StretchSourceIndex), without the whole picture
-// ever being in memory. Only the rows and columns it shows are decoded, so neither the memory
-// nor the time follows what the header claims; the pixel-count bound of DecodeBmp does not
-// apply (the side bound does). The same checks and errors as DecodeBmp otherwise.
+// Decodes straight into a picture of width x height (both positive): the pixels that
+// stretching the whole decoded picture onto that size with SRCCOPY gives in stretchMode
+// (BLACKONWHITE, WHITEONBLACK or COLORONCOLOR; BLACKONWHITE is every context's default, so what
+// a canvas's CopyRect and StretchDraw give), without the whole picture ever being in memory:
+// rows are decoded one at a time and folded into the result, RLE runs fold straight in. Memory
+// follows the result (and two rows of the source), time the file's data, not what the header
+// claims; the pixel-count bound of DecodeBmp does not apply (the side bound does). The same checks
+// and errors as DecodeBmp otherwise.
 Surface DecodeBmpScaled(std::span<const std::uint8_t> data, int width, int height,
-                        BmpInfo* info = nullptr);
+                        BmpInfo* info = nullptr, int stretchMode = BLACKONWHITE);
 // Reads the ordinary file (EInOutError when it cannot be read) and decodes it: a drive's file
 // through its resolved name, or a host path outside the drives.
 Surface LoadBmpFile(const THostPath& path, BmpInfo* info = nullptr);

@@ -370,42 +370,96 @@ void Report(const Layout& l, BmpInfo* info) {
     info->HeaderSize = int(l.H.Size);
 }
 
-// The source index of each of n destination steps over a source of `extent` steps.
-std::vector<int> SourceSteps(int n, int extent, StretchAxis axis) {
-    std::vector<int> steps(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        steps[std::size_t(i)] = int(StretchSourceIndex(i, extent, n, axis));
-    return steps;
+// The first span that reaches past source step v (spans ascending).
+std::size_t FirstSpanPast(const std::vector<StretchSpan>& spans, std::int64_t v) {
+    return std::size_t(std::partition_point(spans.begin(), spans.end(),
+                                            [v](const StretchSpan& s) { return s.Hi <= v; }) -
+                       spans.begin());
 }
 
-} // namespace
+// Folds the pixels of one stretch into a picture of the destination's size, one source row
+// and one run at a time: every destination pixel is the AND (or OR) of the source pixels its
+// spans cover. Destination rows whose span repeats the previous one are copies, so each
+// source row belongs to at most one row that is folded.
+class Folder {
+public:
+    Folder(int width, int height, int srcW, int srcH, bool byAnd)
+        : FByAnd(byAnd), FCols(StretchSpans(srcW, width, true, StretchAxis::Columns)),
+          FRows(StretchSpans(srcH, height, true, StretchAxis::Rows)),
+          FOut(width, height, FByAnd ? ~Pixel(0) : Pixel(0)) {}
 
-Surface DecodeBmp(std::span<const std::uint8_t> d, BmpInfo* info) {
-    const Layout l = ReadLayout(d, true);
-    Surface out;
-    if (l.Rle) {
-        out = Surface(l.Width, l.Height, l.Lut[0]);
-        WalkRle(l, RleData(d, l), [&](int x, int row, int count, auto index) {
-            Pixel* dst = out.Row(row) + x;
-            for (int i = 0; i < count; ++i)
-                dst[i] = l.Lut[index(i)];
-        });
-    } else {
-        out = Surface(l.Width, l.Height);
-        for (int y = 0; y < l.Height; ++y)
-            DecodeRow(l, StoredRow(d, l, y), out.Row(y), l.Width, [](int j) { return j; });
+    const std::vector<StretchSpan>& Cols() const { return FCols; }
+    const std::vector<StretchSpan>& Rows() const { return FRows; }
+    bool ByAnd() const { return FByAnd; }
+    bool Repeats(int i) const {
+        return i > 0 && FRows[std::size_t(i)].Lo == FRows[std::size_t(i - 1)].Lo;
     }
-    Report(l, info);
-    return out;
-}
+    // The folded destination row that source row y falls into, or -1.
+    int RowOf(int y) const {
+        const std::size_t i = FirstSpanPast(FRows, y);
+        return i < FRows.size() && FRows[i].Lo <= y ? int(i) : -1;
+    }
+    // Source pixels x .. x + count - 1 of a row that falls into destination row i; pixel(k)
+    // gives the one at x + k.
+    template <class PixelAt> void Add(int i, int x, int count, PixelAt pixel) {
+        Pixel* d = FOut.Row(i);
+        for (std::size_t j = FirstSpanPast(FCols, x); j < FCols.size() && FCols[j].Lo < x + count;
+             ++j) {
+            const int lo = int(std::max<std::int64_t>(FCols[j].Lo, x));
+            const int hi = int(std::min<std::int64_t>(FCols[j].Hi, x + count));
+            Pixel acc = d[j];
+            if (FByAnd)
+                for (int k = lo; k < hi; ++k)
+                    acc &= pixel(k - x);
+            else
+                for (int k = lo; k < hi; ++k)
+                    acc |= pixel(k - x);
+            d[j] = acc;
+            if (!FCovered.empty()) FCovered[std::size_t(i) * FCols.size() + j] += unsigned(hi - lo);
+        }
+    }
+    // Pixels that no run covers hold `background`: counts the covered ones from now on.
+    void CountCoverage() { FCovered.assign(FCols.size() * FRows.size(), 0); }
 
-Surface DecodeBmpScaled(std::span<const std::uint8_t> d, int width, int height, BmpInfo* info) {
-    QX_ASSERT(width > 0 && height > 0);
-    const Layout l = ReadLayout(d, false);
+    // The finished picture; with coverage counted, pixels of folds that runs left partly
+    // uncovered fold the background in too.
+    Surface Finish(Pixel background) {
+        for (int i = 0; i < FOut.Height(); ++i) {
+            Pixel* d = FOut.Row(i);
+            if (Repeats(i)) {
+                std::copy_n(FOut.Row(i - 1), FOut.Width(), d);
+                continue;
+            }
+            if (FCovered.empty()) continue;
+            const std::int64_t rows = FRows[std::size_t(i)].Hi - FRows[std::size_t(i)].Lo;
+            for (std::size_t j = 0; j < FCols.size(); ++j) {
+                const std::int64_t area = rows * (FCols[j].Hi - FCols[j].Lo);
+                if (FCovered[std::size_t(i) * FCols.size() + j] < area)
+                    d[j] = FByAnd ? d[j] & background : d[j] | background;
+            }
+        }
+        return std::move(FOut);
+    }
+
+private:
+    bool FByAnd;
+    std::vector<StretchSpan> FCols, FRows;
+    Surface FOut;
+    std::vector<std::uint32_t> FCovered; // per destination pixel, with RLE only
+};
+
+// Without folding every destination pixel shows one source pixel: only those are decoded.
+Surface Sampled(std::span<const std::uint8_t> d, const Layout& l, int width, int height) {
+    auto indices = [](int n, int extent, StretchAxis axis) {
+        std::vector<int> out;
+        for (const StretchSpan& s : StretchSpans(extent, n, false, axis))
+            out.push_back(int(s.Lo));
+        return out;
+    };
     // Destination column j shows source column cols[j], row i source row rows[i]: both
     // non-decreasing, so the destination steps that show one source step are one run.
-    const std::vector<int> cols = SourceSteps(width, l.Width, StretchAxis::Columns);
-    const std::vector<int> rows = SourceSteps(height, l.Height, StretchAxis::Rows);
+    const std::vector<int> cols = indices(width, l.Width, StretchAxis::Columns);
+    const std::vector<int> rows = indices(height, l.Height, StretchAxis::Rows);
     Surface out(width, height, l.Rle ? l.Lut[0] : Pixel(0));
     if (l.Rle) {
         WalkRle(l, RleData(d, l), [&](int x, int row, int count, auto index) {
@@ -431,6 +485,73 @@ Surface DecodeBmpScaled(std::span<const std::uint8_t> d, int width, int height, 
                       [&](int j) { return cols[std::size_t(j)]; });
         }
     }
+    return out;
+}
+
+} // namespace
+
+Surface DecodeBmp(std::span<const std::uint8_t> d, BmpInfo* info) {
+    const Layout l = ReadLayout(d, true);
+    Surface out;
+    if (l.Rle) {
+        out = Surface(l.Width, l.Height, l.Lut[0]);
+        WalkRle(l, RleData(d, l), [&](int x, int row, int count, auto index) {
+            Pixel* dst = out.Row(row) + x;
+            for (int i = 0; i < count; ++i)
+                dst[i] = l.Lut[index(i)];
+        });
+    } else {
+        out = Surface(l.Width, l.Height);
+        for (int y = 0; y < l.Height; ++y)
+            DecodeRow(l, StoredRow(d, l, y), out.Row(y), l.Width, [](int j) { return j; });
+    }
+    Report(l, info);
+    return out;
+}
+
+Surface DecodeBmpScaled(std::span<const std::uint8_t> d, int width, int height, BmpInfo* info,
+                        int stretchMode) {
+    QX_ASSERT(width > 0 && height > 0);
+    QX_ASSERT(stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK ||
+              stretchMode == COLORONCOLOR);
+    const Layout l = ReadLayout(d, false);
+    if (!StretchFolds(stretchMode != COLORONCOLOR, l.Width, l.Height, width, height)) {
+        Surface out = Sampled(d, l, width, height);
+        Report(l, info);
+        return out;
+    }
+    Folder folder(width, height, l.Width, l.Height, stretchMode != WHITEONBLACK);
+    if (l.Rle) {
+        folder.CountCoverage();
+        WalkRle(l, RleData(d, l), [&](int x, int row, int count, auto index) {
+            const int i = folder.RowOf(row);
+            if (i >= 0) folder.Add(i, x, count, [&](int k) { return l.Lut[index(k)]; });
+        });
+    } else {
+        // Folding spans tile the source columns they use, [0, n); the rows of a fold are
+        // combined first, then its columns.
+        const std::size_t n = std::size_t(folder.Cols().back().Hi);
+        std::vector<Pixel> row(n), combined(n);
+        auto decode = [&](int y, Pixel* into) {
+            DecodeRow(l, StoredRow(d, l, y), into, int(n), [](int j) { return j; });
+        };
+        for (int i = 0; i < height; ++i) {
+            if (folder.Repeats(i)) continue;
+            const StretchSpan fy = folder.Rows()[std::size_t(i)];
+            decode(int(fy.Lo), combined.data());
+            for (std::int64_t y = fy.Lo + 1; y < fy.Hi; ++y) {
+                decode(int(y), row.data());
+                if (folder.ByAnd())
+                    for (std::size_t k = 0; k < n; ++k)
+                        combined[k] &= row[k];
+                else
+                    for (std::size_t k = 0; k < n; ++k)
+                        combined[k] |= row[k];
+            }
+            folder.Add(i, 0, int(n), [&](int k) { return combined[std::size_t(k)]; });
+        }
+    }
+    Surface out = folder.Finish(l.Lut[0]);
     Report(l, info);
     return out;
 }

@@ -216,34 +216,6 @@ void PatternOnly(Surface& target, const Region& clip, const TRect& area, unsigne
                          pattern);
 }
 
-// StretchFoldStart(i0 + j, srcLen, dstLen) for j = 0 .. count - 1, stepped without a division
-// per index: the starts are floor((base + 2 * srcLen * i) / (2 * dstLen)).
-void FoldStarts(std::int64_t i0, std::size_t count, std::int64_t srcLen, std::int64_t dstLen,
-                std::vector<std::int64_t>& out) {
-    out.resize(count);
-    if (count == 0) return;
-    const std::int64_t den = 2 * dstLen;
-    const std::int64_t base = srcLen > dstLen ? dstLen : srcLen == dstLen ? 0 : srcLen - 1;
-    const __int128 num0 = __int128(base) + __int128(2 * srcLen) * i0;
-    // Floor division, also for steps before the origin.
-    __int128 q = num0 / den, r = num0 % den;
-    if (r < 0) {
-        r += den;
-        --q;
-    }
-    const std::int64_t stepQ = (2 * srcLen) / den, stepR = (2 * srcLen) % den;
-    std::int64_t quot = std::int64_t(q), rem = std::int64_t(r);
-    for (std::size_t j = 0; j < count; ++j) {
-        out[j] = quot;
-        quot += stepQ;
-        rem += stepR;
-        if (rem >= den) {
-            rem -= den;
-            ++quot;
-        }
-    }
-}
-
 // The source pixels [Lo, Hi) that fold into one destination column or row, inside the source
 // surface (empty: the destination pixel stays as it is).
 struct Fold {
@@ -448,8 +420,7 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
         last = from;
         const bool mirror = extent < 0, srcMirror = srcExtent < 0;
         const std::int64_t dstLen = Abs64(extent);
-        // A shrink to a single pixel leaves the last source pixel out.
-        const std::int64_t srcLen = Abs64(srcExtent) - (dstLen == 1 && Abs64(srcExtent) > 1);
+        const std::int64_t srcLen = StretchMappedLength(Abs64(srcExtent), dstLen);
         // The fold starts of the steps the area covers, and of the one after the last.
         const std::int64_t iLo = mirror ? origin - to : from - origin;
         std::vector<std::int64_t> starts;
@@ -457,23 +428,22 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
         for (int v = from; v < to; ++v) {
             const std::int64_t i = mirror ? origin - 1 - v : v - origin;
             const std::size_t j = std::size_t(i - iLo);
-            const std::int64_t k = spans || axis == StretchAxis::Rows || srcLen <= dstLen
-                                       ? starts[j]
-                                       : starts[j + 1] - 1;
+            const StretchSpan span =
+                StretchStepSpan(starts[j], starts[j + 1], spans != nullptr, axis, srcLen, dstLen);
+            const std::int64_t k = span.Lo;
             const std::int64_t s = srcMirror ? srcStart - 1 - k : srcStart + k;
             const bool ok = s >= 0 && s < limit;
             out[std::size_t(v - from)] = ok ? int(s) : -1;
             if (spans)
-                (*spans)[std::size_t(v - from)] = int(starts[j + 1] - k) * (srcMirror ? -1 : 1);
+                (*spans)[std::size_t(v - from)] = int(span.Hi - span.Lo) * (srcMirror ? -1 : 1);
             if (ok) {
                 first = std::min(first, v);
                 last = std::max(last, v + 1);
             }
         }
     };
-    // BLACKONWHITE and WHITEONBLACK fold the pixels a shrink drops into the ones kept.
     const bool fold =
-        FStretchMode != COLORONCOLOR && (Abs64(sw) > Abs64(w) || Abs64(sh) > Abs64(h));
+        StretchFolds(FStretchMode != COLORONCOLOR, Abs64(sw), Abs64(sh), Abs64(w), Abs64(h));
     std::vector<int> cols, rows, colSpans, rowSpans;
     int c0, c1, r0, r1;
     table(StretchAxis::Columns, area.Left, area.Right, ox, w, std::int64_t(sx) + src.FOrigin.X, sw,

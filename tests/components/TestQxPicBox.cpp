@@ -90,8 +90,9 @@ protected:
     }
 
     // A visible box of one column with the given items, painted.
-    TQxPicBox* NewBox(std::vector<String> items, int w = ListW, int h = ListH) {
-        auto* b = new TQxPicBox(Form);
+    template <class Box = TQxPicBox>
+    Box* NewBox(std::vector<String> items, int w = ListW, int h = ListH) {
+        auto* b = new Box(Form);
         b->SetBounds(10, 10, w, h);
         b->SetColor(ListColor);
         b->SetItemHeight(CellH);
@@ -502,9 +503,22 @@ TEST_F(QxPicBoxTest, PictureIsCentredAndStretched) {
     }
 }
 
+// A box whose paints stretch in Mode, as a handler that sets it on the canvas would have them.
+class TModePicBox : public TQxPicBox {
+public:
+    using TQxPicBox::TQxPicBox;
+    int Mode = BLACKONWHITE;
+
+protected:
+    void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override {
+        Canvas()->Handle()->SetStretchBltMode(Mode);
+        TQxPicBox::DrawItem(index, rect, state);
+    }
+};
+
 // The thumbnail is decoded at its own size; it shows what stretching the whole decoded picture
 // into P shows, for pictures of every kind, grown and shrunk, in a copy mode that is not a
-// plain copy too.
+// plain copy too, and in the stretch mode the canvas has.
 TEST_F(QxPicBoxTest, ThumbnailIsTheWholePictureStretched) {
     Surface stripes(13, 7);
     for (int y = 0; y < 7; ++y)
@@ -526,33 +540,44 @@ TEST_F(QxPicBoxTest, ThumbnailIsTheWholePictureStretched) {
     } cases[] = {{"C:\\STRIPES.BMP", 40, 40}, {"C:\\STRIPES.BMP", 11, 10},
                  {"C:\\TALL.BMP", 17, 33},    {"C:\\RLE8.BMP", 37, 23},
                  {"C:\\RLE4.BMP", 12, 40},    {"C:\\MONO.BMP", 30, 13}};
-    for (const std::uint32_t rop : {std::uint32_t(SRCCOPY), std::uint32_t(SRCINVERT)}) {
-        for (const auto& c : cases) {
-            TQxPicBox* b = NewBox({c.Item});
-            b->Canvas()->SetCopyMode(rop);
-            b->SetPicWidth(c.W);
-            b->SetPicHeight(c.H);
-            Pump();
-            const TRect p = Cell::Pic(c.W, c.H);
-            // What the cell held before the thumbnail, and the whole picture stretched on it (sizes
-            // of 10 or more: the box bounds smaller ones).
-            Surface want(c.W, c.H, ColorToPixel(ListColor));
-            Surface whole = DecodeBmp(ReadFileBytes(Dir / (c.Item + 3)));
-            DeviceContext dc(&want);
-            dc.StretchBlt(0, 0, c.W, c.H, DeviceContext(&whole), 0, 0, whole.Width(),
-                          whole.Height(), rop);
-            System().Compose();
-            int wrong = 0;
-            for (int y = 0; y < c.H; ++y)
-                for (int x = 0; x < c.W; ++x) {
-                    const TPoint at = b->ClientToScreen({p.Left + x, p.Top + y});
-                    wrong += System().Screen().GetPixel(at.X, at.Y) != want.GetPixel(x, y);
+    // 0: the canvas's own mode, left as every new context has it.
+    for (const int mode : {0, int(WHITEONBLACK), int(COLORONCOLOR)})
+        for (const std::uint32_t rop : {std::uint32_t(SRCCOPY), std::uint32_t(SRCINVERT)}) {
+            for (const auto& c : cases) {
+                TQxPicBox* b = nullptr;
+                if (mode == 0) {
+                    b = NewBox({c.Item});
+                } else {
+                    auto* m = NewBox<TModePicBox>({c.Item});
+                    m->Mode = mode;
+                    b = m;
                 }
-            EXPECT_EQ(wrong, 0) << c.Item << " onto " << c.W << "x" << c.H << ", rop " << rop;
-            EXPECT_TRUE(Application()->ErrorLog().empty()) << c.Item;
-            delete b;
+                b->Canvas()->SetCopyMode(rop);
+                b->SetPicWidth(c.W);
+                b->SetPicHeight(c.H);
+                Pump();
+                const TRect p = Cell::Pic(c.W, c.H);
+                // What the cell held before the thumbnail, and the whole picture stretched on it
+                // (sizes of 10 or more: the box bounds smaller ones).
+                Surface want(c.W, c.H, ColorToPixel(ListColor));
+                Surface whole = DecodeBmp(ReadFileBytes(Dir / (c.Item + 3)));
+                DeviceContext dc(&want);
+                if (mode != 0) dc.SetStretchBltMode(mode);
+                dc.StretchBlt(0, 0, c.W, c.H, DeviceContext(&whole), 0, 0, whole.Width(),
+                              whole.Height(), rop);
+                System().Compose();
+                int wrong = 0;
+                for (int y = 0; y < c.H; ++y)
+                    for (int x = 0; x < c.W; ++x) {
+                        const TPoint at = b->ClientToScreen({p.Left + x, p.Top + y});
+                        wrong += System().Screen().GetPixel(at.X, at.Y) != want.GetPixel(x, y);
+                    }
+                EXPECT_EQ(wrong, 0) << c.Item << " onto " << c.W << "x" << c.H << ", rop " << rop
+                                    << ", stretch mode " << mode;
+                EXPECT_TRUE(Application()->ErrorLog().empty()) << c.Item;
+                delete b;
+            }
         }
-    }
 }
 
 // 122 bytes that claim 32768 x 2048 pixels: shown as a thumbnail like any other picture.

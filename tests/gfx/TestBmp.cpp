@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -524,17 +527,20 @@ TEST(BmpHostileFiles, EveryBadFileAndEveryTruncatedSeedFailsCleanly) {
 
 // ---- decoding straight into a stretched picture ----
 
-// What the blit gives for the whole picture stretched onto w x h, in every copy mode.
-Surface Stretched(const Surface& whole, int w, int h) {
+// What the blit gives for the whole picture stretched onto w x h in a stretch mode.
+Surface Stretched(const Surface& whole, int w, int h, int mode) {
     Surface out(w, h, 0x123456);
     DeviceContext dst(&out);
+    dst.SetStretchBltMode(mode);
     Surface src = whole;
     const DeviceContext from(&src);
     dst.StretchBlt(0, 0, w, h, from, 0, 0, whole.Width(), whole.Height(), SRCCOPY);
     return out;
 }
 
-// Every picture of the decode table and every seed, shrunk, grown and both, on each axis.
+// Every picture of the decode table and every seed (1, 2, 4, 8, 16, 24 and 32 bits, RLE4,
+// RLE8 with gaps and deltas, top-down), in each stretch mode: fixed sizes, and shrinks by one,
+// to one pixel, to half and enlargements on each axis and both.
 TEST(BmpScaled, GivesThePixelsOfTheStretchedWholePicture) {
     std::vector<std::pair<std::string, Bytes>> files;
     for (const DecodeCase& c : DecodeCases)
@@ -549,17 +555,64 @@ TEST(BmpScaled, GivesThePixelsOfTheStretchedWholePicture) {
         }
         files.emplace_back(entry.path().filename().string(), std::move(data));
     }
-    const std::pair<int, int> sizes[] = {{1, 1}, {2, 3}, {5, 4}, {7, 1}, {13, 11}, {40, 24}};
+    const struct {
+        int Mode;
+        const char* Name;
+    } modes[] = {{BLACKONWHITE, "BLACKONWHITE"},
+                 {WHITEONBLACK, "WHITEONBLACK"},
+                 {COLORONCOLOR, "COLORONCOLOR"}};
+    int folded = 0;
     for (const auto& [name, data] : files) {
         const Surface whole = DecodeBmp(data);
-        for (const auto& [w, h] : sizes) {
-            BmpInfo info;
-            const Surface got = DecodeBmpScaled(data, w, h, &info);
-            EXPECT_TRUE(SameSurface(got, Stretched(whole, w, h)))
-                << name << " onto " << w << "x" << h;
-            EXPECT_EQ(info.Width, whole.Width()) << name << ": the file's own size is reported";
-        }
+        const int W = whole.Width(), H = whole.Height();
+        auto at = [](int v) { return std::max(v, 1); };
+        const std::pair<int, int> sizes[] = {
+            {1, 1},
+            {2, 3},
+            {5, 4},
+            {7, 1},
+            {13, 11},
+            {40, 24},
+            {W, H},
+            {at(W - 1), H},
+            {W, at(H - 1)},
+            {at(W - 1), at(H - 1)},
+            {1, H},
+            {W, 1},
+            {at(W / 2), H},
+            {W, at(H / 2)},
+            {2 * W + 1, at(H - 1)},
+            {at(W - 1), 2 * H + 1},
+            {W + 1, H + 1},
+            {at(W / 3), at(H / 2)},
+        };
+        for (const auto& m : modes)
+            for (const auto& [w, h] : sizes) {
+                BmpInfo info;
+                const Surface got = DecodeBmpScaled(data, w, h, &info, m.Mode);
+                const Surface want = Stretched(whole, w, h, m.Mode);
+                EXPECT_TRUE(SameSurface(got, want)) << name << " (" << W << "x" << H << ") onto "
+                                                    << w << "x" << h << ", " << m.Name;
+                EXPECT_EQ(info.Width, W) << name << ": the file's own size is reported";
+                folded += m.Mode != COLORONCOLOR &&
+                          !SameSurface(want, Stretched(whole, w, h, COLORONCOLOR));
+            }
     }
+    EXPECT_GT(folded, 100) << "the table must hold shrinks whose folds change pixels";
+}
+
+// The default is the mode of every new context, so what a canvas's CopyRect gives.
+TEST(BmpScaled, DefaultsToTheContextsDefaultMode) {
+    const Bytes data = ReadFile(std::filesystem::path(QX_SOURCE_DIR) / "fuzz" / "corpus" / "bmp" /
+                                "g-pal8-rle.bmp");
+    const Surface whole = DecodeBmp(data);
+    Surface want(whole.Width() / 3, whole.Height() / 2);
+    DeviceContext dc(&want);
+    ASSERT_EQ(dc.StretchBltMode(), BLACKONWHITE);
+    Surface src = whole;
+    dc.StretchBlt(0, 0, want.Width(), want.Height(), DeviceContext(&src), 0, 0, whole.Width(),
+                  whole.Height(), SRCCOPY);
+    EXPECT_TRUE(SameSurface(DecodeBmpScaled(data, want.Width(), want.Height()), want));
 }
 
 TEST(BmpScaled, FailsAsTheWholeDecodeFails) {
@@ -584,21 +637,70 @@ TEST(BmpScaled, FailsAsTheWholeDecodeFails) {
     }
 }
 
+// Bytes allocated while counting is on (frees not subtracted): what one call costs at most.
+std::atomic<bool> CountingAllocations{false};
+std::atomic<std::uint64_t> AllocatedBytes{0};
+
 // 122 bytes that claim 32768 x 2048 pixels (256 MiB decoded whole): a thumbnail costs its own
-// size and shows the runs where they are.
+// size and shows the runs where they are. The bottom row holds 255 pixels of R then 255 of G,
+// the next 100 of B; 255 rows up, a run of R starts at column 100.
 TEST(BmpScaled, MemoryFollowsTheResultNotTheHeader) {
     const Bytes data = ReadFile(BmpData / "rle8-claims-32768x2048.bmp");
     ASSERT_EQ(data.size(), 122u);
-    BmpInfo info;
-    const Surface s = DecodeBmpScaled(data, 32, 2048, &info);
-    EXPECT_EQ(info.Width, 32768);
-    EXPECT_EQ(info.Height, 2048);
-    // Column j shows source column 1024 j; rows are the picture's, bottom row first in the file.
-    EXPECT_EQ(s.GetPixel(0, 2047), R) << "the bottom row's first run";
-    EXPECT_EQ(s.GetPixel(1, 2047), K) << "source column 1024 is past both runs";
-    EXPECT_EQ(s.GetPixel(0, 2046), B) << "the second row's run";
-    EXPECT_EQ(s.GetPixel(0, 1791), K) << "the run after the delta starts at column 100";
-    EXPECT_EQ(s.GetPixel(0, 0), K) << "untouched rows take entry 0";
+    const struct {
+        int Mode, W, H;
+        std::vector<std::pair<TPoint, Pixel>> Pixels;
+    } cases[] = {
+        // Columns fold 128 source columns each; rows are the picture's.
+        {BLACKONWHITE,
+         256,
+         2048,
+         {{{0, 2047}, R},
+          {{1, 2047}, K},
+          {{2, 2047}, G},
+          {{0, 2046}, K},
+          {{0, 1791}, K},
+          {{1, 1791}, R},
+          {{0, 0}, K}}},
+        {WHITEONBLACK,
+         256,
+         2048,
+         {{{0, 2047}, R},
+          {{1, 2047}, R | G},
+          {{2, 2047}, G},
+          {{0, 2046}, B},
+          {{0, 1791}, R},
+          {{1, 1791}, R},
+          {{0, 0}, K}}},
+        // Column j shows source column 128 j + 127.
+        {COLORONCOLOR,
+         256,
+         2048,
+         {{{0, 2047}, R},
+          {{1, 2047}, G},
+          {{0, 2046}, K},
+          {{0, 1791}, R},
+          {{3, 1791}, K},
+          {{0, 0}, K}}},
+        // Eight rows a fold: the bottom one holds both first rows.
+        {WHITEONBLACK, 256, 256, {{{0, 255}, R | B}, {{2, 255}, G}, {{0, 223}, R}, {{0, 0}, K}}},
+        {BLACKONWHITE, 256, 256, {{{0, 255}, K}, {{1, 223}, K}}},
+    };
+    for (const auto& c : cases) {
+        BmpInfo info;
+        AllocatedBytes = 0;
+        CountingAllocations = true;
+        const Surface s = DecodeBmpScaled(data, c.W, c.H, &info, c.Mode);
+        CountingAllocations = false;
+        EXPECT_EQ(info.Width, 32768);
+        EXPECT_EQ(info.Height, 2048);
+        // The result, one count per pixel for the RLE gaps, and the small tables.
+        const std::uint64_t result = std::uint64_t(c.W) * std::uint64_t(c.H) * sizeof(Pixel);
+        EXPECT_LE(AllocatedBytes.load(), 2 * result + 256 * 1024) << "mode " << c.Mode;
+        for (const auto& [at, want] : c.Pixels)
+            EXPECT_EQ(s.GetPixel(at.X, at.Y), want) << "mode " << c.Mode << " onto " << c.W << "x"
+                                                    << c.H << " at (" << at.X << "," << at.Y << ")";
+    }
 }
 
 // The generated suite holds each picture in several forms: they all decode to the same pixels.
@@ -627,3 +729,18 @@ TEST(BmpSuite, FormsOfOnePictureDecodeAlike) {
 
 } // namespace
 } // namespace qx
+
+// Counts for MemoryFollowsTheResultNotTheHeader; otherwise the ordinary allocation. GCC takes
+// the pairing of the replaced operators with malloc and free for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    if (qx::CountingAllocations) qx::AllocatedBytes += n;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
