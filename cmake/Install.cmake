@@ -96,13 +96,6 @@ _qx_umbrella(Desktop backend_sdl)
 _qx_umbrella(ScriptDriver qx_script_driver)
 _qx_umbrella(Program qx_program)
 
-# An installed copy built with the sanitizers needs its users compiled and linked with them.
-if(QX_SANITIZE AND TARGET qxtools_ClassLibrary)
-    target_compile_options(qxtools_ClassLibrary INTERFACE
-        "$<INSTALL_INTERFACE:-fsanitize=address,undefined;-fno-omit-frame-pointer>")
-    target_link_options(qxtools_ClassLibrary INTERFACE
-        "$<INSTALL_INTERFACE:-fsanitize=address,undefined>")
-endif()
 
 set(_qx_libraries "")
 set(_qx_resource_objects "")
@@ -113,6 +106,13 @@ foreach(lib rtl gfx win ui backend_headless backend_sdl qxpack_resources compone
         set_target_properties(${lib} PROPERTIES OUTPUT_NAME qxtools-${lib})
         # A program of one's own needs C++20 for the headers (std::span), whatever it sets.
         target_compile_features(${lib} PUBLIC cxx_std_20)
+        # An installed copy built with the sanitizers needs its users compiled and linked with
+        # them, whichever of the package's targets they link.
+        if(QX_SANITIZE)
+            target_compile_options(${lib} INTERFACE
+                "$<INSTALL_INTERFACE:-fsanitize=address,undefined;-fno-omit-frame-pointer>")
+            target_link_options(${lib} INTERFACE "$<INSTALL_INTERFACE:-fsanitize=address,undefined>")
+        endif()
         list(APPEND _qx_libraries ${lib})
         _qx_build_only_includes(${lib})
         _qx_export_resource_objects(${lib} _qx_resource_objects)
