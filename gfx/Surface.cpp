@@ -56,13 +56,8 @@ template <class V>
     for (std::size_t y = 0; y < rows; ++y, p += stride) {
         if (!sameSplit) head = headOf(p);
         FillPart<V>(p, head, value);
+        // Not unrolled: on spans of this size the unrolled loop was measured slower.
         std::size_t i = head;
-        for (; i + 4 * L <= n; i += 4 * L) {
-            Store(p + i, v);
-            Store(p + i + L, v);
-            Store(p + i + 2 * L, v);
-            Store(p + i + 3 * L, v);
-        }
         for (; i + L <= n; i += L)
             Store(p + i, v);
         FillPart<V>(p + i, n - i, value);
