@@ -55,32 +55,6 @@ template <class V> [[gnu::always_inline]] inline void XorOne(Pixel* p, Pixel val
 }
 
 template <class V>
-[[gnu::always_inline]] inline void FillKernel(Pixel* p, std::size_t n, Pixel value) {
-    constexpr std::size_t L = sizeof(V) / sizeof(Pixel);
-    const V v = V{} + value;
-    std::size_t i = 0;
-    for (; i < n && !Aligned<V>(p + i); ++i)
-        p[i] = value;
-    for (; i + 4 * L <= n; i += 4 * L) {
-        std::memcpy(p + i, &v, sizeof v);
-        std::memcpy(p + i + L, &v, sizeof v);
-        std::memcpy(p + i + 2 * L, &v, sizeof v);
-        std::memcpy(p + i + 3 * L, &v, sizeof v);
-    }
-    for (; i + L <= n; i += L)
-        std::memcpy(p + i, &v, sizeof v);
-    if constexpr (L > Lanes16) {
-        if (i + Lanes16 <= n) {
-            const Vec16 h = Vec16{} + value;
-            std::memcpy(p + i, &h, sizeof h);
-            i += Lanes16;
-        }
-    }
-    for (; i < n; ++i)
-        p[i] = value;
-}
-
-template <class V>
 [[gnu::always_inline]] inline void XorKernel(Pixel* p, std::size_t n, Pixel value) {
     constexpr std::size_t L = sizeof(V) / sizeof(Pixel);
     std::size_t i = 0;
@@ -112,13 +86,6 @@ template <class V>
 // A block of `rows` spans of n pixels, `stride` pixels apart: one call per rectangle, so that
 // the dispatch and the set-up stay out of the row loop.
 template <class V>
-[[gnu::always_inline]] inline void FillBlock(Pixel* p, std::size_t stride, std::size_t n,
-                                             std::size_t rows, Pixel value) {
-    for (std::size_t y = 0; y < rows; ++y, p += stride)
-        FillKernel<V>(p, n, value);
-}
-
-template <class V>
 [[gnu::always_inline]] inline void XorBlock(Pixel* p, std::size_t stride, std::size_t n,
                                             std::size_t rows, Pixel value) {
     for (std::size_t y = 0; y < rows; ++y, p += stride)
@@ -127,10 +94,6 @@ template <class V>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define QX_HAVE_AVX2_KERNELS 1
-[[gnu::target("avx2")]] void FillAvx2(Pixel* p, std::size_t stride, std::size_t n, std::size_t rows,
-                                      Pixel v) {
-    FillBlock<Vec32>(p, stride, n, rows, v);
-}
 [[gnu::target("avx2")]] void XorAvx2(Pixel* p, std::size_t stride, std::size_t n, std::size_t rows,
                                      Pixel v) {
     XorBlock<Vec32>(p, stride, n, rows, v);
@@ -142,10 +105,7 @@ bool HasAvx2() {
 #endif
 
 void FillPixels(Pixel* p, std::size_t stride, std::size_t n, std::size_t rows, Pixel value) {
-#ifdef QX_HAVE_AVX2_KERNELS
-    if (HasAvx2()) return FillAvx2(p, stride, n, rows, value);
-#endif
-    FillBlock<Vec16>(p, stride, n, rows, value);
+    Surface::FillPixels(p, stride, n, rows, value);
 }
 
 void XorPixels(Pixel* p, std::size_t stride, std::size_t n, std::size_t rows, Pixel value) {

@@ -34,6 +34,11 @@ public:
     std::size_t PitchBytes() const { return std::size_t(FWidth) * sizeof(Pixel); }
 
     void Fill(Pixel p);
+    // Fills the part of `r` inside the surface.
+    void FillRect(const TRect& r, Pixel p);
+    // The kernel behind every fill: `rows` spans of n pixels, `stride` pixels apart.
+    static void FillPixels(Pixel* p, std::size_t stride, std::size_t n, std::size_t rows,
+                           Pixel value);
 
     friend bool operator==(const Surface& a, const Surface& b) {
         return a.FWidth == b.FWidth && a.FHeight == b.FHeight && a.FPixels == b.FPixels;
