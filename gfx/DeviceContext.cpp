@@ -467,6 +467,21 @@ void PenLine(Painter& p, const PenDesc& pen, TColor bkColor, int bkMode, DeviceP
         return;
     }
     const std::span<const int> pattern = PatternOf(pen.Style);
+    if (pattern.empty() && (a.X != b.X || a.Y != b.Y) && (a.X == b.X || a.Y == b.Y)) {
+        // A level or upright solid line is a rectangle one pixel thick, filled in one go (the
+        // frames and bevels of every control are made of them): the pixels from a towards b.
+        const TRect& box = p.Box();
+        const std::int64_t x0 = a.X == b.X ? a.X : a.X < b.X ? a.X : b.X + 1;
+        const std::int64_t x1 = a.X == b.X ? a.X + 1 : a.X < b.X ? b.X : a.X + 1;
+        const std::int64_t y0 = a.Y == b.Y ? a.Y : a.Y < b.Y ? a.Y : b.Y + 1;
+        const std::int64_t y1 = a.Y == b.Y ? a.Y + 1 : a.Y < b.Y ? b.Y : a.Y + 1;
+        const std::int64_t l = std::max<std::int64_t>(x0, box.Left);
+        const std::int64_t r = std::min<std::int64_t>(x1, box.Right);
+        const std::int64_t t = std::max<std::int64_t>(y0, box.Top);
+        const std::int64_t bt = std::min<std::int64_t>(y1, box.Bottom);
+        if (l < r && t < bt) p.Fill(TRect{int(l), int(t), int(r), int(bt)}, ink);
+        return;
+    }
     if (pattern.empty()) {
         WalkLine(a.X, a.Y, b.X, b.Y, p.Box(),
                  [&](int x, int y, std::int64_t) { p.Plot(x, y, ink); });
