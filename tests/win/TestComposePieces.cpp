@@ -48,7 +48,8 @@ private:
 };
 
 // Overlapping windows of three colours, then a part repainted, a window moved over another,
-// one minimized to an icon on the desktop and one destroyed; `shot` after every step.
+// one dragged by its caption (the tracking outline on the way), one minimized to an icon on
+// the desktop and one destroyed; `shot` after every step.
 void Scene(const std::function<void()>& shot) {
     const TColor colours[] = {clRed, clLime, clBlue};
     for (int i = 0; i < 3; ++i) {
@@ -71,6 +72,18 @@ void Scene(const std::function<void()>& shot) {
     HeadlessBackend::Pump();
     shot();
     MoveWindow(c, 220, 60, 200, 150);
+    HeadlessBackend::Pump();
+    shot();
+    // A caption drag: the tracking outline over the windows and the desktop, then the move.
+    WindowSystem& ws = WindowSystem::Get();
+    ws.InjectMouseButton(MouseButton::Left, true, {140, 40});
+    ws.InjectMouseMove({170, 70});
+    HeadlessBackend::Pump();
+    shot();
+    ws.InjectMouseMove({190, 95});
+    HeadlessBackend::Pump();
+    shot();
+    ws.InjectMouseButton(MouseButton::Left, false, {190, 95});
     HeadlessBackend::Pump();
     shot();
     ShowWindow(b, SW_MINIMIZE);
