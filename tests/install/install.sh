@@ -64,15 +64,18 @@ expect_line "$work/pkgconfig.log" '^pictures linked$' "the pack's resources on t
 expect_line "$work/pkgconfig.log" '^default picture [1-9][0-9]*x[1-9][0-9]*$' \
     "the two-state button's default picture"
 
-# find_package: examples/hello on its own, warnings as errors.
-cmake -S "$source/examples/hello" -B "$work/hello" -G "$generator" \
-    -DCMAKE_MAKE_PROGRAM="$make_program" -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_BUILD_TYPE="$type" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$work/hello-configure.log" ||
-    { cat "$work/hello-configure.log" >&2; fail "examples/hello does not configure"; }
-cmake --build "$work/hello" >"$work/hello-build.log" ||
-    { cat "$work/hello-build.log" >&2; fail "examples/hello does not build"; }
-[[ -x "$work/hello/hello" ]] || fail "no executable hello"
+# find_package: an example on its own against the prefix, warnings as errors.
+build_example() { # build_example NAME: into $work/NAME
+    cmake -S "$source/examples/$1" -B "$work/$1" -G "$generator" \
+        -DCMAKE_MAKE_PROGRAM="$make_program" -DCMAKE_CXX_COMPILER="$cxx" \
+        -DCMAKE_BUILD_TYPE="$type" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$work/$1-configure.log" ||
+        { cat "$work/$1-configure.log" >&2; fail "examples/$1 does not configure"; }
+    cmake --build "$work/$1" >"$work/$1-build.log" ||
+        { cat "$work/$1-build.log" >&2; fail "examples/$1 does not build"; }
+    [[ -x "$work/$1/$1" ]] || fail "no executable $1"
+}
+build_example hello
 # qx_add_form wrote the glyph file the form names (@arrow.bmp) into the description.
 grep -Eq '^    Glyph.Data = \{[0-9A-F]+\}$' "$work/hello/qxform_hello/hello.dfm.in" ||
     fail "qx_add_form did not write the picture into hello's form description"
@@ -131,15 +134,10 @@ expect_line "$log" '^[0-9]+ exit 0$' "Schliessen ends the program"
     fail "hello.png is not a PNG"
 
 # The other examples, each built on its own against the prefix and run through its script.
-for example in picview:"$prefix/share/qxtools/drive" soundboard:"$source/examples/soundboard/drive"; do
+for example in picview:"$prefix/share/qxtools/drive" \
+    soundboard:"$source/examples/soundboard/drive" lists:"$source/examples/lists"; do
     name=${example%%:*} drive=${example#*:}
-    cmake -S "$source/examples/$name" -B "$work/$name" -G "$generator" \
-        -DCMAKE_MAKE_PROGRAM="$make_program" -DCMAKE_CXX_COMPILER="$cxx" \
-        -DCMAKE_BUILD_TYPE="$type" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$work/$name-configure.log" ||
-        { cat "$work/$name-configure.log" >&2; fail "examples/$name does not configure"; }
-    cmake --build "$work/$name" >"$work/$name-build.log" ||
-        { cat "$work/$name-build.log" >&2; fail "examples/$name does not build"; }
+    build_example "$name"
     bash "$source/tests/examples/run-example.sh" "$work/$name/$name" \
         "$source/examples/$name/$name-test.txt" "$source/examples/$name/$name-test.expect" \
         "$drive" || fail "examples/$name does not run as its script expects"

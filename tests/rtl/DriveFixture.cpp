@@ -1,6 +1,7 @@
 #include "DriveFixture.h"
 
 #include "rtl/Drives.h"
+#include "rtl/Exceptions.h"
 #include "rtl/UntypedFile.h"
 
 #include <cstdlib>
@@ -47,6 +48,25 @@ void DriveFixture::TearDown() {
     FileMode = fmOpenReadWrite;
     std::error_code ec;
     std::filesystem::remove_all(FTemp, ec);
+}
+
+int CodeOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const EInOutError& e) {
+        EXPECT_FALSE(e.Message().empty()) << "code " << e.ErrorCode() << " has a message";
+        return e.ErrorCode();
+    }
+    return 0;
+}
+
+std::string MessageOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const EInOutError& e) {
+        return e.Message();
+    }
+    return "";
 }
 
 } // namespace qx::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace qx::test {
@@ -29,5 +30,10 @@ protected:
     std::string FTemp; // the mkdtemp folder
     std::string FRoot; // FTemp + "/drive"
 };
+
+// The DOS code of the EInOutError the call raised (its message must not be empty), 0 when it
+// raised none; and the message of it, empty when it raised none.
+int CodeOf(const std::function<void()>& call);
+std::string MessageOf(const std::function<void()>& call);
 
 } // namespace qx::test

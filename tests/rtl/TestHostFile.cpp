@@ -13,19 +13,9 @@
 namespace qx {
 namespace {
 
+using test::CodeOf;
 using test::DriveFixture;
 using HostFile = DriveFixture;
-
-// The DOS code the call raised, 0 when it did not raise.
-int CodeOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const EInOutError& e) {
-        EXPECT_FALSE(e.Message().empty()) << "code " << e.ErrorCode() << " has a message";
-        return e.ErrorCode();
-    }
-    return 0;
-}
 
 THostPath Resolved(const char* dosName) {
     THostPath p = ResolveDosPath(dosName, TResolveMode::Existing);

@@ -13,19 +13,9 @@
 namespace qx {
 namespace {
 
+using test::CodeOf;
 using test::DriveFixture;
 using UntypedFile = DriveFixture;
-
-// The DOS code the call raised, 0 when it did not raise.
-int CodeOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const EInOutError& e) {
-        EXPECT_FALSE(e.Message().empty()) << "code " << e.ErrorCode() << " has a message";
-        return e.ErrorCode();
-    }
-    return 0;
-}
 
 int NextFreeDescriptor() {
     int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -201,16 +191,7 @@ namespace qx {
 namespace {
 
 using UntypedFile = test::DriveFixture;
-
-// The message of the error the call raised, empty when it did not raise.
-std::string MessageOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const EInOutError& e) {
-        return e.Message();
-    }
-    return "";
-}
+using test::MessageOf;
 
 // Every file error says which file: its DOS name and, where the name led somewhere, the host path.
 TEST_F(UntypedFile, FileErrorsNameTheDosPathAndTheHostPath) {
