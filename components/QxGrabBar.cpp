@@ -160,13 +160,7 @@ void TQxGrabBar::Hook() {
     FHookProc = MakeWndProc([link](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
         if (TQxGrabBar* bar = link->Bar) {
             // The parent's own dispatch reports its exceptions; this runs before it.
-            try {
-                bar->ParentMessage(msg, w);
-            } catch (const Exception& e) {
-                Application()->HandleException(e);
-            } catch (const std::exception& e) {
-                Application()->HandleException(Exception(Utf8ToAnsi(e.what())));
-            }
+            GuardDispatch([&] { bar->ParentMessage(msg, w); });
         }
         // Read after the bar's handling: an unhook below may have spliced the chain.
         const WNDPROC next = link->Saved;
