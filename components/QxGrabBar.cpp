@@ -1,7 +1,6 @@
 #include "components/QxGrabBar.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/Strings.h"
 #include "ui/Application.h"
 #include "ui/Brush.h"
 #include "ui/Canvas.h"
