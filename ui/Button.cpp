@@ -143,18 +143,7 @@ TSize TButton::CaptionSize(TCanvas* c) {
 }
 
 void TButton::DrawCaption(TCanvas* c, const TRect& r) {
-    c->SetFont(Font());
-    c->Brush()->SetStyle(bsClear);
-    const String text = Caption();
-    TRect box = r;
-    if (!Enabled()) {
-        // Embossed: the light copy one pixel down and right, the shadow over it.
-        TRect light = Offset(box, 1, 1);
-        c->Font()->SetColor(clBtnHighlight);
-        c->Handle()->DrawText(text, light, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-        c->Font()->SetColor(clBtnShadow);
-    }
-    c->Handle()->DrawText(text, box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    DrawButtonCaption(c, Caption(), Font(), r, Enabled());
 }
 
 void TButton::DrawFocus(TCanvas* c, TRect around) {

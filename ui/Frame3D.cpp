@@ -1,6 +1,7 @@
 #include "ui/Frame3D.h"
 
 #include "ui/Canvas.h"
+#include "ui/Font.h"
 
 namespace qx {
 
@@ -24,6 +25,21 @@ void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, 
     }
     ++rect.Right;
     ++rect.Bottom;
+}
+
+void DrawButtonCaption(TCanvas* canvas, const String& text, const TFont* font, const TRect& r,
+                       bool enabled) {
+    canvas->SetFont(font);
+    canvas->Brush()->SetStyle(bsClear);
+    constexpr unsigned format = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
+    TRect box = r;
+    if (!enabled) {
+        TRect light = Offset(box, 1, 1);
+        canvas->Font()->SetColor(clBtnHighlight);
+        canvas->Handle()->DrawText(text, light, format);
+        canvas->Font()->SetColor(clBtnShadow);
+    }
+    canvas->Handle()->DrawText(text, box, format);
 }
 
 } // namespace qx

@@ -305,17 +305,7 @@ void TSpeedButton::DrawGlyph(TCanvas* c, TPoint at, TSize size, TButtonState sta
 }
 
 void TSpeedButton::DrawCaption(TCanvas* c, const TRect& r) {
-    c->SetFont(Font());
-    c->Brush()->SetStyle(bsClear);
-    const String text = Caption();
-    TRect box = r;
-    if (!Enabled()) {
-        TRect light = Offset(box, 1, 1);
-        c->Font()->SetColor(clBtnHighlight);
-        c->Handle()->DrawText(text, light, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-        c->Font()->SetColor(clBtnShadow);
-    }
-    c->Handle()->DrawText(text, box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    DrawButtonCaption(c, Caption(), Font(), r, Enabled());
 }
 
 } // namespace qx
