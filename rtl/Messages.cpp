@@ -228,4 +228,16 @@ const String& LoadStr(MsgId id) {
     return Language() == TLanguage::English ? english[id] : german[id];
 }
 
+String FormatMsg(MsgId id, std::initializer_list<std::string_view> args) {
+    String text = LoadStr(id);
+    std::size_t from = 0;
+    for (std::string_view arg : args) {
+        const std::size_t at = text.find("%s", from);
+        if (at == String::npos) break;
+        text.replace(at, 2, arg);
+        from = at + arg.size();
+    }
+    return text;
+}
+
 } // namespace qx

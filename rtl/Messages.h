@@ -2,6 +2,9 @@
 
 #include "rtl/Types.h"
 
+#include <initializer_list>
+#include <string_view>
+
 namespace qx {
 
 // Every message text the library shows, in one table (rtl/Messages.cpp). Texts are German,
@@ -105,6 +108,9 @@ enum MsgId : int {
 
 // The text in code page 1252, in the current language.
 const String& LoadStr(MsgId id);
+// The text with its "%s" places filled by args in order (places beyond the args stay as they
+// are, args beyond the places are left out).
+String FormatMsg(MsgId id, std::initializer_list<std::string_view> args);
 
 enum class TLanguage { German, English };
 // German unless the environment variable QX_LANG says "en" (read at the first message); the

@@ -87,10 +87,7 @@ Registry& TheRegistry() {
 }
 
 String FormatName(MsgId id, const String& name) {
-    String text = LoadStr(id);
-    std::size_t at = text.find("%s");
-    if (at != String::npos) text.replace(at, 2, name);
-    return text;
+    return FormatMsg(id, {name});
 }
 
 } // namespace

@@ -96,9 +96,7 @@ String DiskSpelling(const String& full) {
 }
 
 String Formatted(MsgId id, const String& arg) {
-    String text = LoadStr(id);
-    if (auto at = text.find("%s"); at != String::npos) text.replace(at, 2, arg);
-    return text;
+    return FormatMsg(id, {arg});
 }
 
 } // namespace

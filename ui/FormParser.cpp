@@ -463,15 +463,7 @@ private:
 
 void RaiseFormError(const String& fileName, int line, MsgId id,
                     std::initializer_list<std::string_view> args) {
-    String text = LoadStr(id);
-    std::size_t from = 0;
-    for (std::string_view arg : args) {
-        std::size_t at = text.find("%s", from);
-        if (at == String::npos) break;
-        text.replace(at, 2, arg);
-        from = at + arg.size();
-    }
-    RaiseFormError(fileName, line, text);
+    RaiseFormError(fileName, line, FormatMsg(id, args));
 }
 
 void RaiseFormError(const String& fileName, int line, const String& text) {

@@ -303,10 +303,7 @@ void ReadComponent(TComponent* root, std::string_view text, const String& fileNa
 void ReadComponentRes(TComponent* root, const String& resourceName) {
     const TResourceEntry* entry = FindResourceEntry(FormResourceType, resourceName);
     if (!entry) {
-        String text = LoadStr(SReadResourceNotFound);
-        std::size_t at = text.find("%s");
-        if (at != String::npos) text.replace(at, 2, resourceName);
-        throw EReadError(text);
+        throw EReadError(FormatMsg(SReadResourceNotFound, {resourceName}));
     }
     // Messages name the form file the resource was made from, where the mistake is to be fixed.
     const String& fileName = entry->FileName.empty() ? resourceName : entry->FileName;

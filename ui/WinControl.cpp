@@ -128,9 +128,7 @@ void TWinControl::CreateWnd() {
     TCreateParams p;
     CreateParams(p);
     if ((p.Style & WS_CHILD) && !p.WndParent) {
-        String text = LoadStr(SNoParentWindow);
-        if (auto at = text.find("%s"); at != String::npos) text.replace(at, 2, Name());
-        throw EInvalidOperation(text);
+        throw EInvalidOperation(FormatMsg(SNoParentWindow, {Name()}));
     }
     EnsureClass(p);
     TWinControl* previous = CreationControl;
