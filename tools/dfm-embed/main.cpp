@@ -5,8 +5,8 @@
 // A template line "<indent>Name.Data = @path/to/picture.bmp" (path relative to ROOT) becomes
 // the classic binary property: the 4-byte length of the file, then the file, as hex digits in
 // braces, on that one line, so that the description keeps the template's line numbers and a
-// form reader's message points into the template. Every other line is copied as it stands. With --check nothing is
-// written; the exit code says whether OUTPUT is up to date (0) or not (1).
+// form reader's message points into the template. Every other line is copied as it stands. With
+// --check nothing is written; the exit code says whether OUTPUT is up to date (0) or not (1).
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
