@@ -5,6 +5,7 @@
 #include "gfx/Png.h"
 #include "rtl/Drives.h"
 #include "rtl/Exceptions.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/Strings.h"
 #include "ui/Application.h"
 #include "ui/ClassRegistry.h"
@@ -162,10 +163,7 @@ bool ScriptDriver::Turn(bool busy) {
     // A command runs no message loop of its own; this only guards against one that would.
     if (FInTurn) return true;
     FInTurn = true;
-    struct Leave {
-        bool& Flag;
-        ~Leave() { Flag = false; }
-    } leave{FInTurn};
+    auto leave = OnScopeExit([this] { FInTurn = false; });
 
     if (WaitGoesOn(busy)) return true;
     const std::vector<Command>& cmds = FScript.Commands;

@@ -7,6 +7,7 @@
 #include "ui/ClassRegistry.h"
 #include "ui/Pen.h"
 #include "ui/RegisterClasses.h"
+#include "win/DcGuard.h"
 
 #include <algorithm>
 #include <exception>
@@ -290,14 +291,10 @@ void TQxGrabBar::WMSize(TMessage& m) {
 void TQxGrabBar::Invert(const TRect& r, bool eraseOld) {
     if (!Parent()) return;
     // The parent's client area without clipping its children: the feedback shows over them.
-    struct Context {
-        HWND Wnd;
-        HDC Dc;
-        ~Context() { ReleaseDC(Wnd, Dc); }
-    } ctx{Parent()->Handle(), nullptr};
-    ctx.Dc = GetDCEx(ctx.Wnd, nullptr, DCX_CACHE | DCX_PARENTCLIP);
-    if (eraseOld && !FDragRect.IsEmpty()) ctx.Dc->InvertRect(FDragRect);
-    ctx.Dc->InvertRect(r);
+    TDcGuard ctx(Parent()->Handle(),
+                 GetDCEx(Parent()->Handle(), nullptr, DCX_CACHE | DCX_PARENTCLIP));
+    if (eraseOld && !FDragRect.IsEmpty()) ctx->InvertRect(FDragRect);
+    ctx->InvertRect(r);
 }
 
 void TQxGrabBar::DragRange(int& low, int& high) const {

@@ -7,6 +7,7 @@
 #include "rtl/FileSearch.h"
 #include "rtl/HostFile.h"
 #include "rtl/HostPath.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/Strings.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
@@ -78,9 +79,7 @@ void ShowPendingReports() {
     static bool showing = false;
     if (showing) return; // the outer call shows it when the open box closes
     showing = true;
-    struct Done {
-        ~Done() { showing = false; }
-    } done;
+    auto done = OnScopeExit([] { showing = false; });
     std::deque<std::exception_ptr>& pending = PendingReports();
     while (!pending.empty()) {
         const std::exception_ptr next = pending.front();
@@ -114,10 +113,7 @@ std::int64_t Nanos(const timespec& t) {
 std::vector<String> Search(const String& pattern) {
     std::vector<String> items;
     TSearchRec& rec = PatternSearchRec();
-    struct CloseSearch {
-        TSearchRec& Rec;
-        ~CloseSearch() { FindClose(Rec); }
-    } closeSearch{rec};
+    auto closeSearch = OnScopeExit([&rec] { FindClose(rec); });
     const String folder = ExtractFilePath(pattern);
     for (int found = FindFirst(pattern, PatternSearchAttr, rec); found == 0; found = FindNext(rec))
         items.push_back(folder + rec.Name);

@@ -7,6 +7,7 @@
 #include "ui/Application.h"
 #include "ui/Brush.h"
 #include "ui/Canvas.h"
+#include "ui/CanvasBinding.h"
 #include "ui/Pen.h"
 #include "ui/RegisterClasses.h"
 #include "ui/Screen.h"
@@ -104,11 +105,7 @@ void TQxWAV::WaitWAV() {
 void TQxWAV::WMPaint(TMessage& m) {
     HDC dc = reinterpret_cast<HDC>(m.WParam);
     if (!dc) return;
-    struct Bind {
-        TCanvas& Canvas;
-        ~Bind() { Canvas.SetHandle(nullptr); }
-    } bind{*Canvas()};
-    Canvas()->SetHandle(dc);
+    TCanvasBinding bind(*Canvas(), dc);
     PaintWave();
 }
 

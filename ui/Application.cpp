@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "rtl/ScopeExit.h"
 #include "rtl/Strings.h"
 #include "ui/Control.h"
 #include "ui/ControlCanvas.h"
@@ -135,10 +136,7 @@ void TApplication::ShowException(const Exception& e) {
     // One box at a time: further errors while it is open are only logged.
     if (FErrorBoxOpen) return;
     FErrorBoxOpen = true;
-    struct Reset {
-        bool& Open;
-        ~Reset() { Open = false; }
-    } reset{FErrorBoxOpen};
+    auto reset = OnScopeExit([this] { FErrorBoxOpen = false; });
     String caption = FTitle;
     if (caption.empty() && FMainForm) caption = FMainForm->Caption();
     FNextBoxIsError = true;

@@ -1,5 +1,6 @@
 #include "ui/BitBtn.h"
 
+#include "rtl/ScopeExit.h"
 #include "rtl/Strings.h"
 #include "ui/Canvas.h"
 #include "ui/RegisterClasses.h"
@@ -277,11 +278,8 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
         SetModalResult(info.Result);
         TBitmap picture;
         LoadKindGlyph(kind, picture);
-        struct Guard {
-            bool& Flag;
-            ~Guard() { Flag = false; }
-        } guard{FSettingKind};
         FSettingKind = true;
+        auto reset = OnScopeExit([this] { FSettingKind = false; });
         FGlyph->Assign(&picture);
         FNumGlyphs = 2;
         FModifiedGlyph = false;

@@ -7,6 +7,7 @@
 #include "ui/Font.h"
 #include "ui/Menus.h"
 #include "ui/WinControl.h"
+#include "win/DcGuard.h"
 #include "win/WinApi.h"
 
 #include <algorithm>
@@ -297,13 +298,9 @@ void TControl::Repaint() {
     if (!FVisible || !FParent || !FParent->HandleAllocated()) return;
     if (FControlStyle & csOpaque) {
         // Painted at once into a context of the parent, clipped to the control.
-        struct Context {
-            HWND Wnd;
-            HDC Dc;
-            ~Context() { ReleaseDC(Wnd, Dc); }
-        } ctx{FParent->Handle(), GetDC(FParent->Handle())};
-        ctx.Dc->IntersectClipRect(BoundsRect());
-        FParent->PaintControls(ctx.Dc, this);
+        TDcGuard ctx(FParent->Handle(), GetDC(FParent->Handle()));
+        ctx->IntersectClipRect(BoundsRect());
+        FParent->PaintControls(ctx.Dc(), this);
     } else {
         Invalidate();
         Update();

@@ -1,5 +1,6 @@
 #include "ui/CustomControl.h"
 
+#include "ui/CanvasBinding.h"
 #include "ui/ControlCanvas.h"
 
 namespace qx {
@@ -24,11 +25,7 @@ TCanvas* TCustomControl::Canvas() const {
 }
 
 void TCustomControl::PaintWindow(HDC dc) {
-    struct Bind {
-        TControlCanvas& Canvas;
-        ~Bind() { Canvas.SetHandle(nullptr); }
-    } bind{*FCanvas};
-    FCanvas->SetHandle(dc);
+    TCanvasBinding bind(*FCanvas, dc);
     Paint();
 }
 

@@ -1,6 +1,8 @@
 #include "ui/Edit.h"
 
+#include "rtl/ScopeExit.h"
 #include "ui/Canvas.h"
+#include "ui/CanvasBinding.h"
 #include "ui/ControlCanvas.h"
 #include "ui/Font.h"
 #include "ui/RegisterClasses.h"
@@ -248,11 +250,7 @@ void TCustomEdit::DestroyWnd() {
 }
 
 void TCustomEdit::PaintWindow(HDC dc) {
-    struct Bind {
-        TControlCanvas& Canvas;
-        ~Bind() { Canvas.SetHandle(nullptr); }
-    } bind{*FCanvas};
-    FCanvas->SetHandle(dc);
+    TCanvasBinding bind(*FCanvas, dc);
     TCanvas* c = FCanvas.get();
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(Color());
@@ -357,10 +355,7 @@ void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     if (button == mbLeft) {
         if (CanFocus() && !Focused()) {
             FMouseFocusing = true;
-            struct Reset {
-                bool& Flag;
-                ~Reset() { Flag = false; }
-            } reset{FMouseFocusing};
+            auto reset = OnScopeExit([this] { FMouseFocusing = false; });
             SetFocus();
         }
         if (shift & ssDouble) {

@@ -3,6 +3,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Messages.h"
 #include "ui/Application.h"
+#include "ui/CanvasBinding.h"
 #include "ui/ControlCanvas.h"
 #include "ui/Font.h"
 #include "ui/FormReader.h"
@@ -323,11 +324,7 @@ void TForm::WMActivate(TMessage& m) {
 }
 
 void TForm::PaintWindow(HDC dc) {
-    struct Bind {
-        TControlCanvas& Canvas;
-        ~Bind() { Canvas.SetHandle(nullptr); }
-    } bind{*FCanvas};
-    FCanvas->SetHandle(dc);
+    TCanvasBinding bind(*FCanvas, dc);
     Paint();
 }
 

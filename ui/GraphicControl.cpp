@@ -1,5 +1,6 @@
 #include "ui/GraphicControl.h"
 
+#include "ui/CanvasBinding.h"
 #include "ui/ControlCanvas.h"
 #include "ui/WinControl.h"
 
@@ -34,11 +35,7 @@ void TGraphicControl::WMPaint(TMessage& m) {
     HDC dc = reinterpret_cast<HDC>(m.WParam);
     if (!dc) return;
     // The parent's context is only lent for this paint.
-    struct Bind {
-        TControlCanvas& Canvas;
-        ~Bind() { Canvas.SetHandle(nullptr); }
-    } bind{*FCanvas};
-    FCanvas->SetHandle(dc);
+    TCanvasBinding bind(*FCanvas, dc);
     Paint();
 }
 

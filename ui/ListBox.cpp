@@ -2,11 +2,14 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/Messages.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/Strings.h"
 #include "ui/Application.h"
+#include "ui/CanvasBinding.h"
 #include "ui/ControlCanvas.h"
 #include "ui/Font.h"
 #include "ui/RegisterClasses.h"
+#include "win/DcGuard.h"
 
 #include <algorithm>
 
@@ -407,11 +410,7 @@ void TCustomListBox::DrawCell(int index, const TRect& rect, TOwnerDrawState stat
 }
 
 void TCustomListBox::PaintWindow(HDC dc) {
-    struct Bind {
-        TControlCanvas& Canvas;
-        ~Bind() { Canvas.SetHandle(nullptr); }
-    } bind{*FCanvas};
-    FCanvas->SetHandle(dc);
+    TCanvasBinding bind(*FCanvas, dc);
     const int count = FItems->Count();
     if (count == 0) {
         if (Focused()) DrawCell(-1, ItemRect(0), ItemState(-1));
@@ -434,16 +433,8 @@ void TCustomListBox::DrawItemNow(int index) {
     const TRect r = ItemRect(std::max(index, 0));
     if (Intersect(r, ClientRect()).IsEmpty()) return;
     HDC dc = GetDC(FHandle);
-    struct Release {
-        TControlCanvas& Canvas;
-        HWND Wnd;
-        HDC Dc;
-        ~Release() {
-            Canvas.SetHandle(nullptr);
-            ReleaseDC(Wnd, Dc);
-        }
-    } release{*FCanvas, FHandle, dc};
-    FCanvas->SetHandle(dc);
+    TDcGuard release(FHandle, dc);
+    TCanvasBinding bind(*FCanvas, dc); // unbound before the context goes
     DrawCell(index, r, ItemState(index));
 }
 
@@ -696,10 +687,7 @@ void TCustomListBox::UpdateScrollBars() {
     if (needV) wanted |= WS_VSCROLL;
     if (wanted == style) return;
     FUpdatingBars = true;
-    struct Reset {
-        bool& Flag;
-        ~Reset() { Flag = false; }
-    } reset{FUpdatingBars};
+    auto reset = OnScopeExit([this] { FUpdatingBars = false; });
     SetWindowStyle(FHandle, wanted);
 }
 
@@ -708,11 +696,7 @@ void TCustomListBox::PaintScrollBars() {
     const TRect bars[2] = {ScrollBarRect(true), ScrollBarRect(false)};
     if (bars[0].IsEmpty() && bars[1].IsEmpty()) return;
     HDC dc = GetWindowDC(FHandle);
-    struct Release {
-        HWND Wnd;
-        HDC Dc;
-        ~Release() { ReleaseDC(Wnd, Dc); }
-    } release{FHandle, dc};
+    TDcGuard release(FHandle, dc);
     const TColor ink = ColorToRGB(Enabled() ? clBtnText : clBtnShadow);
     for (int b = 0; b < 2; ++b) {
         const TRect& bar = bars[b];

@@ -2,6 +2,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/Messages.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/Strings.h"
 #include "ui/ClassRegistry.h"
 
@@ -98,10 +99,7 @@ std::vector<String> TStrings::Lines() const {
 
 void TStrings::SetLines(const std::vector<String>& lines) {
     BeginUpdate();
-    struct End {
-        TStrings& S;
-        ~End() { S.EndUpdate(); }
-    } end{*this};
+    auto end = OnScopeExit([this] { EndUpdate(); });
     Clear();
     for (const String& line : lines)
         Add(line);

@@ -3,6 +3,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/HostFile.h"
 #include "rtl/HostPath.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/Strings.h"
 #include "win/SilentAudio.h"
 #include "win/WindowSystem.h"
@@ -280,10 +281,7 @@ std::shared_ptr<const SoundData> DecodeWav(std::span<const std::uint8_t> image) 
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(rw, 1, &audioFormat, &buffer, &length)) return nullptr;
-    struct Free {
-        Uint8* Buffer;
-        ~Free() { SDL_FreeWAV(Buffer); }
-    } free{buffer};
+    auto free = OnScopeExit([buffer] { SDL_FreeWAV(buffer); });
     const int frameBytes = int(SDL_AUDIO_BITSIZE(audioFormat.format) / 8) * audioFormat.channels;
     if (audioFormat.freq <= 0 || frameBytes <= 0 || length > MaxSoundSampleBytes) return nullptr;
     auto data = std::make_shared<SoundData>();

@@ -1,5 +1,6 @@
 #include "backends/sdl/SdlAudio.h"
 
+#include "rtl/ScopeExit.h"
 #include "win/WindowSystem.h"
 
 #include <SDL.h>
@@ -165,10 +166,7 @@ std::vector<std::uint8_t> SdlAudio::Convert(const SoundData& sound, const Device
     SDL_AudioStream* stream = SDL_NewAudioStream(sound.Format, Uint8(sound.Channels), sound.Rate,
                                                  to.Format, Uint8(to.Channels), to.Rate);
     if (!stream) return {};
-    struct Free {
-        SDL_AudioStream* Stream;
-        ~Free() { SDL_FreeAudioStream(Stream); }
-    } free{stream};
+    auto free = OnScopeExit([stream] { SDL_FreeAudioStream(stream); });
     // The result has exactly this many frames; the resampler keeps some back until silence
     // follows, so silence goes in after the sound and what comes out past them is dropped.
     const std::size_t wanted =
