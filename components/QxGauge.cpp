@@ -26,14 +26,9 @@ constexpr int BottomSlack = 3;
 TQxGauge::TQxGauge(TComponent* owner) : TGraphicControl(owner) {
     // Opaque: Refresh paints at once into the parent's context, without erasing behind.
     SetControlStyle(ControlStyle() | csFramed | csOpaque);
-    FMinValue = DefaultMinValue;
-    FMaxValue = DefaultMaxValue;
-    FProgress = 0;
-    FBoxes = DefaultBoxes;
-    FBoxColor = DefaultBoxColor;
+    // The fields start at their defaults where they are declared; here only what acts.
     SetWidth(100);
     SetHeight(20);
-    FDrawnCount = -1;
 }
 
 const TClassInfo& TQxGauge::StaticClassInfo() {

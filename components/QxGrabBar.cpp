@@ -48,12 +48,8 @@ struct TQxGrabBar::THookLink {
 };
 
 TQxGrabBar::TQxGrabBar(TComponent* owner) : TCustomControl(owner) {
-    FHook.reset();
-    FHookProc.reset();
-    FDragRect = {};
-    FBorderStyle = DefaultBorderStyle;
+    // The fields start at their defaults where they are declared; here only what acts.
     SetWidth(5);
-    FStyle = qxgbHorizontal;
     SetCursor(crVSplit);
     SetThickness(DefaultThickness);
 }

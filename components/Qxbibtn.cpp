@@ -37,16 +37,14 @@ TQxBiBtn::TQxBiBtn(TComponent* owner) : TCustomControl(owner) {
     FTimer->SetEnabled(false);
     FTimer->SetOnTimer([this](TObject* sender) { BlinkTimer(sender); });
     FTimer->SetInterval(Word(DefaultLEDInterval));
-    FLEDInterval = DefaultLEDInterval;
+    // The fields start at their defaults where they are declared (LEDInterval, Value, LED and
+    // the blink phase); here only what acts.
     SetHeight(50);
     SetWidth(100);
     SetBorder(true);
     SetCaption("");
     SetCaptionOn("");
     SetCaptionOff("");
-    FValue = false;
-    FLED = false;
-    FBlink = false;
 }
 
 TQxBiBtn::~TQxBiBtn() {
