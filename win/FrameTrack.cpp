@@ -16,6 +16,8 @@ WindowSystem& WS() {
     return WindowSystem::Get();
 }
 
+// The smallest outline sizing gives: room for the caption's boxes and a little of its text
+// (width), and for the frame and the caption bar (height), as the original's minimum track size.
 constexpr int MinTrackWidth = 112, MinTrackHeight = 27;
 constexpr int OutlineWidth = NonClient::FrameWidth;
 

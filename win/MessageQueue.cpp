@@ -366,6 +366,18 @@ LRESULT DispatchMessage(const MSG& msg) {
     return SendMessage(msg.Hwnd, msg.Message, msg.WParam, msg.LParam);
 }
 
+namespace {
+
+// The characters the keys without a letter make, as the original's keyboard driver gives them.
+constexpr int CharReturn = '\r', CharEscape = 0x1B, CharBackspace = '\b', CharTab = '\t',
+              CharSpace = ' ';
+// Ctrl with a letter makes its control character: Ctrl+A is 1.
+constexpr int FirstControlChar = 1;
+// Without Shift a letter key makes the lower-case letter.
+constexpr int LowerCaseOffset = 'a' - 'A';
+
+} // namespace
+
 void TranslateMessage(const MSG& msg) {
     if (msg.Message != WM_KEYDOWN && msg.Message != WM_SYSKEYDOWN) return;
     WindowSystem& ws = WS();
@@ -373,19 +385,19 @@ void TranslateMessage(const MSG& msg) {
     bool shift = ws.FKeysDown.count(VK_SHIFT), ctrl = ws.FKeysDown.count(VK_CONTROL);
     int ch = -1;
     if (vk >= 'A' && vk <= 'Z')
-        ch = ctrl ? int(vk - 'A' + 1) : shift ? int(vk) : int(vk + 32);
+        ch = ctrl ? int(vk - 'A') + FirstControlChar : shift ? int(vk) : int(vk) + LowerCaseOffset;
     else if (vk >= '0' && vk <= '9' && !shift)
         ch = int(vk);
     else if (vk == VK_RETURN)
-        ch = 13;
+        ch = CharReturn;
     else if (vk == VK_ESCAPE)
-        ch = 27;
+        ch = CharEscape;
     else if (vk == VK_BACK)
-        ch = 8;
+        ch = CharBackspace;
     else if (vk == VK_TAB)
-        ch = 9;
+        ch = CharTab;
     else if (vk == VK_SPACE)
-        ch = 32;
+        ch = CharSpace;
     if (ch < 0) return;
     UINT m = msg.Message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     ws.FPosted.push_front(MakeMsg(msg.Hwnd, m, WPARAM(ch), msg.LParam));
