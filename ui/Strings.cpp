@@ -2,7 +2,6 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/Messages.h"
-#include "rtl/ScopeExit.h"
 #include "rtl/Strings.h"
 #include "ui/ClassRegistry.h"
 
@@ -44,10 +43,9 @@ int TStrings::Add(const String& s) {
 }
 
 void TStrings::Put(int index, const String& s) {
-    BeginUpdate();
+    TStringsUpdate update(*this);
     Delete(index);
     Insert(index, s);
-    EndUpdate();
 }
 
 int TStrings::IndexOf(const String& s) const {
@@ -58,10 +56,9 @@ int TStrings::IndexOf(const String& s) const {
 
 void TStrings::AddStrings(const TStrings* strings) {
     if (!strings) return;
-    BeginUpdate();
+    TStringsUpdate update(*this);
     for (int i = 0; i < strings->Count(); ++i)
         Add(strings->Get(i));
-    EndUpdate();
 }
 
 String TStrings::Text() const {
@@ -98,8 +95,7 @@ std::vector<String> TStrings::Lines() const {
 }
 
 void TStrings::SetLines(const std::vector<String>& lines) {
-    BeginUpdate();
-    auto end = OnScopeExit([this] { EndUpdate(); });
+    TStringsUpdate update(*this);
     Clear();
     for (const String& line : lines)
         Add(line);

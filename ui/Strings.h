@@ -55,6 +55,19 @@ private:
     int FUpdateCount = 0;
 };
 
+// BeginUpdate for a scope: EndUpdate when it ends, also by an exception, so that a failed
+// change inside never leaves the strings updating for ever.
+class TStringsUpdate {
+public:
+    explicit TStringsUpdate(TStrings& strings) : FStrings(strings) { strings.BeginUpdate(); }
+    ~TStringsUpdate() { FStrings.EndUpdate(); }
+    TStringsUpdate(const TStringsUpdate&) = delete;
+    TStringsUpdate& operator=(const TStringsUpdate&) = delete;
+
+private:
+    TStrings& FStrings;
+};
+
 // The string list of the class library: lines kept in memory, unsorted by default; OnChanging
 // and OnChange around every change (once around a BeginUpdate/EndUpdate block).
 class TStringList : public TStrings {
