@@ -123,7 +123,7 @@ int ScriptDriver::Run(const ProgramMain& program) {
             TScreen::Shutdown();
             if (WindowSystem::Running()) WindowSystem::Shutdown();
             if (Drive.empty())
-                ResetDrives(); // C: back on its default, unnamed
+                ResetDriveC(); // back on its default, unnamed
             else
                 SetDriveRoot("C", Drive);
         }

@@ -104,6 +104,14 @@ void ResetDrives() {
     Drives() = TDriveTable();
 }
 
+void ResetDriveC() {
+    const TDriveTable fresh;
+    const int c = DriveIndex('C');
+    Drives().Roots[c] = fresh.Roots[c];
+    Drives().Dirs[c].clear();
+    Drives().CNamed = fresh.CNamed;
+}
+
 void SetDriveRoot(std::string_view drive, const std::string& hostFolder) {
     int i = drive.empty() ? -1 : DriveIndex(drive[0]);
     QX_ASSERT(i >= 0 && (drive.size() == 1 || (drive.size() == 2 && drive[1] == ':')));

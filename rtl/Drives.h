@@ -19,6 +19,8 @@ inline constexpr const char* DriveFolderVariable = "QX_DRIVE_C";
 std::string DefaultDriveFolder();
 // The table as at the start: C: on DefaultDriveFolder() and current, no other drive.
 void ResetDrives();
+// Drive C: alone back on DefaultDriveFolder(), unnamed, at its root.
+void ResetDriveC();
 // Whether drive C: was named, by SetDriveRoot or by QX_DRIVE_C, rather than left on the working
 // folder: a program with a data folder of its own (the demo's) uses it only then.
 bool DriveCNamed();

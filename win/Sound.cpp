@@ -226,7 +226,7 @@ std::shared_ptr<const SoundData> LoadFile(std::string_view name, std::string& do
             file.Problem = TooLongProblem(fullName, file.Data->LengthMs);
             file.Data = nullptr;
         }
-        if (!known || !whole) {
+        if (!whole) {
             problem = file.Problem;
             if (file.Data) dosName = fullName;
             return file.Data;

@@ -175,7 +175,7 @@ void PrintClass(std::ostream& out, const TClassInfo& info, const TObject* instan
 }
 
 // Every class the registry knows, bases first, each once.
-int PrintAllClasses(TForm* form) {
+void PrintAllClasses(TForm* form) {
     std::vector<const TClassInfo*> order;
     std::set<const TClassInfo*> seen;
     auto add = [&](auto&& self, const TClassInfo* info) -> void {
@@ -200,29 +200,10 @@ int PrintAllClasses(TForm* form) {
         delete instance;
     }
     std::cout << "\n]\n";
-    return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const bool json = argc == 2 && std::strcmp(argv[1], "--json") == 0;
-    if (argc > 1 && !json) {
-        std::cerr << "usage: qx-proptable [--json]\n";
-        return 2;
-    }
-    WindowSystem::Start(std::make_unique<HeadlessBackend>());
-    RegisterComponentClasses();
-    TForm* form = nullptr;
-    Application()->CreateForm(form);
-    if (json) {
-        PrintAllClasses(form);
-        delete form;
-        TApplication::Shutdown();
-        TScreen::Shutdown();
-        WindowSystem::Shutdown();
-        return 0;
-    }
+// The README's table of each control of the pack.
+void PrintControlTables(TForm* form) {
     for (const char* name : Controls) {
         const TClassInfo* info = FindClass(name);
         if (!info || !info->Create) continue;
@@ -241,6 +222,24 @@ int main(int argc, char** argv) {
                     "`" + AnsiToUtf8(it->Name) + "`" + (inherited.empty() ? "" : ", ") + inherited;
         std::cout << "\nAlso published, from the class library: " << inherited << ".\n\n";
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool json = argc == 2 && std::strcmp(argv[1], "--json") == 0;
+    if (argc > 1 && !json) {
+        std::cerr << "usage: qx-proptable [--json]\n";
+        return 2;
+    }
+    WindowSystem::Start(std::make_unique<HeadlessBackend>());
+    RegisterComponentClasses();
+    TForm* form = nullptr;
+    Application()->CreateForm(form);
+    if (json)
+        PrintAllClasses(form);
+    else
+        PrintControlTables(form);
     delete form;
     TApplication::Shutdown();
     TScreen::Shutdown();
