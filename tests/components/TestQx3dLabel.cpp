@@ -1,6 +1,7 @@
 #include "components/Qx3dlbl.h"
 
 #include "backends/headless/HeadlessBackend.h"
+#include "support/UiFixture.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
@@ -56,23 +57,15 @@ Ink InkOf(const Picture& p, TColor c, int fromY = 0, int toY = INT_MAX) {
     return ink;
 }
 
-class Qx3dLabelTest : public ::testing::Test {
+class Qx3dLabelTest : public UiTest {
 protected:
     void SetUp() override {
-        WindowSystem::Start(std::make_unique<HeadlessBackend>());
-        Application()->CreateForm(Form);
-        Form->SetBounds(100, 100, 420, 320);
+        UiTest::SetUp();
+        Form = NewFormAt(Bounds(100, 100, 420, 320), false);
         Form->SetColor(FormColour);
         Form->Show();
         Pump();
     }
-    void TearDown() override {
-        TApplication::Shutdown();
-        TScreen::Shutdown();
-        WindowSystem::Shutdown();
-    }
-    static void Pump() { HeadlessBackend::Pump(); }
-    static WindowSystem& System() { return WindowSystem::Get(); }
 
     TQx3dLabel* NewLabel(const String& caption, int w, int h, TPanelBevel relief = bvRaised,
                          dtFormat alignment = dtCenter) {
@@ -336,24 +329,6 @@ TEST_F(Qx3dLabelTest, SettersInvalidateWithoutComparing) {
     Pump();
     l->SetCaption(String(300, 'x'));
     EXPECT_EQ(l->Caption().size(), 255u) << "a short string";
-}
-
-TEST_F(Qx3dLabelTest, PublishedInDeclarationOrder) {
-    std::vector<std::string> names;
-    for (const TPropInfo& p : TQx3dLabel::StaticClassInfo().Properties)
-        names.push_back(p.Name);
-    const std::vector<std::string> expected = {
-        "Caption",    "BorderStyle", "CaptionStyle", "CaptionSpacing", "Color",      "Font",
-        "Align",      "ShowHint",    "Alignment",    "OnClick",        "OnDblClick", "OnDragDrop",
-        "OnDragOver", "OnEndDrag",   "OnMouseDown",  "OnMouseMove",    "OnMouseUp"};
-    EXPECT_EQ(names, expected);
-    const TClassInfo& info = TQx3dLabel::StaticClassInfo();
-    for (const char* always :
-         {"Caption", "BorderStyle", "CaptionStyle", "CaptionSpacing", "Alignment"})
-        EXPECT_FALSE(info.FindProperty(always)->HasDefault) << always;
-    EXPECT_EQ(info.FindProperty("Color")->DefaultOrd, clWindow);
-    EXPECT_EQ(info.FindProperty("Alignment")->Names,
-              (std::vector<String>{"dtCenter", "dtLeft", "dtRight"}));
 }
 
 TEST_F(Qx3dLabelTest, LoadsTheDemoLabelWithItsWrappedLines) {

@@ -2,6 +2,7 @@
 
 #include "backends/headless/HeadlessBackend.h"
 #include "rtl/Exceptions.h"
+#include "support/UiFixture.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
@@ -58,26 +59,12 @@ protected:
     }
 };
 
-class QxAnimateTest : public ::testing::Test {
+class QxAnimateTest : public UiTest {
 protected:
     void SetUp() override {
-        auto backend = std::make_unique<HeadlessBackend>();
-        FBackend = backend.get();
-        WindowSystem::Start(std::move(backend));
-        Application()->CreateForm(Form);
-        Form->SetBounds(100, 100, 300, 200);
-        Form->Show();
-        Pump();
+        UiTest::SetUp();
+        Form = NewFormAt(Bounds(100, 100, 300, 200));
     }
-    void TearDown() override {
-        TApplication::Shutdown();
-        TScreen::Shutdown();
-        WindowSystem::Shutdown();
-    }
-
-    HeadlessBackend& Backend() { return *FBackend; }
-    WindowSystem& System() { return WindowSystem::Get(); }
-    static void Pump() { HeadlessBackend::Pump(); }
 
     // A control of 20 x 20 showing a sheet of 4 x 1 frames of 10 x 10, counting its frames.
     template <class T = TQxAnimate> T* NewAnimate(int cols = 4, int rows = 1) {
@@ -96,20 +83,8 @@ protected:
         return a;
     }
 
-    // What the screen shows once the program is idle: drawing outside painting reaches it when
-    // the canvases give their contexts back.
-    Pixel At(TControl* c, int x, int y) {
-        TControlCanvas::FreeDeviceContexts();
-        System().Compose();
-        const TPoint p = c->ClientToScreen({x, y});
-        return System().Screen().GetPixel(p.X, p.Y);
-    }
-
     TForm* Form = nullptr;
     std::vector<Integer> Drawn; // AktPic at every OnChangePic
-
-private:
-    HeadlessBackend* FBackend = nullptr;
 };
 
 TEST_F(QxAnimateTest, NewControlIsStoppedWithAnEmptyPicture) {
@@ -162,9 +137,9 @@ TEST_F(QxAnimateTest, SettersRepaintShowingTheCurrentFrame) {
     auto* a = NewAnimate(3, 2);
     a->SetAktPic(4);
     EXPECT_EQ(Drawn, (std::vector<Integer>{4})) << "AktPic repaints at once";
-    EXPECT_EQ(At(a, 1, 1), FrameColour(4)) << "row 1, column 1";
-    EXPECT_EQ(At(a, 19, 19), FrameColour(4)) << "stretched onto the whole control";
-    EXPECT_EQ(At(a, 20, 20), FormPixel) << "outside the control";
+    EXPECT_EQ(PixelAtNow(a, 1, 1), FrameColour(4)) << "row 1, column 1";
+    EXPECT_EQ(PixelAtNow(a, 19, 19), FrameColour(4)) << "stretched onto the whole control";
+    EXPECT_EQ(PixelAtNow(a, 20, 20), FormPixel) << "outside the control";
     Drawn.clear();
     a->SetCols(3);
     a->SetRows(2);
@@ -184,12 +159,12 @@ TEST_F(QxAnimateTest, StepsRunAcrossBothEnds) {
     a->SetInterval(100);
     Backend().RunFor(300);
     EXPECT_EQ(Drawn, (std::vector<Integer>{3, 0, 1})) << "forwards past the last frame";
-    EXPECT_EQ(At(a, 5, 5), FrameColour(1));
+    EXPECT_EQ(PixelAtNow(a, 5, 5), FrameColour(1));
     Drawn.clear();
     a->SetReversePlay(true);
     Backend().RunFor(300);
     EXPECT_EQ(Drawn, (std::vector<Integer>{0, 3, 2})) << "backwards past frame 0";
-    EXPECT_EQ(At(a, 5, 5), FrameColour(2));
+    EXPECT_EQ(PixelAtNow(a, 5, 5), FrameColour(2));
 }
 
 TEST_F(QxAnimateTest, StepDrawsWithoutAPaintMessage) {
@@ -199,7 +174,7 @@ TEST_F(QxAnimateTest, StepDrawsWithoutAPaintMessage) {
     Backend().RunFor(200);
     EXPECT_EQ(Drawn.size(), 2u);
     EXPECT_EQ(a->Paints, 0) << "a step neither invalidates nor waits for a paint";
-    EXPECT_EQ(At(a, 5, 5), FrameColour(2));
+    EXPECT_EQ(PixelAtNow(a, 5, 5), FrameColour(2));
 }
 
 TEST_F(QxAnimateTest, ReversePlayChangedWhileRunning) {
@@ -231,7 +206,7 @@ TEST_F(QxAnimateTest, IntervalZeroStopsButARepaintStillDraws) {
     EXPECT_EQ(Drawn, (std::vector<Integer>{2})) << "a paint of the window system fires too";
     a->Refresh();
     EXPECT_EQ(Drawn, (std::vector<Integer>{2, 2}));
-    EXPECT_EQ(At(a, 5, 5), FrameColour(2));
+    EXPECT_EQ(PixelAtNow(a, 5, 5), FrameColour(2));
 }
 
 TEST_F(QxAnimateTest, PictureResetsTheFrameAndRepaints) {
@@ -245,7 +220,7 @@ TEST_F(QxAnimateTest, PictureResetsTheFrameAndRepaints) {
     a->SetPicture(other.get());
     EXPECT_EQ(a->AktPic(), 0);
     EXPECT_EQ(Drawn, (std::vector<Integer>{0})) << "one repaint, no extra event";
-    EXPECT_EQ(At(a, 10, 10), FrameColour(9)) << "frame 0 of the new picture";
+    EXPECT_EQ(PixelAtNow(a, 10, 10), FrameColour(9)) << "frame 0 of the new picture";
     EXPECT_NE(a->Picture(), other.get()) << "copied into the control's own bitmap";
     EXPECT_EQ(a->Picture()->Image(), other->Image());
 }
@@ -278,15 +253,15 @@ TEST_F(QxAnimateTest, StretchFalseTakesTheSizeOfOneFrame) {
     EXPECT_EQ(a->Width(), 10) << "the repaint of the setter sized the control";
     EXPECT_EQ(a->Height(), 10);
     Pump();
-    EXPECT_EQ(At(a, 9, 9), FrameColour(1));
-    EXPECT_EQ(At(a, 15, 15), FormPixel) << "the old area is the form's again";
+    EXPECT_EQ(PixelAtNow(a, 9, 9), FrameColour(1));
+    EXPECT_EQ(PixelAtNow(a, 15, 15), FormPixel) << "the old area is the form's again";
     a->SetBounds(10, 10, 30, 30);
     Pump();
     EXPECT_EQ(a->Width(), 10) << "each paint sizes it again";
     a->SetStretch(true);
     a->SetBounds(10, 10, 30, 30);
     Pump();
-    EXPECT_EQ(At(a, 29, 29), FrameColour(1)) << "stretched again";
+    EXPECT_EQ(PixelAtNow(a, 29, 29), FrameColour(1)) << "stretched again";
 }
 
 TEST_F(QxAnimateTest, EmptyPictureShowsThePlaceholder) {
@@ -312,7 +287,7 @@ TEST_F(QxAnimateTest, EmptyPictureShowsThePlaceholder) {
     for (int y = 0; y < std::min(titleHeight, 10); ++y) {
         for (int x = 0; x < 75; ++x) {
             const Pixel expected = ref.Image().GetPixel(x, y);
-            ASSERT_EQ(At(a, x, y), expected) << "the title at " << x << "," << y;
+            ASSERT_EQ(PixelAtNow(a, x, y), expected) << "the title at " << x << "," << y;
             if (expected != white) ++titleInk;
         }
     }
@@ -321,11 +296,11 @@ TEST_F(QxAnimateTest, EmptyPictureShowsThePlaceholder) {
         int ink = 0;
         for (int y = line + 1; y < line + 8; ++y)
             for (int x = 0; x < 75; ++x)
-                if (At(a, x, y) != white) ++ink;
+                if (PixelAtNow(a, x, y) != white) ++ink;
         EXPECT_GT(ink, 10) << "a notice line at y " << line;
     }
-    EXPECT_EQ(At(a, 74, 49), white) << "the rest is filled with the white brush";
-    EXPECT_EQ(At(a, 75, 50), FormPixel) << "outside the control";
+    EXPECT_EQ(PixelAtNow(a, 74, 49), white) << "the rest is filled with the white brush";
+    EXPECT_EQ(PixelAtNow(a, 75, 50), FormPixel) << "outside the control";
 
     a->SetStretch(false);
     EXPECT_EQ(a->Width(), 0) << "one frame of an empty picture";
@@ -345,7 +320,7 @@ TEST_F(QxAnimateTest, HiddenControlStepsButDrawsNothing) {
     a->Refresh();
     EXPECT_TRUE(Drawn.empty()) << "hidden: no OnChangePic";
     EXPECT_EQ(a->AktPic(), 1) << "but the timer steps on";
-    EXPECT_EQ(At(a, 5, 5), FormPixel) << "and nothing is drawn";
+    EXPECT_EQ(PixelAtNow(a, 5, 5), FormPixel) << "and nothing is drawn";
     a->SetVisible(true);
     Pump();
     EXPECT_EQ(Drawn, (std::vector<Integer>{1})) << "shown again: the paint draws";
@@ -368,7 +343,7 @@ TEST_F(QxAnimateTest, HandlerAssigningAktPicRepaintsInsideTheEvent) {
     Backend().RunFor(100);
     EXPECT_EQ(Drawn, (std::vector<Integer>{1, 3}));
     EXPECT_EQ(depths, (std::vector<int>{1, 2})) << "the second one nested in the first";
-    EXPECT_EQ(At(a, 5, 5), FrameColour(3));
+    EXPECT_EQ(PixelAtNow(a, 5, 5), FrameColour(3));
     Backend().RunFor(100);
     EXPECT_EQ(Drawn.back(), 0) << "the timer goes on from the assigned frame";
 }
@@ -379,7 +354,7 @@ TEST_F(QxAnimateTest, PictureNarrowerThanColsGivesEmptyFrames) {
     const auto narrow = Sheet(1, 1, 3, 10);
     a->SetPicture(narrow.get());
     EXPECT_EQ(Drawn, (std::vector<Integer>{0})) << "the event fires for a frame of width 0";
-    EXPECT_NE(At(a, 5, 5), FrameColour(0)) << "nothing of the picture shows";
+    EXPECT_NE(PixelAtNow(a, 5, 5), FrameColour(0)) << "nothing of the picture shows";
     a->SetInterval(100);
     Backend().RunFor(100);
     EXPECT_EQ(Drawn, (std::vector<Integer>{0, 1}));
@@ -467,28 +442,11 @@ TEST_F(QxAnimateTest, LoadsFromAFormDescription) {
     EXPECT_TRUE(a->ReversePlay());
     EXPECT_EQ(a->Hint(), "Ampel");
     Pump();
-    EXPECT_EQ(At(a, 5, 5), FrameColour(3));
+    EXPECT_EQ(PixelAtNow(a, 5, 5), FrameColour(3));
     Backend().RunFor(100);
     EXPECT_EQ(a->AktPic(), 2) << "the stored interval runs the animation";
-    EXPECT_EQ(At(a, 5, 5), FrameColour(2));
+    EXPECT_EQ(PixelAtNow(a, 5, 5), FrameColour(2));
     UnRegisterClass(TQxAnimate::StaticClassInfo());
-}
-
-TEST_F(QxAnimateTest, PublishedInDeclarationOrder) {
-    const TClassInfo& info = TQxAnimate::StaticClassInfo();
-    std::vector<String> names;
-    for (const TPropInfo& p : info.Properties)
-        names.push_back(p.Name);
-    const std::vector<String> expected = {"Picture",    "Cols",        "Rows",        "Interval",
-                                          "AktPic",     "Stretch",     "ReversePlay", "ShowHint",
-                                          "Visible",    "Enabled",     "OnChangePic", "OnClick",
-                                          "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"};
-    EXPECT_EQ(names, expected);
-    for (const char* alwaysWritten :
-         {"Cols", "Rows", "Interval", "AktPic", "Stretch", "ReversePlay"})
-        EXPECT_FALSE(info.FindProperty(alwaysWritten)->HasDefault) << alwaysWritten;
-    ASSERT_NE(info.Parent, nullptr);
-    EXPECT_NE(info.Parent->FindProperty("Hint"), nullptr) << "Hint comes from the base";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "backends/headless/HeadlessBackend.h"
 #include "rtl/Exceptions.h"
+#include "support/UiFixture.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
@@ -62,31 +63,11 @@ std::unique_ptr<TBitmap> PatternPicture(int w, int h, std::uint8_t blue) {
 }
 
 // The window system on the headless backend with a visible form to put buttons on.
-class QxBiBtnTest : public ::testing::Test {
+class QxBiBtnTest : public UiTest {
 protected:
     void SetUp() override {
-        auto backend = std::make_unique<HeadlessBackend>();
-        FBackend = backend.get();
-        WindowSystem::Start(std::move(backend));
-        Application()->CreateForm(Form);
-        Form->SetBounds(100, 100, 300, 200);
-        Form->Show();
-        Pump();
-    }
-    void TearDown() override {
-        TApplication::Shutdown();
-        TScreen::Shutdown();
-        WindowSystem::Shutdown();
-    }
-
-    HeadlessBackend& Backend() { return *FBackend; }
-    WindowSystem& System() { return WindowSystem::Get(); }
-    static void Pump() { HeadlessBackend::Pump(); }
-    void Click(TPoint screen) {
-        System().InjectMouseMove(screen);
-        System().InjectMouseButton(MouseButton::Left, true, screen);
-        System().InjectMouseButton(MouseButton::Left, false, screen);
-        Pump();
+        UiTest::SetUp();
+        Form = NewFormAt(Bounds(100, 100, 300, 200));
     }
 
     template <class T = TQxBiBtn> T* NewButton(int w, int h) {
@@ -97,23 +78,10 @@ protected:
         return b;
     }
 
-    // What the screen shows once the program is idle: drawing outside painting reaches it when
-    // the canvases give their contexts back.
-    void ComposeIdle() {
-        TControlCanvas::FreeDeviceContexts();
-        System().Compose();
-    }
-
-    Pixel At(TControl* c, int x, int y) {
-        ComposeIdle();
-        const TPoint p = c->ClientToScreen({x, y});
-        return System().Screen().GetPixel(p.X, p.Y);
-    }
-
     // Where the picture shows on the control: every one of its pixels that lies on the
     // control matches there (at least half of it must lie on it).
     std::optional<TPoint> FindPicture(TControl* c, const Surface& picture) {
-        ComposeIdle();
+        ComposeScreen();
         const TPoint o = c->ClientToScreen({0, 0});
         const Surface& screen = System().Screen();
         std::optional<TPoint> found;
@@ -150,11 +118,11 @@ protected:
         const TSize size = c->TextExtent(text);
         bool ink = false;
         for (int yy = y; yy < y + size.cy; ++yy) {
-            if (At(b, x - 1, yy) != FacePixel) return false;
+            if (PixelAtNow(b, x - 1, yy) != FacePixel) return false;
             for (int xx = x; xx < x + size.cx; ++xx) {
                 const Pixel want = ref.Image().GetPixel(xx, yy);
                 ink = ink || want != FacePixel;
-                if (At(b, xx, yy) != want) return false;
+                if (PixelAtNow(b, xx, yy) != want) return false;
             }
         }
         return ink;
@@ -184,9 +152,6 @@ protected:
     }
 
     TForm* Form = nullptr;
-
-private:
-    HeadlessBackend* FBackend = nullptr;
 };
 
 TEST_F(QxBiBtnTest, NewButtonIsOffWithBorderAndCentredDefaultPicture) {
@@ -215,10 +180,10 @@ TEST_F(QxBiBtnTest, NewButtonIsOffWithBorderAndCentredDefaultPicture) {
     EXPECT_EQ(b->PictureON()->Image(), on.Image()) << "default ON picture";
     EXPECT_EQ(b->PictureOFF()->Image(), off.Image()) << "default OFF picture";
     EXPECT_EQ(FindPicture(b, off.Image()), (TPoint{36, 4})) << "(100 - 28) div 2, (50 - 41) div 2";
-    EXPECT_EQ(At(b, 0, 0), ColorToPixel(clBlack)) << "black frame";
-    EXPECT_EQ(At(b, 1, 1), ColorToPixel(clWhite)) << "raised bevel, light side";
-    EXPECT_EQ(At(b, 98, 48), ColorToPixel(clGray)) << "raised bevel, dark side";
-    EXPECT_EQ(At(b, 2, 25), FacePixel) << "face inside the bevel";
+    EXPECT_EQ(PixelAtNow(b, 0, 0), ColorToPixel(clBlack)) << "black frame";
+    EXPECT_EQ(PixelAtNow(b, 1, 1), ColorToPixel(clWhite)) << "raised bevel, light side";
+    EXPECT_EQ(PixelAtNow(b, 98, 48), ColorToPixel(clGray)) << "raised bevel, dark side";
+    EXPECT_EQ(PixelAtNow(b, 2, 25), FacePixel) << "face inside the bevel";
 }
 
 TEST_F(QxBiBtnTest, CaptionsFollowThePictureAndTheState) {
@@ -260,14 +225,14 @@ TEST_F(QxBiBtnTest, LEDButtonLayout) {
     Pump();
     EXPECT_EQ(FindPicture(b, off->Image()), (TPoint{18, 8})) << "(57 - 15 - 35) div 2 + 15";
     // The LED rectangle (5, 5)-(15, 44): a sunken bevel round steady dark red.
-    EXPECT_EQ(At(b, 5, 20), ColorToPixel(clGray)) << "left edge";
-    EXPECT_EQ(At(b, 10, 5), ColorToPixel(clGray)) << "top edge";
-    EXPECT_EQ(At(b, 14, 20), ColorToPixel(clWhite)) << "right edge";
-    EXPECT_EQ(At(b, 10, 43), ColorToPixel(clWhite)) << "bottom edge";
-    EXPECT_EQ(At(b, 10, 20), MaroonPixel) << "off: dark red";
-    EXPECT_EQ(At(b, 4, 20), FacePixel) << "left of the LED";
-    EXPECT_EQ(At(b, 15, 20), FacePixel) << "right of the LED";
-    EXPECT_EQ(At(b, 10, 44), FacePixel) << "below the LED";
+    EXPECT_EQ(PixelAtNow(b, 5, 20), ColorToPixel(clGray)) << "left edge";
+    EXPECT_EQ(PixelAtNow(b, 10, 5), ColorToPixel(clGray)) << "top edge";
+    EXPECT_EQ(PixelAtNow(b, 14, 20), ColorToPixel(clWhite)) << "right edge";
+    EXPECT_EQ(PixelAtNow(b, 10, 43), ColorToPixel(clWhite)) << "bottom edge";
+    EXPECT_EQ(PixelAtNow(b, 10, 20), MaroonPixel) << "off: dark red";
+    EXPECT_EQ(PixelAtNow(b, 4, 20), FacePixel) << "left of the LED";
+    EXPECT_EQ(PixelAtNow(b, 15, 20), FacePixel) << "right of the LED";
+    EXPECT_EQ(PixelAtNow(b, 10, 44), FacePixel) << "below the LED";
     EXPECT_EQ(b->Brush()->Color(), clBtnFace) << "the LED sets the background brush";
     // The corners of the one-pixel sunken frame, as the classic 3D frame draws them.
     const struct {
@@ -281,7 +246,7 @@ TEST_F(QxBiBtnTest, LEDButtonLayout) {
                    {6, 6, clMaroon, "just inside the top-left corner"},
                    {13, 42, clMaroon, "just inside the bottom-right corner"}};
     for (const auto& c : corners)
-        EXPECT_EQ(At(b, c.X, c.Y), ColorToPixel(c.Color)) << c.What;
+        EXPECT_EQ(PixelAtNow(b, c.X, c.Y), ColorToPixel(c.Color)) << c.What;
 }
 
 TEST_F(QxBiBtnTest, ClicksToggle) {
@@ -369,18 +334,18 @@ TEST_F(QxBiBtnTest, SameValueRepaintsWithoutRestartingTheTimer) {
     auto* b = NewButton<TWatchedBiBtn>(57, 49);
     b->SetLED(true);
     b->SetValue(true);
-    EXPECT_EQ(At(b, 10, 20), MaroonPixel) << "the phase starts False";
+    EXPECT_EQ(PixelAtNow(b, 10, 20), MaroonPixel) << "the phase starts False";
     Backend().RunFor(300);
     const int copies = b->FaceCopies;
     b->SetValue(true);
     EXPECT_EQ(b->FaceCopies, copies + 1) << "repainted";
     Backend().RunFor(200);
-    EXPECT_EQ(At(b, 10, 20), RedPixel) << "500 ms after switching on, not after the repeat";
+    EXPECT_EQ(PixelAtNow(b, 10, 20), RedPixel) << "500 ms after switching on, not after the repeat";
 
     b->SetLEDInterval(500);
     EXPECT_EQ(b->FaceCopies, copies + 1) << "the same interval: no repaint";
     Backend().RunFor(500);
-    EXPECT_EQ(At(b, 10, 20), MaroonPixel) << "nor a restart";
+    EXPECT_EQ(PixelAtNow(b, 10, 20), MaroonPixel) << "nor a restart";
 }
 
 TEST_F(QxBiBtnTest, BlinksWhileOn) {
@@ -396,14 +361,14 @@ TEST_F(QxBiBtnTest, BlinksWhileOn) {
     for (const auto& s : steps) {
         Backend().RunFor(std::uint64_t(s.Ms));
         t += s.Ms;
-        EXPECT_EQ(At(b, 10, 20), s.Colour) << "at " << t << " ms";
+        EXPECT_EQ(PixelAtNow(b, 10, 20), s.Colour) << "at " << t << " ms";
     }
     b->SetValue(false);
-    EXPECT_EQ(At(b, 10, 20), MaroonPixel) << "off: steady dark red";
+    EXPECT_EQ(PixelAtNow(b, 10, 20), MaroonPixel) << "off: steady dark red";
     Backend().RunFor(1500);
-    EXPECT_EQ(At(b, 10, 20), MaroonPixel) << "still";
+    EXPECT_EQ(PixelAtNow(b, 10, 20), MaroonPixel) << "still";
     b->SetValue(true);
-    EXPECT_EQ(At(b, 10, 20), RedPixel) << "on again: the phase was left True";
+    EXPECT_EQ(PixelAtNow(b, 10, 20), RedPixel) << "on again: the phase was left True";
 }
 
 TEST_F(QxBiBtnTest, LEDIntervalReachesTheTimerAsSixteenBits) {
@@ -411,12 +376,12 @@ TEST_F(QxBiBtnTest, LEDIntervalReachesTheTimerAsSixteenBits) {
     b->SetLED(true);
     b->SetValue(true);
     Backend().RunFor(500);
-    ASSERT_EQ(At(b, 10, 20), RedPixel);
+    ASSERT_EQ(PixelAtNow(b, 10, 20), RedPixel);
     b->SetLEDInterval(0);
     EXPECT_EQ(b->LEDInterval(), 0);
     EXPECT_FALSE(TimerOf(b)->Running()) << "0 stops the timer";
     Backend().RunFor(2000);
-    EXPECT_EQ(At(b, 10, 20), RedPixel) << "the LED keeps its colour";
+    EXPECT_EQ(PixelAtNow(b, 10, 20), RedPixel) << "the LED keeps its colour";
     b->SetLEDInterval(-1);
     EXPECT_EQ(b->LEDInterval(), -1);
     EXPECT_EQ(TimerOf(b)->Interval(), 65535) << "-1 as an unsigned 16-bit count";
@@ -495,7 +460,7 @@ TEST_F(QxBiBtnTest, WithoutBorderTheFaceRunsToTheEdges) {
     b->SetBorder(false);
     const TPoint edges[] = {{0, 0}, {1, 1}, {39, 29}, {38, 28}, {0, 15}};
     for (TPoint p : edges)
-        EXPECT_EQ(At(b, p.X, p.Y), FacePixel) << "no frame at " << p.X << "," << p.Y;
+        EXPECT_EQ(PixelAtNow(b, p.X, p.Y), FacePixel) << "no frame at " << p.X << "," << p.Y;
 }
 
 TEST_F(QxBiBtnTest, TickWithoutWindowDrawsNothing) {
@@ -537,24 +502,6 @@ TEST_F(QxBiBtnTest, LoadsFromAFormDescription) {
     EXPECT_EQ(b->PictureOFF()->Image(), off.Image()) << "no picture in the text: the default";
     EXPECT_TRUE(TextAt(b, "On", 43, TextTop(b, "On")));
     UnRegisterClass(TQxBiBtn::StaticClassInfo());
-}
-
-TEST_F(QxBiBtnTest, PublishedInDeclarationOrder) {
-    const TClassInfo& info = TQxBiBtn::StaticClassInfo();
-    std::vector<String> names;
-    for (const TPropInfo& p : info.Properties)
-        names.push_back(p.Name);
-    const std::vector<String> expected = {
-        "OnClick",   "OnEnter",    "OnExit", "OnKeyDown",   "OnKeyPress", "OnKeyUp", "Caption",
-        "CaptionOn", "CaptionOff", "LED",    "LEDInterval", "Enabled",    "Font",    "ShowHint",
-        "TabOrder",  "TabStop",    "Border", "PictureON",   "PictureOFF", "Value"};
-    EXPECT_EQ(names, expected);
-    for (const char* alwaysWritten :
-         {"Caption", "CaptionOn", "CaptionOff", "LED", "LEDInterval", "Border", "Value"})
-        EXPECT_FALSE(info.FindProperty(alwaysWritten)->HasDefault) << alwaysWritten;
-    EXPECT_EQ(info.FindProperty("TabOrder")->DefaultOrd, -1);
-    EXPECT_EQ(info.FindProperty("TabStop")->DefaultOrd, 0);
-    EXPECT_EQ(info.FindProperty("Enabled")->DefaultOrd, 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "backends/headless/HeadlessBackend.h"
 #include "gfx/StretchMap.h"
+#include "support/UiFixture.h"
 #include "ui/Application.h"
 #include "ui/ClassRegistry.h"
 #include "ui/ControlCanvas.h"
@@ -37,22 +38,12 @@ protected:
     }
 };
 
-class QxGaugeTest : public ::testing::Test {
+class QxGaugeTest : public UiTest {
 protected:
     void SetUp() override {
-        WindowSystem::Start(std::make_unique<HeadlessBackend>());
-        Application()->CreateForm(Form);
-        Form->SetBounds(100, 100, 300, 200);
-        Form->Show();
-        Pump();
+        UiTest::SetUp();
+        Form = NewFormAt(Bounds(100, 100, 300, 200));
     }
-    void TearDown() override {
-        TApplication::Shutdown();
-        TScreen::Shutdown();
-        WindowSystem::Shutdown();
-    }
-    static void Pump() { HeadlessBackend::Pump(); }
-    static WindowSystem& System() { return WindowSystem::Get(); }
 
     // A painted gauge of the demo's size on the form.
     TCountingGauge* NewGauge(int w = 164, int h = 20) {
@@ -63,19 +54,12 @@ protected:
         return g;
     }
 
-    TColor At(TControl* c, int x, int y) {
-        TControlCanvas::FreeDeviceContexts();
-        System().Compose();
-        const TPoint p = c->ClientToScreen({x, y});
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
-
     // Filled boxes on the screen: the middle of each box slot in the box colour.
     int BoxesShown(TQxGauge* g, TColor boxColor) {
         const int boxWidth = (g->Width() - 4) / g->Boxes();
         int n = 0;
         for (int k = 0; k < g->Boxes(); ++k)
-            if (At(g, 1 + k * boxWidth + boxWidth / 2, g->Height() / 2) == boxColor) ++n;
+            if (AtNow(g, 1 + k * boxWidth + boxWidth / 2, g->Height() / 2) == boxColor) ++n;
         return n;
     }
 
@@ -191,8 +175,8 @@ TEST_F(QxGaugeTest, ProgressRepaintsAtOnceOnlyWhenTheCountChanges) {
     EXPECT_EQ(g->Paints, base + 1) << "still one box";
     g->SetProgress(19);
     EXPECT_EQ(g->Paints, base + 1) << "the same value";
-    EXPECT_EQ(At(g, 8, 10), clNavy) << "first box";
-    EXPECT_EQ(At(g, 24, 10), clSilver) << "second box empty";
+    EXPECT_EQ(AtNow(g, 8, 10), clNavy) << "first box";
+    EXPECT_EQ(AtNow(g, 24, 10), clSilver) << "second box empty";
 }
 
 TEST_F(QxGaugeTest, FirstProgressChangeAlwaysPaints) {
@@ -275,12 +259,12 @@ TEST_F(QxGaugeTest, DemoGaugePictureIsScaledIntoTheFrame) {
     g->SetProgress(30);
     Pump();
     ASSERT_EQ(g->DrawnCount(), 3);
-    EXPECT_EQ(At(g, 0, 0), clGray) << "sunken frame, top left";
-    EXPECT_EQ(At(g, 0, 19), clGray) << "bottom-left corner in the top colour";
-    EXPECT_EQ(At(g, 163, 0), clWhite) << "top-right corner in the bottom colour";
-    EXPECT_EQ(At(g, 163, 19), clWhite);
-    EXPECT_EQ(At(g, 80, 0), clGray);
-    EXPECT_EQ(At(g, 80, 19), clWhite);
+    EXPECT_EQ(AtNow(g, 0, 0), clGray) << "sunken frame, top left";
+    EXPECT_EQ(AtNow(g, 0, 19), clGray) << "bottom-left corner in the top colour";
+    EXPECT_EQ(AtNow(g, 163, 0), clWhite) << "top-right corner in the bottom colour";
+    EXPECT_EQ(AtNow(g, 163, 19), clWhite);
+    EXPECT_EQ(AtNow(g, 80, 0), clGray);
+    EXPECT_EQ(AtNow(g, 80, 19), clWhite);
     // The 163 x 19 picture: box k covers columns 16k - 15 .. 16k - 1 and rows 1 .. 16. The
     // 162 x 18 area inside the frame folds the source pixels a shrink drops into their
     // neighbours by AND (the context's BLACKONWHITE), and navy AND silver is navy.
@@ -297,14 +281,14 @@ TEST_F(QxGaugeTest, DemoGaugePictureIsScaledIntoTheFrame) {
                      sx < StretchFoldStart(x + 1, 163, 162); ++sx)
                     navy = navy || inBox(int(sx), int(sy));
             const TColor want = navy ? clNavy : clSilver;
-            if (At(g, 1 + x, 1 + y) != want && ++mismatches <= 5)
+            if (AtNow(g, 1 + x, 1 + y) != want && ++mismatches <= 5)
                 ADD_FAILURE() << "pixel " << 1 + x << "," << 1 + y;
         }
     }
     EXPECT_EQ(mismatches, 0);
-    EXPECT_EQ(At(g, 8, 8), clNavy) << "inside box 1";
-    EXPECT_EQ(At(g, 1, 8), clSilver) << "left of box 1";
-    EXPECT_EQ(At(g, 56, 8), clSilver) << "box 4 empty";
+    EXPECT_EQ(AtNow(g, 8, 8), clNavy) << "inside box 1";
+    EXPECT_EQ(AtNow(g, 1, 8), clSilver) << "left of box 1";
+    EXPECT_EQ(AtNow(g, 56, 8), clSilver) << "box 4 empty";
 }
 
 TEST_F(QxGaugeTest, BoxColorAloneRepaintsAtTheNextPaint) {
@@ -325,7 +309,7 @@ TEST_F(QxGaugeTest, BoxColorAloneRepaintsAtTheNextPaint) {
         Pump(); // nothing but the paint message
         EXPECT_EQ(g->Paints, before + 1);
         EXPECT_EQ(BoxesShown(g, clRed), 5) << "the boxes in the new colour";
-        EXPECT_EQ(At(g, 100, 8), clSilver) << "the empty boxes as they were";
+        EXPECT_EQ(AtNow(g, 100, 8), clSilver) << "the empty boxes as they were";
         EXPECT_FALSE(Pending());
     }
 }
@@ -337,25 +321,10 @@ TEST_F(QxGaugeTest, DisabledBoxesAreGrayOnSilver) {
     g->SetEnabled(false);
     Pump();
     EXPECT_EQ(BoxesShown(g, clGray), 5);
-    EXPECT_EQ(At(g, 100, 8), clSilver) << "empty box";
+    EXPECT_EQ(AtNow(g, 100, 8), clSilver) << "empty box";
     g->SetEnabled(true);
     Pump();
     EXPECT_EQ(BoxesShown(g, clRed), 5) << "the box colour again";
-}
-
-TEST_F(QxGaugeTest, PublishedInDeclarationOrder) {
-    std::vector<std::string> names;
-    for (const TPropInfo& p : TQxGauge::StaticClassInfo().Properties)
-        names.push_back(p.Name);
-    const std::vector<std::string> expected = {
-        "Align",       "Boxes",          "BoxColor", "Enabled",  "MinValue", "MaxValue",
-        "ParentColor", "ParentShowHint", "Progress", "ShowHint", "Visible"};
-    EXPECT_EQ(names, expected);
-    const TClassInfo& info = TQxGauge::StaticClassInfo();
-    for (const char* always : {"Boxes", "BoxColor", "Progress"})
-        EXPECT_FALSE(info.FindProperty(always)->HasDefault) << always;
-    EXPECT_EQ(info.FindProperty("MaxValue")->DefaultOrd, 100);
-    EXPECT_EQ(info.FindProperty("MinValue")->DefaultOrd, 0);
 }
 
 TEST_F(QxGaugeTest, LoadsTheDemoGaugeFromADescription) {

@@ -1,6 +1,7 @@
 #include "components/QxGrabBar.h"
 
 #include "backends/headless/HeadlessBackend.h"
+#include "support/UiFixture.h"
 #include "ui/Application.h"
 #include "ui/ClassRegistry.h"
 #include "ui/ControlCanvas.h"
@@ -43,12 +44,11 @@ protected:
 };
 
 // The demo's arrangement: a 161 x 241 group box, a window above the bar and one below it.
-class QxGrabBarTest : public ::testing::Test {
+class QxGrabBarTest : public UiTest {
 protected:
     void SetUp() override {
-        WindowSystem::Start(std::make_unique<HeadlessBackend>());
-        Application()->CreateForm(Form);
-        Form->SetBounds(50, 50, 500, 320);
+        UiTest::SetUp();
+        Form = NewFormAt(Bounds(50, 50, 500, 320), false);
         Form->Show();
         Box = new TSpyGroupBox(Form);
         Box->SetBounds(280, 8, 161, 241);
@@ -57,13 +57,6 @@ protected:
         B = NewPanel(Bounds(2, 101, 157, 138), ColourB);
         Pump();
     }
-    void TearDown() override {
-        TApplication::Shutdown();
-        TScreen::Shutdown();
-        WindowSystem::Shutdown();
-    }
-    static void Pump() { HeadlessBackend::Pump(); }
-    static WindowSystem& System() { return WindowSystem::Get(); }
 
     TPanel* NewPanel(const TRect& r, TColor colour) {
         auto* p = new TPanel(Form);
@@ -91,12 +84,7 @@ protected:
     }
 
     // The screen as it is now, at a point of the group box's client area.
-    TColor BoxPixel(int x, int y) {
-        TControlCanvas::FreeDeviceContexts();
-        System().Compose();
-        const TPoint p = Box->ClientToScreen({x, y});
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
+    TColor BoxPixel(int x, int y) { return AtNow(Box, x, y); }
     TColor BarPixel(TQxGrabBar* bar, int x, int y) {
         return BoxPixel(bar->Left() + x, bar->Top() + y);
     }
@@ -483,23 +471,6 @@ TEST_F(QxGrabBarTest, WithoutParentAReleaseStillFiresOnMove) {
     EXPECT_TRUE(bar->DragRect().IsEmpty());
     bar->Perform(WM_LBUTTONUP, 0, 0);
     EXPECT_EQ(Moves, 1);
-}
-
-TEST_F(QxGrabBarTest, PublishedInDeclarationOrder) {
-    std::vector<std::string> names;
-    for (const TPropInfo& p : TQxGrabBar::StaticClassInfo().Properties)
-        names.push_back(p.Name);
-    const std::vector<std::string> expected = {
-        "BorderStyle", "Style",   "Thickness",   "WindowA",     "WindowB",        "OnMove",
-        "Color",       "Ctl3D",   "ParentColor", "ParentCtl3D", "ParentShowHint", "ShowHint",
-        "Visible",     "OnClick", "OnDblClick",  "OnMouseDown", "OnMouseMove",    "OnMouseUp"};
-    EXPECT_EQ(names, expected);
-    const TClassInfo& info = TQxGrabBar::StaticClassInfo();
-    EXPECT_EQ(info.FindProperty("BorderStyle")->DefaultOrd, bsSingle);
-    EXPECT_EQ(info.FindProperty("Style")->DefaultOrd, qxgbHorizontal);
-    EXPECT_FALSE(info.FindProperty("Thickness")->HasDefault);
-    EXPECT_EQ(info.FindProperty("Style")->Names,
-              (std::vector<String>{"qxgbHorizontal", "qxgbVertical"}));
 }
 
 } // namespace

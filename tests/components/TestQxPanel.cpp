@@ -3,6 +3,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Messages.h"
 #include "rtl/Strings.h"
+#include "support/UiFixture.h"
 #include "ui/Application.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Form.h"
@@ -19,6 +20,8 @@
 namespace qx {
 namespace {
 
+using test::UiTest;
+
 class TCountingQxPanel : public TQxPanel {
 public:
     using TQxPanel::TQxPanel;
@@ -31,23 +34,16 @@ protected:
     }
 };
 
-class QxPanelTest : public ::testing::Test {
+class QxPanelTest : public UiTest {
 protected:
     void SetUp() override {
-        auto backend = std::make_unique<HeadlessBackend>();
-        Backend = backend.get();
-        WindowSystem::Start(std::move(backend));
-        Backend->SetTimeOfDay(19, 52, 32);
-        Application()->CreateForm(Form);
-        Form->SetBounds(100, 100, 300, 200);
-        Form->Show();
-        HeadlessBackend::Pump();
+        UiTest::SetUp();
+        Backend().SetTimeOfDay(19, 52, 32);
+        Form = NewFormAt(Bounds(100, 100, 300, 200));
     }
     void TearDown() override {
         TQxPanel::ResourceQuery = GetFreeSystemResources;
-        TApplication::Shutdown();
-        TScreen::Shutdown();
-        WindowSystem::Shutdown();
+        UiTest::TearDown();
     }
     template <class P = TQxPanel> P* NewPanel() {
         auto* p = new P(Form);
@@ -65,7 +61,6 @@ protected:
         };
     }
 
-    HeadlessBackend* Backend = nullptr;
     TForm* Form = nullptr;
     std::vector<std::uint16_t> Figures;
     std::vector<int> Queries;
@@ -79,23 +74,23 @@ TEST_F(QxPanelTest, CreatedByCodeItIsEmptyForASecondThenShowsTheTime) {
     EXPECT_EQ(p->BevelOuter(), bvRaised);
     EXPECT_EQ(p->Color(), clBtnFace);
     EXPECT_EQ(p->Caption(), "");
-    Backend->RunFor(999);
+    Backend().RunFor(999);
     EXPECT_EQ(p->Caption(), "") << "before the first tick";
-    Backend->RunFor(1);
+    Backend().RunFor(1);
     EXPECT_EQ(p->Caption(), "19:52:33");
-    Backend->RunFor(60 * 1000);
+    Backend().RunFor(60 * 1000);
     EXPECT_EQ(p->Caption(), "19:53:33") << "a minute later";
 }
 
 TEST_F(QxPanelTest, StyleShowsOnlyAtTheNextTick) {
     TQxPanel* p = NewPanel();
-    Backend->RunFor(1000);
+    Backend().RunFor(1000);
     ASSERT_EQ(p->Caption(), "19:52:33");
     UseFigures({71, 81, 71});
     p->SetStyle(sResLong);
-    Backend->RunFor(999);
+    Backend().RunFor(999);
     EXPECT_EQ(p->Caption(), "19:52:33") << "the time stays until the tick";
-    Backend->RunFor(1);
+    Backend().RunFor(1);
     EXPECT_EQ(p->Caption(), "System:71% - GDI:81% - User:71%");
     p->SetCaption("S71 - G81 - U71");
     EXPECT_EQ(p->Caption(), "S71 - G81 - U71") << "an assigned caption shows until the tick";
@@ -119,7 +114,7 @@ TEST_F(QxPanelTest, ResourceTextsQueryingSystemThenGdiThenUser) {
     for (const Case& c : cases) {
         p->SetStyle(c.Style);
         UseFigures(c.Figures);
-        Backend->RunFor(1000);
+        Backend().RunFor(1000);
         EXPECT_EQ(p->Caption(), c.Expected);
         EXPECT_EQ(Queries,
                   (std::vector<int>{GFSR_SYSTEMRESOURCES, GFSR_GDIRESOURCES, GFSR_USERRESOURCES}))
@@ -139,7 +134,7 @@ TEST_F(QxPanelTest, RealFiguresComeFromTheWindowSystem) {
     };
     TQxPanel* p = NewPanel();
     p->SetStyle(sResShort);
-    Backend->RunFor(1000);
+    Backend().RunFor(1000);
     ASSERT_EQ(seen.size(), 3u);
     for (std::uint16_t v : seen)
         EXPECT_LE(v, 100) << "a percentage";
@@ -151,14 +146,14 @@ TEST_F(QxPanelTest, ASameTextDoesNotRepaint) {
     auto* p = NewPanel<TCountingQxPanel>();
     p->SetStyle(sResShort);
     UseFigures({71, 81, 71});
-    Backend->RunFor(1000);
+    Backend().RunFor(1000);
     ASSERT_EQ(p->Caption(), "S71 - G81 - U71");
     EXPECT_GE(p->Paints, 1) << "the new text was painted";
     p->Paints = 0;
-    Backend->RunFor(1000);
+    Backend().RunFor(1000);
     EXPECT_EQ(p->Paints, 0) << "nothing changed";
     UseFigures({71, 80, 71});
-    Backend->RunFor(1000);
+    Backend().RunFor(1000);
     EXPECT_EQ(p->Paints, 1) << "a changed figure";
 }
 
@@ -194,7 +189,7 @@ TEST_F(QxPanelTest, DeletedInItsOwnClickAloneOrWithItsForm) {
                 delete p;
         };
         const TPoint at = p->ClientToScreen({50, 20});
-        Backend->SetNow(Backend->NowMs() + 2000);
+        Backend().SetNow(Backend().NowMs() + 2000);
         WindowSystem::Get().InjectMouseMove(at);
         WindowSystem::Get().InjectMouseButton(MouseButton::Left, true, at);
         WindowSystem::Get().InjectMouseButton(MouseButton::Left, false, at);
@@ -206,7 +201,7 @@ TEST_F(QxPanelTest, DeletedInItsOwnClickAloneOrWithItsForm) {
             delete dialog;
         }
         EXPECT_EQ(Screen()->FormCount(), 1) << wholeForm;
-        Backend->RunFor(2000);
+        Backend().RunFor(2000);
     }
 }
 
@@ -217,7 +212,7 @@ TEST_F(QxPanelTest, ItsTimerGoesWithIt) {
     EXPECT_EQ(p->ComponentCount(), 1) << "the panel owns its timer";
     delete p;
     EXPECT_EQ(WindowSystem::Get().LiveTimers(), timers);
-    Backend->RunFor(3000); // no tick reaches the freed panel
+    Backend().RunFor(3000); // no tick reaches the freed panel
 }
 
 TEST_F(QxPanelTest, StyleIsPublishedAfterThePanelsPropertiesWithoutDefault) {
@@ -250,7 +245,7 @@ TEST_F(QxPanelTest, LoadedFromAFormDescriptionItShowsTheStoredCaptionUntilTheTic
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->Style(), sResShort);
     EXPECT_EQ(p->Caption(), "S70 - G80 - U70");
-    Backend->RunFor(1000);
+    Backend().RunFor(1000);
     EXPECT_EQ(p->Caption(), "S71 - G81 - U71");
 }
 

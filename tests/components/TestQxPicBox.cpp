@@ -7,6 +7,9 @@
 #include "rtl/FileSearch.h"
 #include "rtl/Strings.h"
 #include "rtl/UntypedFile.h"
+#include "support/ClassDefaults.h"
+#include "support/ScratchDrive.h"
+#include "support/UiFixture.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Button.h"
@@ -48,30 +51,17 @@ Surface Solid(int w, int h, TColor c) {
 
 // The window system on the headless backend with a visible form, and drive C on a fresh
 // temporary folder.
-class QxPicBoxTest : public ::testing::Test {
+class QxPicBoxTest : public UiTest {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/qx-picbox-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        Dir = templ;
-        OldDrive = DriveRoot('C');
-        SetDriveRoot("C", Dir.string());
+        Drive.Mount();
         OldFileMode = FileMode;
-        auto backend = std::make_unique<HeadlessBackend>();
-        FBackend = backend.get();
-        WindowSystem::Start(std::move(backend));
-        Application()->CreateForm(Form);
-        Form->SetBounds(100, 100, 300, 200);
-        Form->Show();
-        Pump();
+        UiTest::SetUp();
+        Form = NewFormAt(Bounds(100, 100, 300, 200));
     }
     void TearDown() override {
-        TApplication::Shutdown();
-        TScreen::Shutdown();
-        WindowSystem::Shutdown();
+        UiTest::TearDown();
         FileMode = OldFileMode;
-        SetDriveRoot("C", OldDrive);
-        fs::remove_all(Dir);
     }
 
     void WriteBmp(const fs::path& rel, const Surface& s) {
@@ -84,10 +74,6 @@ protected:
         out << std::string(n, fill);
     }
     Longint SizeOf(const fs::path& rel) { return Longint(fs::file_size(Dir / rel)); }
-    static std::vector<std::uint8_t> ReadFileBytes(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
 
     // A visible box of one column with the given items, painted.
     template <class Box = TQxPicBox>
@@ -101,12 +87,6 @@ protected:
         b->SetParent(Form);
         Pump();
         return b;
-    }
-    TColor At(TControl* c, int x, int y) {
-        Pump();
-        System().Compose();
-        const TPoint p = c->ClientToScreen({x, y});
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
     }
     // Repaints the whole box now.
     void Repaint(TQxPicBox* b) {
@@ -133,19 +113,8 @@ protected:
         return names;
     }
 
-    HeadlessBackend& Backend() { return *FBackend; }
-    WindowSystem& System() { return WindowSystem::Get(); }
-    static void Pump() { HeadlessBackend::Pump(); }
-    void Click(TPoint screen) {
-        System().InjectMouseMove(screen);
-        System().InjectMouseButton(MouseButton::Left, true, screen);
-        System().InjectMouseButton(MouseButton::Left, false, screen);
-        Pump();
-    }
-
-    HeadlessBackend* FBackend = nullptr;
-    fs::path Dir;
-    std::string OldDrive;
+    ScratchDrive Drive{"qx-picbox"};
+    const fs::path& Dir = Drive.Folder();
     Byte OldFileMode = 0;
     TForm* Form = nullptr;
 };
@@ -203,18 +172,14 @@ TEST_F(QxPicBoxTest, PublishedPropertiesInOrderWithTheirDefaults) {
 
 TEST_F(QxPicBoxTest, EveryStoredDefaultIsWhatAFreshBoxHas) {
     auto* b = new TQxPicBox(Form);
-    EXPECT_EQ(b->ClassInfo(), &TQxPicBox::StaticClassInfo());
-    int checked = 0;
-    for (const TPropInfo* p : TQxPicBox::StaticClassInfo().AllProperties()) {
-        if (!p->HasDefault || !p->Readable) continue;
-        ++checked;
-        if (p->Kind == TPropKind::String) {
-            EXPECT_EQ(p->GetString(*b), p->DefaultString) << p->Name;
-        } else if (p->GetOrd) {
-            EXPECT_EQ(p->GetOrd(*b), p->DefaultOrd) << p->Name;
-        }
-    }
-    EXPECT_GE(checked, 4) << "Columns, Color, ShowHint and PicPattern at least";
+    const TClassInfo& info = TQxPicBox::StaticClassInfo();
+    EXPECT_EQ(b->ClassInfo(), &info);
+    EXPECT_EQ(DefaultMismatches(*b, info, ""), std::vector<std::string>()) << "on its form";
+    const auto all = info.AllProperties();
+    EXPECT_GE(std::count_if(all.begin(), all.end(),
+                            [](const TPropInfo* p) { return p->HasDefault && p->Readable; }),
+              4)
+        << "Columns, Color, ShowHint and PicPattern at least";
 }
 
 TEST_F(QxPicBoxTest, LoadsFromAFormDescriptionAndThePatternReplacesTheStoredItems) {
@@ -560,7 +525,7 @@ TEST_F(QxPicBoxTest, ThumbnailIsTheWholePictureStretched) {
                 // What the cell held before the thumbnail, and the whole picture stretched on it
                 // (sizes of 10 or more: the box bounds smaller ones).
                 Surface want(c.W, c.H, ColorToPixel(ListColor));
-                Surface whole = DecodeBmp(ReadFileBytes(Dir / (c.Item + 3)));
+                Surface whole = DecodeBmp(ReadBytes(Dir / (c.Item + 3)));
                 DeviceContext dc(&want);
                 if (mode != 0) dc.SetStretchBltMode(mode);
                 dc.StretchBlt(0, 0, c.W, c.H, DeviceContext(&whole), 0, 0, whole.Width(),

@@ -4,6 +4,8 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
 #include "rtl/UntypedFile.h"
+#include "support/ScratchDrive.h"
+#include "support/UiFixture.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
@@ -27,6 +29,8 @@ namespace qx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ScratchDrive;
+using test::UiTest;
 
 constexpr std::uint64_t WalkMs = 260;
 constexpr int ViewW = 40;
@@ -53,36 +57,23 @@ protected:
     }
 };
 
-class QxWAVTest : public ::testing::Test {
+class QxWAVTest : public UiTest {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/qx-wav-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        Dir = templ;
         fs::copy_file(fs::path(QX_SOURCE_DIR) / "resources" / "drive" / "WALK.WAV",
                       Dir / "WALK.WAV");
-        OldDrive = DriveRoot('C');
-        SetDriveRoot("C", Dir.string());
+        Drive.Mount();
         OldFileMode = FileMode;
-        auto backend = std::make_unique<HeadlessBackend>();
-        Backend = backend.get();
-        WindowSystem::Start(std::move(backend));
-        Application()->CreateForm(Form);
-        Form->SetBounds(100, 100, 300, 200);
-        Form->Show();
-        HeadlessBackend::Pump();
+        UiTest::SetUp();
+        Form = NewFormAt(Bounds(100, 100, 300, 200));
         Wav = new TProbeWAV(Form);
         Wav->SetBounds(10, 10, ViewW, ViewH);
         Wav->SetParent(Form);
         HeadlessBackend::Pump();
     }
     void TearDown() override {
-        TApplication::Shutdown();
-        TScreen::Shutdown();
-        WindowSystem::Shutdown();
-        SetDriveRoot("C", OldDrive);
+        UiTest::TearDown();
         FileMode = OldFileMode;
-        fs::remove_all(Dir);
     }
     void WriteFile(const char* name, const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(Dir / name, std::ios::binary);
@@ -114,7 +105,7 @@ protected:
     }
     // Presses Enter whenever a box waits for input.
     void AnswerBoxes() {
-        Backend->OnIdle = [this]() {
+        Backend().OnIdle = [this]() {
             TForm* active = Screen()->ActiveForm();
             if (!active || active == Form) return false;
             WindowSystem::Get().InjectKey(VK_RETURN, true);
@@ -122,12 +113,11 @@ protected:
             return true;
         };
     }
-    const TRingLog<SoundEvent>& Sounds() { return Backend->Recorder().Records(); }
+    const TRingLog<SoundEvent>& Sounds() { return Backend().Recorder().Records(); }
 
-    fs::path Dir;
-    std::string OldDrive;
+    ScratchDrive Drive{"qx-wav"};
+    const fs::path& Dir = Drive.Folder();
     Byte OldFileMode = 0;
-    HeadlessBackend* Backend = nullptr;
     TForm* Form = nullptr;
     TProbeWAV* Wav = nullptr;
 };
@@ -171,14 +161,14 @@ TEST_F(QxWAVTest, PlayReadsBackFalseSyncWaitsAsyncDoesNot) {
     for (const Case& c :
          {Case{SYNC, "walk.WAV", WalkMs, SND_SYNC}, Case{ASYNC, "Walk.WAV", 0, SND_ASYNC}}) {
         SCOPED_TRACE(c.Name);
-        Backend->Recorder().ClearRecords();
+        Backend().Recorder().ClearRecords();
         sndPlaySound(nullptr, SND_SYNC);
-        const std::uint64_t t0 = Backend->NowMs();
+        const std::uint64_t t0 = Backend().NowMs();
         Wav->SetFlags(c.Flags);
         Wav->SetFileName(c.Name);
         Wav->SetPlay(true);
         EXPECT_FALSE(Wav->Play());
-        EXPECT_EQ(Backend->NowMs() - t0, c.Waited);
+        EXPECT_EQ(Backend().NowMs() - t0, c.Waited);
         ASSERT_EQ(Sounds().size(), 1u);
         EXPECT_EQ(Sounds()[0].Name, c.Name);
         EXPECT_EQ(Sounds()[0].Flags, c.Passed) << "no NODEFAULT";
@@ -203,9 +193,9 @@ TEST_F(QxWAVTest, MissingFilePlaysTheDefaultSystemSoundNameToo) {
 }
 
 TEST_F(QxWAVTest, BeepPlaysTheDefaultSoundAtOnce) {
-    Backend->SetNow(77);
+    Backend().SetNow(77);
     Wav->Beep();
-    EXPECT_EQ(Backend->NowMs(), 77u);
+    EXPECT_EQ(Backend().NowMs(), 77u);
     ASSERT_EQ(Sounds().size(), 1u);
     EXPECT_EQ(Sounds()[0].Name, "#");
     EXPECT_EQ(Sounds()[0].Flags, UINT(SND_ASYNC));
@@ -249,7 +239,7 @@ TEST_F(QxWAVTest, NamesOf80OrMoreCharactersAreRefusedNotCut) {
     for (std::size_t extra : {1u, 2u, 121u, 176u}) {
         const String name = fitting + String(extra, 'X');
         SCOPED_TRACE(name.size());
-        Backend->Recorder().ClearRecords();
+        Backend().Recorder().ClearRecords();
         Wav->SetFileName(name);
         EXPECT_EQ(Wav->FileName(), ShortStr(name)) << "stored as it is";
         for (const bool viaPlay : {true, false}) {
@@ -272,11 +262,11 @@ TEST_F(QxWAVTest, NamesOf80OrMoreCharactersAreRefusedNotCut) {
 TEST_F(QxWAVTest, WaitWAVWithNothingPlayingProcessesMessagesOnce) {
     Screen()->SetCursor(crCross);
     PostMessage(Form->Handle(), WM_NULL);
-    const std::uint64_t t0 = Backend->NowMs();
+    const std::uint64_t t0 = Backend().NowMs();
     Wav->WaitWAV();
     MSG msg;
     EXPECT_FALSE(PeekMessage(msg, PM_NOREMOVE)) << "the posted message was processed";
-    EXPECT_EQ(Backend->NowMs(), t0) << "no waiting";
+    EXPECT_EQ(Backend().NowMs(), t0) << "no waiting";
     EXPECT_EQ(Screen()->Cursor(), crDefault) << "not the cursor from before";
 }
 
@@ -287,12 +277,12 @@ TEST_F(QxWAVTest, WaitWAVWaitsForTheSoundRunningTimersMeanwhile) {
     std::vector<TCursor> cursors;
     timer->SetInterval(100);
     timer->SetOnTimer([&](TObject*) {
-        ticks.push_back(Backend->NowMs());
+        ticks.push_back(Backend().NowMs());
         cursors.push_back(Screen()->Cursor());
     });
     Wav->PlayWAV("WALK.WAV", SND_ASYNC);
     Wav->WaitWAV();
-    EXPECT_EQ(Backend->NowMs(), WalkMs) << "returns at the sound's end";
+    EXPECT_EQ(Backend().NowMs(), WalkMs) << "returns at the sound's end";
     EXPECT_EQ(ticks, (std::vector<std::uint64_t>{100, 200})) << "the loop ran the timer";
     EXPECT_EQ(cursors, (std::vector<TCursor>{crHourGlass, crHourGlass}));
     EXPECT_EQ(Screen()->Cursor(), crDefault);

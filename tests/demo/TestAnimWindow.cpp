@@ -13,7 +13,7 @@
 #include "ui/ScrollBar.h"
 #include "win/AudioSink.h"
 
-#include "ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -102,10 +102,7 @@ TEST_F(AnimWindowTest, WalkersFrameKeepsItsRedBorderOnEverySide) {
     TQxAnimate* walker = Anim->QxAnimate1;
     ASSERT_EQ(walker->Width(), 165);
     ASSERT_EQ(walker->Height(), 177);
-    auto at = [&](int x, int y) {
-        const TPoint p = walker->ClientToScreen({x, y});
-        return System().Screen().GetPixel(p.X, p.Y);
-    };
+    auto at = [&](int x, int y) { return PixelShown(walker, x, y); };
     const Pixel red = ColorToPixel(clRed);
     int misses = 0;
     for (int y = 0; y < 177; ++y)

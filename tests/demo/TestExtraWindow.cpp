@@ -13,7 +13,7 @@
 #include "ui/ScrollBar.h"
 #include "ui/SpeedButton.h"
 
-#include "ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "ui/GroupBox.h"
 #include "ui/HintWindow.h"
 
-#include "ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -12,7 +12,8 @@
 #include "ui/BitBtn.h"
 #include "ui/Strings.h"
 
-#include "ui/UiFixture.h"
+#include "support/ScratchDrive.h"
+#include "support/UiFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,6 @@ class PicboxWindowTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        char pattern[] = "/tmp/qxpicboxXXXXXX";
-        Root = mkdtemp(pattern);
         Picture(Root + "/DEVKIT/IMAGES/BUTTONS/ABORT.BMP");
         Picture(Root + "/DEVKIT/IMAGES/BUTTONS/ALARM.BMP");
         Picture(Root + "/DEVKIT/IMAGES/BUTTONS/CLOCK.BMP");
@@ -44,7 +43,7 @@ protected:
         Picture(Root + "/OTHER/TWO.BMP");
         fs::create_directories(Root + "/EMPTY");
         std::ofstream(Root + "/EMPTY/README.TXT") << "keine Bilder";
-        SetDriveRoot("C", Root);
+        Drive.Mount();
         RegisterDemoClasses();
         Application()->CreateForm(frmMain);
         frmMain->Show();
@@ -56,8 +55,6 @@ protected:
     void TearDown() override {
         Pics.reset();
         UiTest::TearDown();
-        SetDriveRoot("C", "");
-        fs::remove_all(Root);
     }
     static void Picture(const std::string& path) {
         fs::create_directories(fs::path(path).parent_path());
@@ -99,7 +96,8 @@ protected:
         Pump();
         Backend().OnIdle = nullptr;
     }
-    std::string Root;
+    ScratchDrive Drive{"qxpicbox"};
+    const std::string Root = Drive.Folder().string();
     std::unique_ptr<TfrmQxPicBox> Pics;
 };
 

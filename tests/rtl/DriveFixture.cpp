@@ -4,24 +4,12 @@
 #include "rtl/Exceptions.h"
 #include "rtl/UntypedFile.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 
 namespace qx::test {
 
-void DriveFixture::WriteHostFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-    ASSERT_TRUE(out.good()) << path;
-}
-
 void DriveFixture::SetUp() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qxrtl-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    FTemp = tmpl;
-    FRoot = FTemp + "/drive";
     namespace fs = std::filesystem;
     fs::create_directories(Host("DevKit/Images/Buttons"));
     fs::create_directories(Host(".hid"));
@@ -38,16 +26,13 @@ void DriveFixture::SetUp() {
     WriteHostFile(Host("Grüße.txt"), "gruss");
     ASSERT_EQ(::chmod(Host("ro.txt").c_str(), 0444), 0);
     ASSERT_EQ(::mkfifo(Host("PIPE").c_str(), 0666), 0);
-    SetDriveRoot("C", FRoot);
+    FDrive.Mount(FRoot);
     ChDir("C:\\");
     FileMode = fmOpenReadWrite;
 }
 
 void DriveFixture::TearDown() {
-    SetDriveRoot("C", "");
     FileMode = fmOpenReadWrite;
-    std::error_code ec;
-    std::filesystem::remove_all(FTemp, ec);
 }
 
 int CodeOf(const std::function<void()>& call) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchDrive.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,10 +27,13 @@ protected:
     void TearDown() override;
 
     std::string Host(const std::string& relative) const { return FRoot + "/" + relative; }
-    static void WriteHostFile(const std::string& path, const std::string& content);
+    static void WriteHostFile(const std::string& path, const std::string& content) {
+        test::WriteHostFile(path, content);
+    }
 
-    std::string FTemp; // the mkdtemp folder
-    std::string FRoot; // FTemp + "/drive"
+    ScratchDrive FDrive{"qxrtl"};
+    const std::string FTemp = FDrive.Folder().string(); // the scratch folder
+    const std::string FRoot = FTemp + "/drive";
 };
 
 // The DOS code of the EInOutError the call raised (its message must not be empty), 0 when it

@@ -14,7 +14,7 @@
 #include "ui/ClassRegistry.h"
 #include "ui/SpeedButton.h"
 
-#include "ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 #include <gtest/gtest.h>
 

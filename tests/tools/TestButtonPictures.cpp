@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "GeneratorFixture.h"
+#include "support/ScratchDrive.h"
 
 namespace qx::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "GeneratorFixture.h"
+#include "support/ScratchDrive.h"
 
 #include "tools/wavgen/Sounds.h"
 

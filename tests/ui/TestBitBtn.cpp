@@ -1,5 +1,5 @@
-#include "UiFixture.h"
 #include "rtl/Strings.h"
+#include "support/UiFixture.h"
 #include "ui/BitBtn.h"
 #include "ui/Canvas.h"
 #include "ui/ClassRegistry.h"
@@ -34,12 +34,6 @@ protected:
         };
         Pump();
         return b;
-    }
-    TColor At(TControl* c, int x, int y) {
-        Pump();
-        System().Compose();
-        const TPoint p = c->ClientToScreen({x, y});
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
     }
     TPoint Screen(TControl* c, int x, int y) { return c->ClientToScreen({x, y}); }
     void PressAlt(WPARAM letter) {

@@ -3,6 +3,7 @@
 #include "rtl/Drives.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Resources.h"
+#include "support/ScratchDrive.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
 #include "win/WindowSystem.h"
@@ -19,6 +20,8 @@ namespace qx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::ScratchDrive;
 
 TColor At(const TBitmap& b, int x, int y) {
     return PixelToColor(b.Image().GetPixel(x, y));
@@ -32,28 +35,17 @@ Surface Sample() {
     return s;
 }
 
-std::vector<std::uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Drive C: on a fresh temporary folder holding GOOD.BMP (the sample) and BROKEN.BMP.
 class BitmapFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qx-bitmap-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(tmpl));
-        FRoot = tmpl;
         SaveBmpFile(Sample(), FRoot + "/GOOD.BMP", 24);
         fs::copy_file(std::string(QX_TEST_DATA) + "/bmp/bad-pixels-short.bmp",
                       FRoot + "/BROKEN.BMP");
-        SetDriveRoot("C", FRoot);
+        Drive.Mount();
     }
-    void TearDown() override {
-        SetDriveRoot("C", "");
-        fs::remove_all(FRoot);
-    }
-    std::string FRoot;
+    ScratchDrive Drive{"qx-bitmap"};
+    const std::string FRoot = Drive.Folder().string();
 };
 
 TEST(TBitmap, EmptyIsZeroByZero) {
@@ -205,7 +197,7 @@ TEST(TBitmap, LoadFromBytesRejectsGarbageAndKeepsThePicture) {
         {},
         {1, 2, 3},
         {40, 0, 0, 0, 1}, // an info header cut short
-        ReadAll(std::string(QX_TEST_DATA) + "/bmp/bad-palette-beyond-file.bmp"),
+        ReadBytes(std::string(QX_TEST_DATA) + "/bmp/bad-palette-beyond-file.bmp"),
     };
     for (std::size_t i = 0; i < bad.size(); ++i) {
         EXPECT_THROW(b.LoadFromBytes(bad[i]), EInvalidGraphic) << "case " << i;

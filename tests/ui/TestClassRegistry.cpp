@@ -1,6 +1,7 @@
-#include "UiFixture.h"
 #include "gfx/Color.h"
 #include "rtl/Exceptions.h"
+#include "support/ClassDefaults.h"
+#include "support/UiFixture.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Cursors.h"
 #include "ui/CustomControl.h"
@@ -18,6 +19,8 @@
 
 namespace qx {
 namespace {
+
+using test::DefaultMismatches;
 
 enum TRegStyle { rsPlain, rsRaised, rsLowered };
 constexpr int DefaultWidth = 40;
@@ -174,50 +177,6 @@ const TClassInfo& TRegForm::StaticClassInfo() {
     return info;
 }
 
-// Every published default that a fresh instance does not have, as "Class.Prop" texts;
-// sub-objects (Font.Height) are walked through their own tables.
-void CollectMismatches(const TObject& obj, const TClassInfo& info, const std::string& prefix,
-                       int depth, std::vector<std::string>& out) {
-    constexpr int MaxSubObjectDepth = 4;
-    for (const TPropInfo* p : info.AllProperties()) {
-        if (!p->Readable) continue;
-        std::string name = prefix + p->Name;
-        if (p->Kind == TPropKind::Object && depth < MaxSubObjectDepth) {
-            TPersistent* sub = p->GetObject(obj);
-            if (sub && sub->ClassInfo())
-                CollectMismatches(*sub, *sub->ClassInfo(), name + ".", depth + 1, out);
-            continue;
-        }
-        if (!p->HasDefault) continue;
-        switch (p->Kind) {
-        case TPropKind::Float:
-            if (p->GetFloat(obj) != p->DefaultFloat) out.push_back(name);
-            break;
-        case TPropKind::String:
-            if (p->GetString(obj) != p->DefaultString) out.push_back(name);
-            break;
-        default:
-            if (p->GetOrd) {
-                if (p->GetOrd(obj) != p->DefaultOrd) out.push_back(name);
-            } else {
-                out.push_back(name + " (default of a kind without one)");
-            }
-        }
-    }
-}
-
-std::vector<std::string> DefaultMismatches(const TClassInfo& info) {
-    std::vector<std::string> out;
-    std::unique_ptr<TComponent> instance(info.Create(nullptr));
-    if (instance->ClassInfo() != &info) {
-        out.push_back(info.Name + ": ClassInfo() gives " +
-                      (instance->ClassInfo() ? instance->ClassInfo()->Name : String("nothing")));
-        return out;
-    }
-    CollectMismatches(*instance, info, info.Name + ".", 0, out);
-    return out;
-}
-
 // The framework's forms need the window system to be created.
 class ClassRegistryTest : public test::UiTest {
 protected:
@@ -228,18 +187,11 @@ protected:
     }
 };
 
-// The generic walk: every registered class with a factory, every published default.
-TEST_F(ClassRegistryTest, EveryRegisteredDefaultIsWhatAFreshInstanceHas) {
-    std::vector<String> walked;
-    for (const TClassInfo* info : RegisteredClasses()) {
-        if (!info->Create) continue;
-        walked.push_back(info->Name);
+// The walk over classes made here (the framework's and the pack's are walked with the pack's
+// registration).
+TEST_F(ClassRegistryTest, ClassesMadeHereHaveTheirStoredDefaults) {
+    for (const TClassInfo* info : {&TRegThing::StaticClassInfo(), &TRegButton::StaticClassInfo()})
         EXPECT_EQ(DefaultMismatches(*info), std::vector<std::string>()) << info->Name;
-    }
-    for (const char* name : {"TComponent", "TTimer", "TForm", "TPanel", "TGroupBox", "TButton",
-                             "TBitBtn", "TRegThing", "TRegButton"})
-        EXPECT_NE(std::find(walked.begin(), walked.end(), name), walked.end())
-            << name << " is walked";
 }
 
 // A control publishing common properties around its own, with a colour of its own.

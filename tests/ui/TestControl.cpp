@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "ui/Button.h"
 #include "ui/ControlCanvas.h"
 #include "ui/CustomControl.h"
@@ -84,13 +84,7 @@ protected:
         b->SetParent(Form);
         return b;
     }
-    TColor At(TPoint client) {
-        Pump();
-        TControlCanvas::FreeDeviceContexts();
-        System().Compose();
-        TPoint p = Form->ClientToScreen(client);
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
+    TColor At(TPoint client) { return test::At(Form, client.X, client.Y); }
     TForm* Form = nullptr;
 };
 

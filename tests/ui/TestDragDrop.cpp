@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
 #include "ui/RegisterClasses.h"

@@ -1,6 +1,7 @@
 // Symbolic links in the drive folder, through every way the program reaches a file: a link
 // that stays inside works, one that leads outside (or nowhere) is as if it were not there.
-#include "UiFixture.h"
+#include "support/ScratchDrive.h"
+#include "support/UiFixture.h"
 
 #include "gfx/Bmp.h"
 #include "rtl/Drives.h"
@@ -39,9 +40,6 @@ class DriveLinks : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        char tmpl[] = "/tmp/qx-links-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        Temp = tmpl;
         const fs::path drive = Temp / "drive", outside = Temp / "outside";
         fs::create_directories(drive / "SUB");
         fs::create_directories(outside);
@@ -58,15 +56,10 @@ protected:
         fs::create_directory_symlink("../outside", drive / "UP");
         fs::create_symlink(outside / "SECRET.WAV", drive / "LEAK.WAV");
         fs::create_symlink(outside / "SECRET.BMP", drive / "LEAK.BMP");
-        OldDrive = DriveRoot('C');
-        SetDriveRoot("C", drive.string());
+        Drive.Mount(drive);
         ChDir("C:\\");
     }
-    void TearDown() override {
-        UiTest::TearDown();
-        SetDriveRoot("C", OldDrive);
-        fs::remove_all(Temp);
-    }
+    void TearDown() override { UiTest::TearDown(); }
 
     std::vector<String> Found(const String& pattern) {
         std::vector<String> names;
@@ -78,8 +71,8 @@ protected:
         return names;
     }
 
-    fs::path Temp;
-    std::string OldDrive;
+    ScratchDrive Drive{"qx-links"};
+    const fs::path& Temp = Drive.Folder();
 };
 
 // The DOS code the call raised, 0 when it did not raise.

@@ -1,5 +1,5 @@
-#include "UiFixture.h"
 #include "rtl/Strings.h"
+#include "support/UiFixture.h"
 #include "ui/Button.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Edit.h"
@@ -44,12 +44,6 @@ protected:
         Key(vk);
         System().InjectKey(VK_SHIFT, false);
         Pump();
-    }
-    TColor At(TControl* c, int x, int y) {
-        Pump();
-        System().Compose();
-        const TPoint p = c->ClientToScreen({x, y});
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
     }
     TPoint ScreenOf(TControl* c, int x, int y) { return c->ClientToScreen({x, y}); }
 

@@ -1,6 +1,7 @@
-#include "UiFixture.h"
 #include "rtl/Drives.h"
 #include "rtl/Exceptions.h"
+#include "support/ScratchDrive.h"
+#include "support/UiFixture.h"
 #include "ui/FileCtrls.h"
 
 #include <filesystem>
@@ -21,9 +22,6 @@ class FileCtrlsTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        char tmpl[] = "/tmp/qx-filectrls-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        Root = tmpl;
         fs::create_directories(Root / "DevKit" / "IMAGES" / "BUTTONS");
         fs::create_directories(Root / "DevKit" / "DOCS");
         fs::create_directories(Root / "DevKit" / ".SVN");
@@ -32,15 +30,12 @@ protected:
         for (const char* name : {"A.TXT", "B.BMP", "C.DAT", ".HIDDEN"})
             Touch(Root / "FILES" / name);
         ::chmod((Root / "FILES" / "C.DAT").c_str(), 0444);
-        OldDrive = DriveRoot('C');
-        SetDriveRoot("C", Root.string());
+        Drive.Mount();
         Form = NewForm(300, 240);
     }
     void TearDown() override {
         UiTest::TearDown();
-        SetDriveRoot("C", OldDrive);
         fs::permissions(Root / "FILES" / "C.DAT", fs::perms::owner_all);
-        fs::remove_all(Root);
     }
     static void Touch(const fs::path& p) { std::ofstream(p) << "x"; }
     // The host's order of a folder's entries, kept as the predicate says.
@@ -51,12 +46,6 @@ protected:
         return names;
     }
     std::vector<String> ItemsOf(TCustomListBox* l) { return l->Items()->Lines(); }
-    TColor At(TControl* c, int x, int y) {
-        Pump();
-        System().Compose();
-        const TPoint p = c->ClientToScreen({x, y});
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
     template <class L> L* NewList() {
         auto* l = new L(Form);
         l->SetBounds(10, 10, 157, 120);
@@ -65,8 +54,8 @@ protected:
         return l;
     }
 
-    fs::path Root;
-    std::string OldDrive;
+    ScratchDrive Drive{"qx-filectrls"};
+    const fs::path& Root = Drive.Folder();
     TForm* Form = nullptr;
 };
 

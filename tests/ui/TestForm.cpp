@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "ui/Button.h"
 #include "ui/CustomControl.h"
 #include "ui/Timer.h"

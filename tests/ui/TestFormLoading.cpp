@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
 #include "ui/Bitmap.h"

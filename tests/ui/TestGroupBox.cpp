@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Font.h"
@@ -22,12 +22,7 @@ protected:
         TextHeight = Box->Canvas()->TextHeight("0");
         TextWidth = Box->Canvas()->TextWidth("Ab");
     }
-    TColor At(int x, int y) {
-        Pump();
-        System().Compose();
-        const TPoint p = Box->ClientToScreen({x, y});
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
+    TColor At(int x, int y) { return test::At(Box, x, y); }
     TForm* Form = nullptr;
     TGroupBox* Box = nullptr;
     int TextHeight = 0, TextWidth = 0;

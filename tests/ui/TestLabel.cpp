@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "ui/Canvas.h"
 #include "ui/CheckBox.h"
 #include "ui/Font.h"
@@ -21,10 +21,7 @@ protected:
         Lbl->Canvas()->SetFont(Lbl->Font());
         LineHeight = Lbl->Canvas()->TextHeight("W");
     }
-    TColor At(int x, int y) {
-        const TPoint p = Lbl->ClientToScreen({x, y});
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
+    TColor At(int x, int y) { return ColorShown(Lbl, x, y); }
     struct Ink {
         int Left = 1 << 20, Right = -1, Top = 1 << 20, Bottom = -1;
         int Count = 0;

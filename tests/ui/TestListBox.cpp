@@ -1,6 +1,6 @@
-#include "UiFixture.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
+#include "support/UiFixture.h"
 #include "ui/Brush.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -60,12 +60,6 @@ protected:
         l->OnDblClick = [this, l](TObject*) { DblClickIndex = l->ItemIndex(); };
         Pump();
         return l;
-    }
-    TColor At(TControl* c, int x, int y) {
-        Pump();
-        System().Compose();
-        const TPoint p = c->ClientToScreen({x, y});
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
     }
     // Screen point of a window-relative point of the control (its frame included).
     TPoint WindowPoint(TWinControl* c, int x, int y) {

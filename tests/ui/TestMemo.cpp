@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "ui/Canvas.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Font.h"
@@ -37,10 +37,6 @@ protected:
         Memo->Canvas()->SetFont(Memo->Font());
         LineHeight = Memo->Canvas()->TextHeight("W");
     }
-    TColor At(TControl* c, int x, int y) {
-        const TPoint p = c->ClientToScreen({x, y});
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
     // Pixels of `color` in the rows top..bottom of the memo's text area.
     int InkIn(int top, int bottom, TColor color = ColorToRGB(clWindowText)) {
         Pump();
@@ -49,7 +45,7 @@ protected:
         int n = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = area.Left; x < area.Right; ++x)
-                n += At(Memo, x, y) == color;
+                n += ColorShown(Memo, x, y) == color;
         return n;
     }
 
@@ -111,16 +107,17 @@ TEST_F(MemoTest, SunkenFrameOnTheWindowColour) {
     Pump();
     System().Compose();
     const int w = Memo->Width(), h = Memo->Height();
-    EXPECT_EQ(At(Memo, 0, 0), ColorToRGB(clBtnShadow)) << "outer line, top left";
-    EXPECT_EQ(At(Memo, 1, 1), ColorToRGB(clWindowFrame)) << "inner line, top left";
-    EXPECT_EQ(At(Memo, w - 1, h - 1), ColorToRGB(clBtnHighlight)) << "outer line, bottom right";
-    EXPECT_EQ(At(Memo, w - 2, h - 2), ColorToRGB(clBtnFace)) << "inner line, bottom right";
-    EXPECT_EQ(At(Memo, w / 2, h / 2), ColorToRGB(clWindow)) << "inside";
+    EXPECT_EQ(ColorShown(Memo, 0, 0), ColorToRGB(clBtnShadow)) << "outer line, top left";
+    EXPECT_EQ(ColorShown(Memo, 1, 1), ColorToRGB(clWindowFrame)) << "inner line, top left";
+    EXPECT_EQ(ColorShown(Memo, w - 1, h - 1), ColorToRGB(clBtnHighlight))
+        << "outer line, bottom right";
+    EXPECT_EQ(ColorShown(Memo, w - 2, h - 2), ColorToRGB(clBtnFace)) << "inner line, bottom right";
+    EXPECT_EQ(ColorShown(Memo, w / 2, h / 2), ColorToRGB(clWindow)) << "inside";
     Memo->SetCtl3D(false);
     Pump();
     System().Compose();
-    EXPECT_EQ(At(Memo, 0, 0), ColorToRGB(clWindowFrame)) << "flat: one black line";
-    EXPECT_EQ(At(Memo, 1, 1), ColorToRGB(clWindow));
+    EXPECT_EQ(ColorShown(Memo, 0, 0), ColorToRGB(clWindowFrame)) << "flat: one black line";
+    EXPECT_EQ(ColorShown(Memo, 1, 1), ColorToRGB(clWindow));
 }
 
 TEST_F(MemoTest, TextIsTheLinesWithLineBreaks) {

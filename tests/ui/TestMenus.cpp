@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "rtl/Strings.h"
 #include "ui/Edit.h"
 #include "ui/FormReader.h"

@@ -1,7 +1,8 @@
-#include "UiFixture.h"
 #include "rtl/Drives.h"
 #include "rtl/FileNames.h"
 #include "rtl/Strings.h"
+#include "support/ScratchDrive.h"
+#include "support/UiFixture.h"
 #include "ui/Button.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Dialogs.h"
@@ -33,9 +34,6 @@ class OpenDialogTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        char tmpl[] = "/tmp/qx-opendialog-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        Root = tmpl;
         Buttons = Root / "DEVKIT" / "IMAGES" / "BUTTONS";
         fs::create_directories(Buttons / "OTHER");
         fs::create_directories(Buttons / "PICS.BMP");
@@ -43,8 +41,7 @@ protected:
         for (const char* name : {"ABORT.BMP", "NOTES.TXT", "ALARM.BMP", "zeta.bmp", ".HIDDEN.BMP"})
             Touch(Buttons / name);
         Touch(Buttons / "OTHER" / "INNER.BMP");
-        OldDrive = DriveRoot('C');
-        SetDriveRoot("C", Root.string());
+        Drive.Mount();
         Main = NewForm(300, 200);
         Dialog = new TOpenDialog(Main);
         Dialog->SetDefaultExt("BMP");
@@ -55,8 +52,6 @@ protected:
     void TearDown() override {
         Backend().OnIdle = nullptr;
         UiTest::TearDown();
-        SetDriveRoot("C", OldDrive);
-        fs::remove_all(Root);
     }
     static void Touch(const fs::path& p) { std::ofstream(p) << "x"; }
 
@@ -135,8 +130,9 @@ protected:
         return names;
     }
 
-    fs::path Root, Buttons;
-    std::string OldDrive;
+    ScratchDrive Drive{"qx-opendialog"};
+    const fs::path& Root = Drive.Folder();
+    fs::path Buttons;
     TForm* Main = nullptr;
     TOpenDialog* Dialog = nullptr;
     TForm* Dlg = nullptr;

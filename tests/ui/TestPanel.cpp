@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "ui/Canvas.h"
 #include "ui/Font.h"
 #include "ui/Panel.h"
@@ -32,12 +32,6 @@ protected:
         Pump();
     }
     // The colour on the screen at a point of the control's client area.
-    TColor At(TControl* c, int x, int y) {
-        Pump();
-        System().Compose();
-        const TPoint p = c->ClientToScreen({x, y});
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
     // Columns of the panel's client area holding pixels of the font colour.
     std::vector<int> InkColumns(TControl* c) {
         std::vector<int> columns;

@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "ui/ClassRegistry.h"
 #include "ui/FormReader.h"
 #include "ui/RegisterClasses.h"

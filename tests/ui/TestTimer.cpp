@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "rtl/Messages.h"
 #include "ui/Timer.h"
 

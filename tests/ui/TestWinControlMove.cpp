@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "ui/Brush.h"
 #include "ui/Canvas.h"
 #include "ui/CustomControl.h"
@@ -20,15 +20,7 @@ protected:
     }
 };
 
-class WinControlMoveTest : public UiTest {
-protected:
-    TColor AtForm(TForm* f, int x, int y) {
-        Pump();
-        System().Compose();
-        const TPoint p = f->ClientToScreen({x, y});
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
-};
+using WinControlMoveTest = UiTest;
 
 TEST_F(WinControlMoveTest, TheUncoveredAreaShowsTheFormsColour) {
     struct Case {
@@ -42,17 +34,17 @@ TEST_F(WinControlMoveTest, TheUncoveredAreaShowsTheFormsColour) {
         auto* block = new TBlueBlock(f);
         block->SetBounds(10, 10, 30, 20);
         block->SetParent(f);
-        ASSERT_EQ(AtForm(f, 12, 12), clBlue) << "painted where it is";
-        ASSERT_EQ(AtForm(f, 5, 5), ColorToRGB(c.FormColor)) << "the form around it";
+        ASSERT_EQ(At(f, 12, 12), clBlue) << "painted where it is";
+        ASSERT_EQ(At(f, 5, 5), ColorToRGB(c.FormColor)) << "the form around it";
         block->SetBounds(c.To.X, c.To.Y, 30, 20);
         const TRect now = Bounds(c.To.X, c.To.Y, 30, 20);
         for (TPoint p : {TPoint{10, 10}, TPoint{11, 28}, TPoint{38, 10}, TPoint{39, 29}}) {
             if (now.Contains(p)) continue;
-            EXPECT_EQ(AtForm(f, p.X, p.Y), ColorToRGB(c.FormColor))
+            EXPECT_EQ(At(f, p.X, p.Y), ColorToRGB(c.FormColor))
                 << "uncovered at " << p.X << "," << p.Y;
         }
-        EXPECT_EQ(AtForm(f, c.To.X + 1, c.To.Y + 1), clBlue) << "painted at its new place";
-        EXPECT_EQ(AtForm(f, c.To.X + 29, c.To.Y + 19), clBlue);
+        EXPECT_EQ(At(f, c.To.X + 1, c.To.Y + 1), clBlue) << "painted at its new place";
+        EXPECT_EQ(At(f, c.To.X + 29, c.To.Y + 19), clBlue);
         delete f;
     }
 }

@@ -1,5 +1,5 @@
 // Only what a context drew reaches the screen when it is released.
-#include "WinFixture.h"
+#include "support/WinFixture.h"
 
 namespace qx::test {
 

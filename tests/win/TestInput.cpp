@@ -1,4 +1,4 @@
-#include "WinFixture.h"
+#include "support/WinFixture.h"
 
 namespace qx::test {
 

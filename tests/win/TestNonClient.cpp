@@ -1,4 +1,4 @@
-#include "WinFixture.h"
+#include "support/WinFixture.h"
 
 #include "win/NonClient.h"
 #include "win/Window.h"

@@ -1,6 +1,7 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlAudio.h"
 #include "rtl/Drives.h"
+#include "support/ScratchDrive.h"
 #include "tools/wavgen/Sounds.h"
 #include "win/Sound.h"
 #include "win/WinApi.h"
@@ -21,13 +22,10 @@ namespace qx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::ScratchDrive;
 
 constexpr std::uint32_t WalkMs = 260; // 2866 frames at 11025 Hz
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 fs::path SourceWalk() {
     return fs::path(QX_SOURCE_DIR) / "resources" / "drive" / "WALK.WAV";
@@ -37,22 +35,16 @@ fs::path SourceWalk() {
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/qx-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        Dir = templ;
         fs::copy_file(SourceWalk(), Dir / "WALK.WAV");
         for (const auto& e : fs::directory_iterator(fs::path(QX_TEST_DATA) / "sound"))
             fs::copy_file(e.path(), Dir / e.path().filename());
         fs::create_directory(Dir / "FOLDER.WAV");
-        OldDrive = DriveRoot('C');
-        SetDriveRoot("C", Dir.string());
+        Drive.Mount();
         StartSystem(std::make_unique<HeadlessBackend>());
     }
     void TearDown() override {
         SetSoundObserver(nullptr);
         if (WindowSystem::Running()) WindowSystem::Shutdown();
-        SetDriveRoot("C", OldDrive);
-        fs::remove_all(Dir);
     }
     void StartSystem(std::unique_ptr<HeadlessBackend> backend) {
         FBackend = backend.get();
@@ -63,8 +55,8 @@ protected:
     // The WaitWAV poll: true when nothing plays.
     static bool Quiet() { return sndPlaySound(nullptr, SND_SYNC | SND_NODEFAULT | SND_NOSTOP); }
 
-    fs::path Dir;
-    std::string OldDrive;
+    ScratchDrive Drive{"qx-sound"};
+    const fs::path& Dir = Drive.Folder();
 
 private:
     HeadlessBackend* FBackend = nullptr;

@@ -1,6 +1,6 @@
 // Moving and sizing windows: the frame's tracking outline, moves that keep a window's pixels,
 // and what comes into view being painted, and only that.
-#include "WinFixture.h"
+#include "support/WinFixture.h"
 #include "win/Window.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "WinFixture.h"
+#include "support/WinFixture.h"
 
 #include <algorithm>
 #include <random>

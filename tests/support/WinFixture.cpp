@@ -1,11 +1,9 @@
-#include "WinFixture.h"
+#include "support/WinFixture.h"
 
 namespace qx::test {
 
 void WinTest::SetUp() {
-    auto backend = std::make_unique<HeadlessBackend>();
-    FBackend = backend.get();
-    WindowSystem::Start(std::move(backend));
+    SystemTest::SetUp();
     auto proc = [this](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
         Log.push_back({h, msg, w, l});
         if (auto it = Handlers.find(msg); it != Handlers.end())
@@ -20,10 +18,6 @@ void WinTest::SetUp() {
     cls.ClassName = "TestDbl";
     cls.Style = CS_DBLCLKS;
     RegisterClass(cls);
-}
-
-void WinTest::TearDown() {
-    WindowSystem::Shutdown();
 }
 
 HWND WinTest::TopLevel(int x, int y, int w, int h, DWORD style, DWORD exStyle, HWND owner) {

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "backends/headless/HeadlessBackend.h"
-#include "win/WinApi.h"
-#include "win/WindowSystem.h"
-
-#include <gtest/gtest.h>
+#include "support/SystemFixture.h"
 
 #include <functional>
 #include <map>
@@ -14,13 +10,9 @@ namespace qx::test {
 
 // A running window system on the headless backend, and a window class whose procedure
 // records the messages it gets and lets a test handle any of them.
-class WinTest : public ::testing::Test {
+class WinTest : public SystemTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
-
-    HeadlessBackend& Backend() { return *FBackend; }
-    WindowSystem& System() { return WindowSystem::Get(); }
 
     // Messages a window got, in order.
     struct Received {
@@ -40,11 +32,7 @@ protected:
                const char* cls = "TestWnd");
     // Messages of one kind that `h` got since the log was last cleared.
     int Count(HWND h, UINT msg) const;
-    void Pump() { HeadlessBackend::Pump(); }
     Pixel ScreenPixel(int x, int y);
-
-private:
-    HeadlessBackend* FBackend = nullptr;
 };
 
 } // namespace qx::test
