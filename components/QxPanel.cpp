@@ -6,8 +6,6 @@
 
 namespace qx {
 
-std::function<std::uint16_t(int)> TQxPanel::ResourceQuery = GetFreeSystemResources;
-
 TQxPanel::TQxPanel(TComponent* owner) : TPanel(owner) {
     SetHeight(25);
     SetWidth(137);
@@ -34,9 +32,9 @@ void TQxPanel::Tick(TObject*) {
     case sResShort:
     case sResLong: {
         // Queried one after the other, system first, as the figures are meant to be read.
-        const String s = IntToStr(ResourceQuery(GFSR_SYSTEMRESOURCES));
-        const String g = IntToStr(ResourceQuery(GFSR_GDIRESOURCES));
-        const String u = IntToStr(ResourceQuery(GFSR_USERRESOURCES));
+        const String s = IntToStr(GetFreeSystemResources(GFSR_SYSTEMRESOURCES));
+        const String g = IntToStr(GetFreeSystemResources(GFSR_GDIRESOURCES));
+        const String u = IntToStr(GetFreeSystemResources(GFSR_USERRESOURCES));
         if (FStyle == sResShort)
             SetCaption("S" + s + " - " + "G" + g + " - " + "U" + u);
         else

@@ -3,7 +3,6 @@
 #include "ui/Panel.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace qx {
 
@@ -23,10 +22,6 @@ public:
     TStyle Style() const { return FStyle; }
     // Only stored: the new style shows at the next tick.
     void SetStyle(TStyle style) { FStyle = style; }
-
-    // Where the resource styles take their three percentages from; a test may put its own
-    // figures here.
-    static std::function<std::uint16_t(int)> ResourceQuery;
 
 private:
     void Tick(TObject* Sender);

@@ -95,6 +95,10 @@ public:
     virtual void SetIcon(const IconImage& icon) = 0;
     // Where sounds go; none: the sound service keeps their timing silently.
     virtual AudioSink* Audio() { return nullptr; }
+    // The free share (percent) of one resource (GFSR_SYSTEMRESOURCES, GFSR_GDIRESOURCES,
+    // GFSR_USERRESOURCES) where the machine has figures of its own; none: the window system's
+    // count of its objects against its budgets.
+    virtual std::optional<std::uint16_t> FreeResources(int /*which*/) { return std::nullopt; }
 };
 
 } // namespace qx

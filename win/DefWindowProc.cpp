@@ -5,6 +5,9 @@
 
 namespace qx {
 
+using Internal::StateOf;
+using Internal::SystemState;
+
 namespace {
 
 WindowSystem& WS() {
@@ -52,7 +55,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         Region clip = dc->ClipRegion();
         clip.Subtract(client);
         dc->SetClipRegion(clip);
-        NonClient::Paint(*w, *dc, Internal::TopLevelOf(h) == ws.FActive);
+        NonClient::Paint(*w, *dc, Internal::TopLevelOf(h) == StateOf(ws).FActive);
         ReleaseDC(h, dc);
         return 0;
     }
@@ -169,7 +172,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
     case WM_CLOSE: DestroyWindow(h); return 0;
     case WM_CANCELMODE:
-        if (ws.FCapture == h) ReleaseCapture();
+        if (StateOf(ws).FCapture == h) ReleaseCapture();
         return 0;
     case WM_GETDLGCODE: return 0;
     default: return 0;

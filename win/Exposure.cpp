@@ -17,7 +17,7 @@ Region TopShown(HWND t) {
     WindowSystem& ws = WS();
     Window& w = ws.Checked(t);
     Region rgn(Intersect(w.Bounds, ws.ScreenRect()));
-    for (HWND o : ws.FTopLevel) {
+    for (HWND o : StateOf(ws).FTopLevel) {
         if (o == t) break;
         if (const Window* ow = ws.Find(o); ow && CoversWindowsBelow(*ow)) rgn.Subtract(ow->Bounds);
     }
@@ -75,7 +75,8 @@ void InvalidateWindowPart(HWND h, const Region& part) {
 ExposureScope::ExposureScope(HWND h) {
     WindowSystem& ws = WS();
     Window& w = ws.Checked(h);
-    const std::vector<HWND>& list = w.Parent ? ws.Checked(w.Parent).Children : ws.FTopLevel;
+    const std::vector<HWND>& list =
+        w.Parent ? ws.Checked(w.Parent).Children : StateOf(ws).FTopLevel;
     FShown.reserve(list.size());
     for (HWND s : list)
         if (const Window* sw = ws.Find(s); sw && sw->Visible())

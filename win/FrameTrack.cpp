@@ -36,14 +36,14 @@ void InvalidateOutline(const TRect& r) {
 }
 
 void SetOutline(const TRect& r) {
-    auto& t = *WS().FTrack;
+    auto& t = *StateOf(WS()).FTrack;
     if (r == t.Outline) return;
     InvalidateOutline(t.Outline);
     t.Outline = r;
     InvalidateOutline(t.Outline);
 }
 
-TRect TrackedRect(const WindowSystem::FrameTrack& t, TPoint p) {
+TRect TrackedRect(const SystemState::FrameTrack& t, TPoint p) {
     int dx = p.X - t.Start.X, dy = p.Y - t.Start.Y;
     TRect r = t.StartRect;
     bool left = t.Hit == HTLEFT || t.Hit == HTTOPLEFT || t.Hit == HTBOTTOMLEFT;
@@ -64,26 +64,26 @@ void BeginFrameTrack(HWND h, LRESULT hit) {
     WindowSystem& ws = WS();
     Window& w = ws.Checked(h);
     if (w.Maximized || w.Parent) return; // a maximized window stays where it is
-    if (ws.FTrack) EndFrameTrack(false);
-    ws.FTrack = WindowSystem::FrameTrack{h, hit, ws.FCursorPos, w.Bounds, TRect{}};
+    if (StateOf(ws).FTrack) EndFrameTrack(false);
+    StateOf(ws).FTrack = SystemState::FrameTrack{h, hit, StateOf(ws).FCursorPos, w.Bounds, TRect{}};
     SetOutline(w.Bounds);
 }
 
 void TrackFrameTo(TPoint p) {
     WindowSystem& ws = WS();
-    if (!ws.FTrack) return;
-    if (!ws.Find(ws.FTrack->Hwnd)) {
+    if (!StateOf(ws).FTrack) return;
+    if (!ws.Find(StateOf(ws).FTrack->Hwnd)) {
         EndFrameTrack(false);
         return;
     }
-    SetOutline(TrackedRect(*ws.FTrack, p));
+    SetOutline(TrackedRect(*StateOf(ws).FTrack, p));
 }
 
 void EndFrameTrack(bool apply) {
     WindowSystem& ws = WS();
-    if (!ws.FTrack) return;
-    WindowSystem::FrameTrack t = *ws.FTrack;
-    ws.FTrack.reset();
+    if (!StateOf(ws).FTrack) return;
+    SystemState::FrameTrack t = *StateOf(ws).FTrack;
+    StateOf(ws).FTrack.reset();
     InvalidateOutline(t.Outline);
     Window* w = ws.Find(t.Hwnd);
     if (apply && w && t.Outline != w->Bounds)
@@ -93,7 +93,7 @@ void EndFrameTrack(bool apply) {
 
 bool FrameTrackKey(WPARAM vk, bool down) {
     WindowSystem& ws = WS();
-    if (!ws.FTrack) return false;
+    if (!StateOf(ws).FTrack) return false;
     if (down && vk == VK_ESCAPE) EndFrameTrack(false);
     if (down && vk == VK_RETURN) EndFrameTrack(true);
     return true; // the program sees no keys while a frame is tracked
@@ -101,7 +101,7 @@ bool FrameTrackKey(WPARAM vk, bool down) {
 
 Region TrackOutline() {
     Region outline;
-    if (const auto& t = WS().FTrack)
+    if (const auto& t = StateOf(WS()).FTrack)
         for (const TRect& side : OutlineSides(t->Outline))
             outline.Unite(side);
     return outline;
@@ -109,11 +109,11 @@ Region TrackOutline() {
 
 void PaintTrackOutline(Surface& target, TPoint origin, const Region& dirty) {
     WindowSystem& ws = WS();
-    if (!ws.FTrack) return;
+    if (!StateOf(ws).FTrack) return;
     const TRect shown = Bounds(origin.X, origin.Y, target.Width(), target.Height());
     // A grey of every other pixel, inverted: drawn twice it is gone, on any background. The
     // pattern follows screen coordinates, so that a piece drawn on its own lines up.
-    for (const TRect& side : OutlineSides(ws.FTrack->Outline)) {
+    for (const TRect& side : OutlineSides(StateOf(ws).FTrack->Outline)) {
         Region part = dirty;
         part.Intersect(Intersect(side, shown));
         for (const TRect& r : part.Rects())

@@ -11,6 +11,9 @@
 
 namespace qx {
 
+using Internal::StateOf;
+using Internal::SystemState;
+
 namespace Internal {
 
 namespace {
@@ -331,7 +334,7 @@ void Mouse(Tracker& t, const MSG& msg) {
             SetHot(t, l, RowAt(t.Levels[l], msg.Pt));
             if (t.Levels[l].Hot != NoItem && t.Levels.size() == l + 1) OpenCascade(t, l, false);
         } else if (barItem != NoItem && barItem != t.BarHot &&
-                   (!t.Levels.empty() || (WS().FButtons & (MK_LBUTTON | MK_RBUTTON)))) {
+                   (!t.Levels.empty() || (StateOf(WS()).FButtons & (MK_LBUTTON | MK_RBUTTON)))) {
             OpenBarItem(t, barItem, false);
         } else if (level < 0 && !t.Levels.empty()) {
             Level& last = t.Levels.back();

@@ -9,6 +9,9 @@
 
 namespace qx {
 
+using Internal::StateOf;
+using Internal::SystemState;
+
 namespace Internal {
 
 namespace {
@@ -86,7 +89,7 @@ bool PopupFits(HMENU menu, UINT flags, HMENU popup) {
 // Bars of windows showing this menu need drawing again.
 void MenuChanged() {
     if (!WindowSystem::Running()) return;
-    for (HWND h : WindowSystem::Get().FTopLevel)
+    for (HWND h : StateOf(WindowSystem::Get()).FTopLevel)
         if (Window* w = WindowSystem::Get().Find(h); w && w->Menu) InvalidateFrame(h);
 }
 
@@ -162,7 +165,7 @@ bool DestroyMenu(HMENU menu) {
         if (it.Flags & MF_POPUP) DestroyMenu(it.Popup);
     // A window whose bar it was keeps no stale handle.
     if (WindowSystem::Running())
-        for (HWND h : WindowSystem::Get().FTopLevel)
+        for (HWND h : StateOf(WindowSystem::Get()).FTopLevel)
             if (Window* w = WindowSystem::Get().Find(h); w && w->Menu == menu) SetMenu(h, {});
     return true;
 }

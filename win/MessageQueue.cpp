@@ -9,6 +9,9 @@
 
 namespace qx {
 
+using Internal::StateOf;
+using Internal::SystemState;
+
 namespace {
 
 WindowSystem& WS() {
@@ -17,8 +20,7 @@ WindowSystem& WS() {
 
 // Input already routed to a window, waiting to be read.
 std::deque<MSG>& InputMessages() {
-    static std::deque<MSG> q;
-    return q;
+    return StateOf(WS()).FRoutedInput;
 }
 
 bool AncestorsEnabled(HWND h) {
@@ -48,21 +50,21 @@ MSG MakeMsg(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     msg.WParam = wp;
     msg.LParam = lp;
     msg.Time = WS().Now();
-    msg.Pt = WS().FCursorPos;
+    msg.Pt = StateOf(WS()).FCursorPos;
     return msg;
 }
 
 WPARAM MouseKeyState() {
     WindowSystem& ws = WS();
-    WPARAM k = ws.FButtons;
-    if (ws.FKeysDown.count(VK_SHIFT)) k |= MK_SHIFT;
-    if (ws.FKeysDown.count(VK_CONTROL)) k |= MK_CONTROL;
+    WPARAM k = StateOf(ws).FButtons;
+    if (StateOf(ws).FKeysDown.count(VK_SHIFT)) k |= MK_SHIFT;
+    if (StateOf(ws).FKeysDown.count(VK_CONTROL)) k |= MK_CONTROL;
     return k;
 }
 
 TPoint ClampToClip(TPoint p) {
     WindowSystem& ws = WS();
-    TRect area = ws.FCursorClip ? *ws.FCursorClip : ws.ScreenRect();
+    TRect area = StateOf(ws).FCursorClip ? *StateOf(ws).FCursorClip : ws.ScreenRect();
     p.X = std::clamp(p.X, area.Left, std::max(area.Left, area.Right - 1));
     p.Y = std::clamp(p.Y, area.Top, std::max(area.Top, area.Bottom - 1));
     return p;
@@ -71,9 +73,9 @@ TPoint ClampToClip(TPoint p) {
 // Where the mouse is and what part of which window: the capture window takes everything.
 HWND MouseTarget(TPoint p, LRESULT& hit) {
     WindowSystem& ws = WS();
-    if (ws.FCapture && ws.Find(ws.FCapture)) {
+    if (StateOf(ws).FCapture && ws.Find(StateOf(ws).FCapture)) {
         hit = HTCLIENT;
-        return ws.FCapture;
+        return StateOf(ws).FCapture;
     }
     HWND h = WindowFromPoint(p);
     hit = h ? SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(p.X, p.Y)) : HTNOWHERE;
@@ -92,19 +94,19 @@ void QueueMouse(HWND h, LRESULT hit, UINT clientMsg, TPoint p) {
 
 void RouteMove(TPoint p) {
     WindowSystem& ws = WS();
-    ws.FCursorPos = p;
-    if (ws.FTrack) {
+    StateOf(ws).FCursorPos = p;
+    if (StateOf(ws).FTrack) {
         Internal::TrackFrameTo(p);
         return;
     }
     LRESULT hit = HTNOWHERE;
     HWND h = MouseTarget(p, hit);
-    ws.FMouseWnd = h;
+    StateOf(ws).FMouseWnd = h;
     if (!h) {
         SetCursor(CursorShape::Arrow);
         return;
     }
-    if (!ws.FCapture) {
+    if (!StateOf(ws).FCapture) {
         if (!AncestorsEnabled(h)) {
             SendMessage(h, WM_SETCURSOR, WPARAM(h.Value), MAKELPARAM(HTERROR, WM_MOUSEMOVE));
             return;
@@ -116,7 +118,7 @@ void RouteMove(TPoint p) {
 
 void RouteButton(MouseButton b, bool down, TPoint p) {
     WindowSystem& ws = WS();
-    ws.FCursorPos = p;
+    StateOf(ws).FCursorPos = p;
     unsigned bit = b == MouseButton::Left    ? MK_LBUTTON
                    : b == MouseButton::Right ? MK_RBUTTON
                                              : MK_MBUTTON;
@@ -124,10 +126,10 @@ void RouteButton(MouseButton b, bool down, TPoint p) {
                 : b == MouseButton::Right ? WM_RBUTTONDOWN
                                           : WM_MBUTTONDOWN;
     if (down)
-        ws.FButtons |= bit;
+        StateOf(ws).FButtons |= bit;
     else
-        ws.FButtons &= ~bit;
-    if (ws.FTrack) {
+        StateOf(ws).FButtons &= ~bit;
+    if (StateOf(ws).FTrack) {
         if (!down && b == MouseButton::Left) Internal::EndFrameTrack(true);
         return;
     }
@@ -139,11 +141,11 @@ void RouteButton(MouseButton b, bool down, TPoint p) {
         return;
     }
     HWND top = Internal::TopLevelOf(h);
-    if (!ws.FCapture) {
+    if (!StateOf(ws).FCapture) {
         if (!AncestorsEnabled(h)) {
             // A disabled window (the owner of a modal window) takes no input; its modal
             // window comes forward instead.
-            for (HWND t : ws.FTopLevel)
+            for (HWND t : StateOf(ws).FTopLevel)
                 if (Window* o = ws.Find(t); o && o->Owner == top && o->Visible() && o->Enabled()) {
                     SetActiveWindow(t);
                     break;
@@ -151,7 +153,7 @@ void RouteButton(MouseButton b, bool down, TPoint p) {
             SendMessage(h, WM_SETCURSOR, WPARAM(h.Value), MAKELPARAM(HTERROR, base));
             return;
         }
-        if (top != ws.FActive) {
+        if (top != StateOf(ws).FActive) {
             LRESULT ma =
                 SendMessage(h, WM_MOUSEACTIVATE, WPARAM(top.Value), MAKELPARAM(int(hit), base));
             if (ws.Find(top) && ma != MA_NOACTIVATE) SetActiveWindow(top);
@@ -167,16 +169,17 @@ void RouteButton(MouseButton b, bool down, TPoint p) {
     bool wantsDouble = hit != HTCLIENT || (w.Class->Style & CS_DBLCLKS);
     std::uint64_t now = ws.Now();
     int tol = GetSystemMetrics(SM_CXDOUBLECLK);
-    if (wantsDouble && ws.FLastClickWnd == h && ws.FLastClickMsg == base &&
-        now - ws.FLastClickTime <= GetDoubleClickTime() &&
-        std::abs(p.X - ws.FLastClickPos.X) <= tol && std::abs(p.Y - ws.FLastClickPos.Y) <= tol) {
+    if (wantsDouble && StateOf(ws).FLastClickWnd == h && StateOf(ws).FLastClickMsg == base &&
+        now - StateOf(ws).FLastClickTime <= GetDoubleClickTime() &&
+        std::abs(p.X - StateOf(ws).FLastClickPos.X) <= tol &&
+        std::abs(p.Y - StateOf(ws).FLastClickPos.Y) <= tol) {
         msg = base + 2;
-        ws.FLastClickWnd = NullWnd; // a third press starts over
+        StateOf(ws).FLastClickWnd = NullWnd; // a third press starts over
     } else {
-        ws.FLastClickWnd = h;
-        ws.FLastClickMsg = base;
-        ws.FLastClickTime = now;
-        ws.FLastClickPos = p;
+        StateOf(ws).FLastClickWnd = h;
+        StateOf(ws).FLastClickMsg = base;
+        StateOf(ws).FLastClickTime = now;
+        StateOf(ws).FLastClickPos = p;
     }
     QueueMouse(h, hit, msg, p);
 }
@@ -184,14 +187,15 @@ void RouteButton(MouseButton b, bool down, TPoint p) {
 void RouteKey(WPARAM vk, bool down) {
     WindowSystem& ws = WS();
     if (down)
-        ws.FKeysDown.insert(vk);
+        StateOf(ws).FKeysDown.insert(vk);
     else
-        ws.FKeysDown.erase(vk);
+        StateOf(ws).FKeysDown.erase(vk);
     if (Internal::FrameTrackKey(vk, down)) return;
-    HWND target = ws.FFocus && ws.Find(ws.FFocus) ? ws.FFocus : ws.FActive;
+    HWND target = StateOf(ws).FFocus && ws.Find(StateOf(ws).FFocus) ? StateOf(ws).FFocus
+                                                                    : StateOf(ws).FActive;
     if (!target || !ws.Find(target)) return;
-    bool alt = ws.FKeysDown.count(VK_MENU) || (!down && vk == VK_MENU);
-    bool sys = (alt && !ws.FKeysDown.count(VK_CONTROL)) || vk == VK_F10;
+    bool alt = StateOf(ws).FKeysDown.count(VK_MENU) || (!down && vk == VK_MENU);
+    bool sys = (alt && !StateOf(ws).FKeysDown.count(VK_CONTROL)) || vk == VK_F10;
     UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM lp = 1 | (alt ? KF_ALTDOWN_LPARAM : 0) | (down ? 0 : (LPARAM(3) << 30));
     InputMessages().push_back(MakeMsg(target, msg, vk, lp));
@@ -199,33 +203,34 @@ void RouteKey(WPARAM vk, bool down) {
 
 void RouteChar(unsigned char ch) {
     WindowSystem& ws = WS();
-    if (ws.FTrack) return;
-    HWND target = ws.FFocus && ws.Find(ws.FFocus) ? ws.FFocus : ws.FActive;
+    if (StateOf(ws).FTrack) return;
+    HWND target = StateOf(ws).FFocus && ws.Find(StateOf(ws).FFocus) ? StateOf(ws).FFocus
+                                                                    : StateOf(ws).FActive;
     if (!target || !ws.Find(target)) return;
-    bool alt = ws.FKeysDown.count(VK_MENU) != 0;
+    bool alt = StateOf(ws).FKeysDown.count(VK_MENU) != 0;
     InputMessages().push_back(
         MakeMsg(target, alt ? WM_SYSCHAR : WM_CHAR, ch, alt ? KF_ALTDOWN_LPARAM : 0));
 }
 
 void RouteInput() {
     WindowSystem& ws = WS();
-    while (InputMessages().empty() && !ws.FInput.empty()) {
-        WindowSystem::InputEvent e = ws.FInput.front();
-        ws.FInput.pop_front();
+    while (InputMessages().empty() && !StateOf(ws).FInput.empty()) {
+        SystemState::InputEvent e = StateOf(ws).FInput.front();
+        StateOf(ws).FInput.pop_front();
         switch (e.Type) {
-        case WindowSystem::InputEvent::Move: RouteMove(ClampToClip(e.Pt)); break;
-        case WindowSystem::InputEvent::Button: RouteButton(e.Btn, e.Down, ClampToClip(e.Pt)); break;
-        case WindowSystem::InputEvent::Key: RouteKey(e.Vk, e.Down); break;
-        case WindowSystem::InputEvent::Char: RouteChar(e.Ch); break;
+        case SystemState::InputEvent::Move: RouteMove(ClampToClip(e.Pt)); break;
+        case SystemState::InputEvent::Button: RouteButton(e.Btn, e.Down, ClampToClip(e.Pt)); break;
+        case SystemState::InputEvent::Key: RouteKey(e.Vk, e.Down); break;
+        case SystemState::InputEvent::Char: RouteChar(e.Ch); break;
         }
     }
 }
 
-WindowSystem::Timer* DueTimer() {
+SystemState::Timer* DueTimer() {
     WindowSystem& ws = WS();
     std::uint64_t now = ws.Now();
-    WindowSystem::Timer* best = nullptr;
-    for (auto& t : ws.FTimers)
+    SystemState::Timer* best = nullptr;
+    for (auto& t : StateOf(ws).FTimers)
         if (t.Due <= now && (!best || t.Due < best->Due)) best = &t;
     return best;
 }
@@ -235,12 +240,12 @@ WindowSystem::Timer* DueTimer() {
 // share a wake-up: a LED switched on at any moment then blinks with the clock's second instead
 // of waking the program apart from it. Only the shorter interval moves (of equal ones the one
 // set later), so that no two timers chase each other; every tick stays within the slack.
-void AlignPhase(WindowSystem::Timer& t, std::uint64_t slack) {
+void AlignPhase(SystemState::Timer& t, std::uint64_t slack) {
     WindowSystem& ws = WS();
     const std::uint64_t elapse = std::max<std::uint16_t>(t.Elapse, 1);
     if (slack * 2 >= elapse) return; // every tick shares already
     bool partner = false;
-    for (const auto& u : ws.FTimers) {
+    for (const auto& u : StateOf(ws).FTimers) {
         const std::uint64_t other = std::max<std::uint16_t>(u.Elapse, 1);
         if (&u == &t || other % elapse != 0 || (other == elapse && &u > &t)) continue;
         // From t's next tick to the next tick of u's phase at or after it.
@@ -264,22 +269,22 @@ LRESULT SendMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 bool PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     WindowSystem& ws = WS();
     if (h && !ws.Find(h)) return false;
-    ws.FPosted.push_back(MakeMsg(h, msg, wp, lp));
+    StateOf(ws).FPosted.push_back(MakeMsg(h, msg, wp, lp));
     return true;
 }
 
 void PostQuitMessage(int exitCode) {
-    WS().FQuitPosted = true;
-    WS().FQuitCode = exitCode;
+    StateOf(WS()).FQuitPosted = true;
+    StateOf(WS()).FQuitCode = exitCode;
 }
 
 bool PeekMessage(MSG& msg, UINT flags) {
     WindowSystem& ws = WS();
     bool remove = flags & PM_REMOVE;
     ws.GetBackend().PollInput();
-    if (!ws.FPosted.empty()) {
-        msg = ws.FPosted.front();
-        if (remove) ws.FPosted.pop_front();
+    if (!StateOf(ws).FPosted.empty()) {
+        msg = StateOf(ws).FPosted.front();
+        if (remove) StateOf(ws).FPosted.pop_front();
         return true;
     }
     RouteInput();
@@ -288,16 +293,16 @@ bool PeekMessage(MSG& msg, UINT flags) {
         if (remove) InputMessages().pop_front();
         return true;
     }
-    if (ws.FQuitPosted) {
-        msg = MakeMsg(NullWnd, WM_QUIT, WPARAM(ws.FQuitCode), 0);
-        if (remove) ws.FQuitPosted = false;
+    if (StateOf(ws).FQuitPosted) {
+        msg = MakeMsg(NullWnd, WM_QUIT, WPARAM(StateOf(ws).FQuitCode), 0);
+        if (remove) StateOf(ws).FQuitPosted = false;
         return true;
     }
     if (HWND h = Internal::NextPaintWindow()) {
         msg = MakeMsg(h, WM_PAINT, 0, 0);
         return true;
     }
-    if (WindowSystem::Timer* t = DueTimer()) {
+    if (SystemState::Timer* t = DueTimer()) {
         msg = MakeMsg(t->Hwnd, WM_TIMER, t->Id, t->Proc ? 1 : 0);
         if (remove) {
             // On time: keep the timer's phase, so timers with related intervals wake together.
@@ -317,8 +322,10 @@ bool PeekMessage(MSG& msg, UINT flags) {
 }
 
 bool WindowSystem::HasWork() {
-    if (!FPosted.empty() || !FInput.empty() || !InputMessages().empty() || FQuitPosted) return true;
-    for (auto& s : FSlots)
+    if (!FState->FPosted.empty() || !FState->FInput.empty() || !FState->FRoutedInput.empty() ||
+        FState->FQuitPosted)
+        return true;
+    for (auto& s : FState->FSlots)
         if (s && s->Visible() && (!s->Update.IsEmpty() || s->FramePending) &&
             IsWindowVisible(s->Self))
             return true;
@@ -334,7 +341,7 @@ void WaitMessage() {
     if (unsigned slack = ws.GetBackend().TimerSlackMs(); due && slack) {
         // Wake once for every timer due within the slack after the first.
         std::uint64_t last = *due;
-        for (const auto& t : ws.FTimers)
+        for (const auto& t : StateOf(ws).FTimers)
             if (t.Due > last && t.Due <= *due + slack) last = t.Due;
         due = last;
     }
@@ -350,7 +357,7 @@ bool GetMessage(MSG& msg) {
 LRESULT DispatchMessage(const MSG& msg) {
     WindowSystem& ws = WS();
     if (msg.Message == WM_TIMER && msg.LParam == 1) {
-        for (auto& t : ws.FTimers)
+        for (auto& t : StateOf(ws).FTimers)
             if (t.Hwnd == msg.Hwnd && t.Id == UINT(msg.WParam) && t.Proc) {
                 TIMERPROC proc = t.Proc;
                 proc(msg.Hwnd, WM_TIMER, t.Id, msg.Time);
@@ -382,7 +389,8 @@ void TranslateMessage(const MSG& msg) {
     if (msg.Message != WM_KEYDOWN && msg.Message != WM_SYSKEYDOWN) return;
     WindowSystem& ws = WS();
     WPARAM vk = msg.WParam;
-    bool shift = ws.FKeysDown.count(VK_SHIFT), ctrl = ws.FKeysDown.count(VK_CONTROL);
+    bool shift = StateOf(ws).FKeysDown.count(VK_SHIFT),
+         ctrl = StateOf(ws).FKeysDown.count(VK_CONTROL);
     int ch = -1;
     if (vk >= 'A' && vk <= 'Z')
         ch = ctrl ? int(vk - 'A') + FirstControlChar : shift ? int(vk) : int(vk) + LowerCaseOffset;
@@ -400,76 +408,76 @@ void TranslateMessage(const MSG& msg) {
         ch = CharSpace;
     if (ch < 0) return;
     UINT m = msg.Message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    ws.FPosted.push_front(MakeMsg(msg.Hwnd, m, WPARAM(ch), msg.LParam));
+    StateOf(ws).FPosted.push_front(MakeMsg(msg.Hwnd, m, WPARAM(ch), msg.LParam));
 }
 
 HWND SetCapture(HWND h) {
     WindowSystem& ws = WS();
-    HWND old = ws.FCapture;
-    ws.FCapture = h;
+    HWND old = StateOf(ws).FCapture;
+    StateOf(ws).FCapture = h;
     if (old && old != h) SendMessage(old, WM_CAPTURECHANGED, 0, LPARAM(h.Value));
     return old;
 }
 
 void ReleaseCapture() {
     WindowSystem& ws = WS();
-    HWND old = ws.FCapture;
+    HWND old = StateOf(ws).FCapture;
     if (!old) return;
-    ws.FCapture = NullWnd;
+    StateOf(ws).FCapture = NullWnd;
     SendMessage(old, WM_CAPTURECHANGED, 0, 0);
 }
 
 HWND GetCapture() {
     WindowSystem& ws = WS();
-    return ws.Find(ws.FCapture) ? ws.FCapture : NullWnd;
+    return ws.Find(StateOf(ws).FCapture) ? StateOf(ws).FCapture : NullWnd;
 }
 
 void ClipCursor(const TRect* r) {
     WindowSystem& ws = WS();
     if (r) {
         TRect c = Intersect(*r, ws.ScreenRect());
-        ws.FCursorClip = c.IsEmpty() ? TRect{r->Left, r->Top, r->Left + 1, r->Top + 1} : c;
-        ws.FCursorPos = ClampToClip(ws.FCursorPos);
+        StateOf(ws).FCursorClip = c.IsEmpty() ? TRect{r->Left, r->Top, r->Left + 1, r->Top + 1} : c;
+        StateOf(ws).FCursorPos = ClampToClip(StateOf(ws).FCursorPos);
     } else {
-        ws.FCursorClip.reset();
+        StateOf(ws).FCursorClip.reset();
     }
-    ws.GetBackend().SetCursorClip(ws.FCursorClip);
+    ws.GetBackend().SetCursorClip(StateOf(ws).FCursorClip);
 }
 
 std::optional<TRect> GetClipCursor() {
-    return WS().FCursorClip;
+    return StateOf(WS()).FCursorClip;
 }
 TPoint GetCursorPos() {
-    return WS().FCursorPos;
+    return StateOf(WS()).FCursorPos;
 }
 
 void SetCursorPos(int x, int y) {
     WindowSystem& ws = WS();
-    ws.FCursorPos = ClampToClip({x, y});
-    ws.GetBackend().WarpCursor(ws.FCursorPos);
+    StateOf(ws).FCursorPos = ClampToClip({x, y});
+    ws.GetBackend().WarpCursor(StateOf(ws).FCursorPos);
 }
 
 void SetCursor(CursorShape shape) {
     WindowSystem& ws = WS();
-    if (ws.FCursor == shape) return;
-    ws.FCursor = shape;
+    if (StateOf(ws).FCursor == shape) return;
+    StateOf(ws).FCursor = shape;
     ws.GetBackend().SetCursorShape(shape);
 }
 
 CursorShape GetCursor() {
-    return WS().FCursor;
+    return StateOf(WS()).FCursor;
 }
 
 bool GetKeyState(WPARAM vk) {
     WindowSystem& ws = WS();
-    if (vk == 1) return ws.FButtons & MK_LBUTTON;
-    if (vk == 2) return ws.FButtons & MK_RBUTTON;
-    return ws.FKeysDown.count(vk) != 0;
+    if (vk == 1) return StateOf(ws).FButtons & MK_LBUTTON;
+    if (vk == 2) return StateOf(ws).FButtons & MK_RBUTTON;
+    return StateOf(ws).FKeysDown.count(vk) != 0;
 }
 
 HWND WindowFromPoint(TPoint p) {
     WindowSystem& ws = WS();
-    for (HWND t : ws.FTopLevel) {
+    for (HWND t : StateOf(ws).FTopLevel) {
         Window& w = ws.Checked(t);
         if (!w.Visible()) continue;
         if (!w.Bounds.Contains(p)) continue;
@@ -490,7 +498,7 @@ HWND ChildWindowFromPoint(HWND parent, TPoint client) {
 
 HWND GetFocus() {
     WindowSystem& ws = WS();
-    return ws.Find(ws.FFocus) ? ws.FFocus : NullWnd;
+    return ws.Find(StateOf(ws).FFocus) ? StateOf(ws).FFocus : NullWnd;
 }
 
 HWND SetFocus(HWND h) {
@@ -501,18 +509,18 @@ HWND SetFocus(HWND h) {
         Window* w = ws.Find(h);
         if (!w || !AncestorsEnabled(h)) return old;
         HWND top = Internal::TopLevelOf(h);
-        if (top != ws.FActive) {
+        if (top != StateOf(ws).FActive) {
             SetActiveWindow(top);
             if (GetFocus() == h) return old;
             old = GetFocus();
         }
     }
     if (old) {
-        ws.FFocus = NullWnd;
+        StateOf(ws).FFocus = NullWnd;
         SendMessage(old, WM_KILLFOCUS, WPARAM(h.Value), 0);
     }
     if (h && ws.Find(h)) {
-        ws.FFocus = h;
+        StateOf(ws).FFocus = h;
         SendMessage(h, WM_SETFOCUS, WPARAM(old.Value), 0);
     }
     return old;
@@ -520,7 +528,7 @@ HWND SetFocus(HWND h) {
 
 HWND GetActiveWindow() {
     WindowSystem& ws = WS();
-    return ws.Find(ws.FActive) ? ws.FActive : NullWnd;
+    return ws.Find(StateOf(ws).FActive) ? StateOf(ws).FActive : NullWnd;
 }
 
 HWND SetActiveWindow(HWND h) {
@@ -537,11 +545,11 @@ HWND SetActiveWindow(HWND h) {
     if (h && !ws.Find(h)) return GetActiveWindow();
     old = GetActiveWindow();
     if (h == old) return old;
-    ws.FActive = h;
+    StateOf(ws).FActive = h;
     if (h) {
         // The window and the windows it owns come to the top, owned ones above it.
         std::vector<HWND> owned;
-        for (HWND t : ws.FTopLevel)
+        for (HWND t : StateOf(ws).FTopLevel)
             if (t != h && ws.Checked(t).Owner == h) owned.push_back(t);
         BringWindowToTop(h);
         for (auto it = owned.rbegin(); it != owned.rend(); ++it)
@@ -550,13 +558,13 @@ HWND SetActiveWindow(HWND h) {
     if (old && ws.Find(old)) {
         HWND focus = GetFocus();
         if (focus && (focus == old || IsChild(old, focus))) {
-            ws.FFocus = NullWnd;
+            StateOf(ws).FFocus = NullWnd;
             SendMessage(focus, WM_KILLFOCUS, 0, 0);
         }
         SendMessage(old, WM_NCACTIVATE, 0, 0);
         SendMessage(old, WM_ACTIVATE, WA_INACTIVE, LPARAM(h.Value));
     }
-    if (h && ws.Find(h) && ws.FActive == h) {
+    if (h && ws.Find(h) && StateOf(ws).FActive == h) {
         SendMessage(h, WM_NCACTIVATE, 1, 0);
         SendMessage(h, WM_ACTIVATE, WA_ACTIVE, LPARAM(old.Value));
     }
@@ -568,7 +576,7 @@ UINT SetTimer(HWND h, UINT id, std::uint16_t elapse, TIMERPROC proc) {
     if (h && !ws.Find(h)) return 0;
     std::uint64_t due = ws.Now() + std::max<std::uint16_t>(elapse, 1);
     if (h) {
-        for (auto& t : ws.FTimers)
+        for (auto& t : StateOf(ws).FTimers)
             if (t.Hwnd == h && t.Id == id) {
                 t.Elapse = elapse;
                 t.Proc = std::move(proc);
@@ -576,20 +584,20 @@ UINT SetTimer(HWND h, UINT id, std::uint16_t elapse, TIMERPROC proc) {
                 return id ? id : 1;
             }
     }
-    if (int(ws.FTimers.size()) >= ws.FTimerLimit) return 0;
+    if (int(StateOf(ws).FTimers.size()) >= StateOf(ws).FTimerLimit) return 0;
     if (!h) {
         // Callback timers get an id of their own.
         do
-            id = ws.FNextTimerId++;
-        while (id == 0 || std::any_of(ws.FTimers.begin(), ws.FTimers.end(),
+            id = StateOf(ws).FNextTimerId++;
+        while (id == 0 || std::any_of(StateOf(ws).FTimers.begin(), StateOf(ws).FTimers.end(),
                                       [&](auto& t) { return !t.Hwnd && t.Id == id; }));
     }
-    ws.FTimers.push_back({h, id, elapse, std::move(proc), due, false});
+    StateOf(ws).FTimers.push_back({h, id, elapse, std::move(proc), due, false});
     return id ? id : 1;
 }
 
 bool KillTimer(HWND h, UINT id) {
-    auto& timers = WS().FTimers;
+    auto& timers = StateOf(WS()).FTimers;
     auto it = std::find_if(timers.begin(), timers.end(),
                            [&](auto& t) { return t.Hwnd == h && t.Id == id; });
     if (it == timers.end()) return false;
@@ -601,33 +609,33 @@ namespace Internal {
 
 void ForgetWindow(HWND h) {
     WindowSystem& ws = WS();
-    auto& timers = ws.FTimers;
+    auto& timers = StateOf(ws).FTimers;
     timers.erase(std::remove_if(timers.begin(), timers.end(), [&](auto& t) { return t.Hwnd == h; }),
                  timers.end());
     auto drop = [&](std::deque<MSG>& q) {
         q.erase(std::remove_if(q.begin(), q.end(), [&](const MSG& m) { return m.Hwnd == h; }),
                 q.end());
     };
-    drop(ws.FPosted);
+    drop(StateOf(ws).FPosted);
     drop(InputMessages());
-    for (auto& [dc, owner] : ws.FDCs)
+    for (auto& [dc, owner] : StateOf(ws).FDCs)
         if (owner == h) {
             dc->Detach();
             owner = NullWnd;
         }
-    if (ws.FFocus == h) ws.FFocus = NullWnd;
-    if (ws.FCapture == h) ws.FCapture = NullWnd;
-    if (ws.FMouseWnd == h) ws.FMouseWnd = NullWnd;
-    if (ws.FLastClickWnd == h) ws.FLastClickWnd = NullWnd;
-    if (ws.FTrack && ws.FTrack->Hwnd == h) Internal::EndFrameTrack(false);
-    if (ws.FActive == h) {
-        ws.FActive = NullWnd;
+    if (StateOf(ws).FFocus == h) StateOf(ws).FFocus = NullWnd;
+    if (StateOf(ws).FCapture == h) StateOf(ws).FCapture = NullWnd;
+    if (StateOf(ws).FMouseWnd == h) StateOf(ws).FMouseWnd = NullWnd;
+    if (StateOf(ws).FLastClickWnd == h) StateOf(ws).FLastClickWnd = NullWnd;
+    if (StateOf(ws).FTrack && StateOf(ws).FTrack->Hwnd == h) Internal::EndFrameTrack(false);
+    if (StateOf(ws).FActive == h) {
+        StateOf(ws).FActive = NullWnd;
         Window& w = ws.Checked(h);
         HWND next = NullWnd;
         if (w.Owner && ws.Find(w.Owner) && ws.Checked(w.Owner).Visible() &&
             ws.Checked(w.Owner).Enabled())
             next = w.Owner;
-        for (HWND t : ws.FTopLevel)
+        for (HWND t : StateOf(ws).FTopLevel)
             if (!next && t != h && ws.Checked(t).Visible() && ws.Checked(t).Enabled() &&
                 !ws.Checked(t).Minimized)
                 next = t;

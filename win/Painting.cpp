@@ -7,6 +7,9 @@
 
 namespace qx {
 
+using Internal::StateOf;
+using Internal::SystemState;
+
 namespace {
 
 WindowSystem& WS() {
@@ -49,7 +52,7 @@ void Reindex(HWND child) {
 }
 
 void MayNeedPaint() {
-    ++WS().FPaintEpoch;
+    ++StateOf(WS()).FPaintEpoch;
 }
 
 // Calls visit(window) for the children of `parent` whose bounds overlap `r` (parent client
@@ -233,7 +236,7 @@ namespace {
 // there next time: painting the N children of a window then costs N steps, not N squared.
 class PaintWalk {
 public:
-    PaintWalk(WindowSystem& ws, WindowSystem::PaintCursor& cursor) : FWs(ws), FCur(cursor) {}
+    PaintWalk(WindowSystem& ws, SystemState::PaintCursor& cursor) : FWs(ws), FCur(cursor) {}
 
     void Restart() {
         FCur.Stack.clear();
@@ -248,8 +251,8 @@ public:
         for (;;) {
             HWND h;
             if (FCur.Stack.empty()) {
-                if (FCur.TopNext >= FWs.FTopLevel.size()) return NullWnd;
-                h = FWs.FTopLevel[FCur.TopNext++];
+                if (FCur.TopNext >= StateOf(FWs).FTopLevel.size()) return NullWnd;
+                h = StateOf(FWs).FTopLevel[FCur.TopNext++];
                 Window* w = FWs.Find(h);
                 if (!w || w->Minimized) continue;
             } else {
@@ -281,24 +284,24 @@ private:
     }
 
     WindowSystem& FWs;
-    WindowSystem::PaintCursor& FCur;
+    SystemState::PaintCursor& FCur;
 };
 
 } // namespace
 
 HWND NextPaintWindow() {
     WindowSystem& ws = WS();
-    WindowSystem::PaintCursor& cur = ws.FPaintCursor;
+    SystemState::PaintCursor& cur = StateOf(ws).FPaintCursor;
     PaintWalk walk(ws, cur);
     // A walk goes on where the last one stopped only while nothing may have been invalidated
     // since; a walk that goes on and finds nothing is made again from the start, so that a
     // change the count missed is found all the same.
-    bool resumed = cur.Valid && cur.Epoch == ws.FPaintEpoch;
+    bool resumed = cur.Valid && cur.Epoch == StateOf(ws).FPaintEpoch;
     if (!resumed) walk.Restart();
     for (;;) {
-        const std::uint64_t epoch = ws.FPaintEpoch;
+        const std::uint64_t epoch = StateOf(ws).FPaintEpoch;
         if (HWND found = walk.Next()) {
-            cur.Valid = ws.FPaintEpoch == epoch;
+            cur.Valid = StateOf(ws).FPaintEpoch == epoch;
             cur.Epoch = epoch;
             return found;
         }
@@ -374,7 +377,7 @@ HDC NewWindowDC(HWND h, const Region& clipInBacking, TPoint originInBacking) {
     WindowSystem& ws = WS();
     Window& top = ws.Checked(TopLevelOf(h));
     auto* dc = new DeviceContext(&top.Backing, originInBacking, clipInBacking);
-    ws.FDCs[dc] = h;
+    StateOf(ws).FDCs[dc] = h;
     return dc;
 }
 
@@ -438,27 +441,27 @@ HDC GetWindowDC(HWND h) {
 
 int ReleaseDC(HWND h, HDC dc) {
     WindowSystem& ws = WS();
-    auto it = ws.FDCs.find(dc);
-    if (it == ws.FDCs.end()) return 0;
+    auto it = StateOf(ws).FDCs.find(dc);
+    if (it == StateOf(ws).FDCs.end()) return 0;
     HWND owner = it->second;
     (void)h;
     ContextDrawn(owner, *dc);
-    ws.FDCs.erase(it);
+    StateOf(ws).FDCs.erase(it);
     delete dc;
     return 1;
 }
 
 HDC CreateCompatibleDC(Surface* target) {
     auto* dc = new DeviceContext(target);
-    WS().FDCs[dc] = NullWnd;
+    StateOf(WS()).FDCs[dc] = NullWnd;
     return dc;
 }
 
 void DeleteDC(HDC dc) {
     WindowSystem& ws = WS();
-    auto it = ws.FDCs.find(dc);
-    if (it == ws.FDCs.end()) return;
-    ws.FDCs.erase(it);
+    auto it = StateOf(ws).FDCs.find(dc);
+    if (it == StateOf(ws).FDCs.end()) return;
+    StateOf(ws).FDCs.erase(it);
     delete dc;
 }
 

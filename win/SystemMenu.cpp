@@ -49,21 +49,12 @@ bool IsSeparator(int i) {
     return Items[std::size_t(i)].Command == 0;
 }
 
-struct MenuState {
-    HWND Menu;
-    HWND Target;    // gets the command
-    HWND PrevFocus; // the keyboard goes back here
-    int Hot = NoItem;
-    std::array<bool, Items.size()> Enabled{};
-    // The press that opened the menu, so that a second one on the box makes a double click.
-    bool ByMouse = false;
-    std::uint64_t OpenedAt = 0;
-    TPoint OpenedPt;
-};
+using MenuState = SystemMenuState;
+static_assert(Items.size() == SystemMenuItems);
+static_assert(NoItem == NoSystemMenuItem);
 
 std::optional<MenuState>& State() {
-    static std::optional<MenuState> state;
-    return state;
+    return StateOf(WS()).FSystemMenu;
 }
 
 FontRef MenuFont() {
@@ -169,8 +160,9 @@ void CloseMenu() {
     state.reset(); // first, so that the capture change below finds the menu closed
     WindowSystem& ws = WS();
     // The focus went to the menu without telling anyone; it goes back the same way.
-    if (ws.FFocus == s.Menu || !ws.FFocus) ws.FFocus = ws.Find(s.PrevFocus) ? s.PrevFocus : NullWnd;
-    if (ws.FCapture == s.Menu) ReleaseCapture();
+    if (StateOf(ws).FFocus == s.Menu || !StateOf(ws).FFocus)
+        StateOf(ws).FFocus = ws.Find(s.PrevFocus) ? s.PrevFocus : NullWnd;
+    if (StateOf(ws).FCapture == s.Menu) ReleaseCapture();
     if (ws.Find(s.Menu)) DestroyWindow(s.Menu);
 }
 
@@ -339,9 +331,9 @@ void ShowSystemMenu(HWND h) {
     s.Target = h;
     for (std::size_t i = 0; i < Items.size(); ++i)
         s.Enabled[i] = Applies(*w, Items[i].Command);
-    s.ByMouse = (ws.FButtons & MK_LBUTTON) != 0;
+    s.ByMouse = (StateOf(ws).FButtons & MK_LBUTTON) != 0;
     s.OpenedAt = ws.Now();
-    s.OpenedPt = ws.FCursorPos;
+    s.OpenedPt = StateOf(ws).FCursorPos;
     if (!s.ByMouse) // from the keyboard: the first command that applies is ready for Enter
         for (int i = 0; i < ItemCount && s.Hot == NoItem; ++i)
             if (s.Enabled[std::size_t(i)]) s.Hot = i;
@@ -364,13 +356,13 @@ void ShowSystemMenu(HWND h) {
                                cx, cy, NullWnd, nullptr, TopLevelOf(h));
     if (!menu) return;
     s.Menu = menu;
-    s.PrevFocus = ws.FFocus;
+    s.PrevFocus = StateOf(ws).FFocus;
     State() = s;
     ShowWindow(menu, SW_SHOWNA);
     if (!State() || State()->Menu != menu) return;
     // The keyboard goes to the menu without focus messages: for the window, its focus stays
     // where it was while the menu is up.
-    ws.FFocus = menu;
+    StateOf(ws).FFocus = menu;
     SetCapture(menu);
 }
 

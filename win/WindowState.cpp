@@ -16,7 +16,7 @@ WindowSystem& WS() {
 HWND TitleWindow() {
     // The desktop window shows the oldest top-level window with a caption.
     WindowSystem& ws = WS();
-    for (auto it = ws.FTopLevel.rbegin(); it != ws.FTopLevel.rend(); ++it)
+    for (auto it = StateOf(ws).FTopLevel.rbegin(); it != StateOf(ws).FTopLevel.rend(); ++it)
         if ((ws.Checked(*it).Style & WS_CAPTION) == WS_CAPTION && !ws.Checked(*it).Owner)
             return *it;
     return NullWnd;
@@ -24,14 +24,14 @@ HWND TitleWindow() {
 
 void ActivateAnother(HWND h) {
     WindowSystem& ws = WS();
-    if (ws.FActive != h) return;
+    if (StateOf(ws).FActive != h) return;
     Window& w = ws.Checked(h);
     HWND next = NullWnd;
     if (w.Owner && ws.Find(w.Owner)) {
         Window& o = ws.Checked(w.Owner);
         if (o.Visible() && o.Enabled()) next = w.Owner;
     }
-    for (HWND t : ws.FTopLevel) {
+    for (HWND t : StateOf(ws).FTopLevel) {
         if (next) break;
         Window& o = ws.Checked(t);
         if (t != h && o.Visible() && o.Enabled() && !o.Minimized) next = t;
@@ -41,16 +41,17 @@ void ActivateAnother(HWND h) {
     else {
         SendMessage(h, WM_NCACTIVATE, 0, 0);
         SendMessage(h, WM_ACTIVATE, WA_INACTIVE, 0);
-        if (ws.FActive == h) ws.FActive = NullWnd;
+        if (StateOf(ws).FActive == h) StateOf(ws).FActive = NullWnd;
     }
 }
 
 void LoseInput(HWND h) {
     WindowSystem& ws = WS();
-    if (ws.FCapture && (ws.FCapture == h || IsChild(h, ws.FCapture))) ReleaseCapture();
-    if (ws.FFocus && (ws.FFocus == h || IsChild(h, ws.FFocus))) {
-        HWND f = ws.FFocus;
-        ws.FFocus = NullWnd;
+    if (StateOf(ws).FCapture && (StateOf(ws).FCapture == h || IsChild(h, StateOf(ws).FCapture)))
+        ReleaseCapture();
+    if (StateOf(ws).FFocus && (StateOf(ws).FFocus == h || IsChild(h, StateOf(ws).FFocus))) {
+        HWND f = StateOf(ws).FFocus;
+        StateOf(ws).FFocus = NullWnd;
         SendMessage(f, WM_KILLFOCUS, 0, 0);
     }
 }

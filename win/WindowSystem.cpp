@@ -11,36 +11,40 @@
 
 namespace qx {
 
+using Internal::StateOf;
+using Internal::SystemState;
+
 namespace {
-WindowSystem* Instance = nullptr;
+std::unique_ptr<WindowSystem> Instance;
 }
 
 WindowSystem::WindowSystem(std::unique_ptr<Backend> backend, const Options& options)
-    : FTimerLimit(options.TimerLimit), FBackend(std::move(backend)) {
-    FScreenSize = {options.ScreenWidth, options.ScreenHeight};
+    : FBackend(std::move(backend)), FState(std::make_unique<Internal::SystemState>()) {
+    FState->FTimerLimit = options.TimerLimit;
+    FState->FScreenSize = {options.ScreenWidth, options.ScreenHeight};
     if (!FBackend->TakesPieces())
-        FScreen.Resize(options.ScreenWidth, options.ScreenHeight, ColorToPixel(clBackground));
-    FSlots.emplace_back(); // slot 0: the null handle
-    FGenerations.push_back(0);
-    FCursorPos = {options.ScreenWidth / 2, options.ScreenHeight / 2};
-    FScreenDirty.Set(ScreenRect());
+        FState->FScreen.Resize(options.ScreenWidth, options.ScreenHeight,
+                               ColorToPixel(clBackground));
+    FState->FSlots.emplace_back(); // slot 0: the null handle
+    FState->FGenerations.push_back(0);
+    FState->FCursorPos = {options.ScreenWidth / 2, options.ScreenHeight / 2};
+    FState->FScreenDirty.Set(ScreenRect());
 }
 
 WindowSystem::~WindowSystem() = default;
 
 WindowSystem& WindowSystem::Start(std::unique_ptr<Backend> backend, const Options& options) {
     if (Instance) throw EInvalidOperation("window system already running");
-    Instance = new WindowSystem(std::move(backend), options);
+    Instance.reset(new WindowSystem(std::move(backend), options));
     return *Instance;
 }
 
 void WindowSystem::Shutdown() {
     if (!Instance) return;
     // Destroy top-level windows (each takes its children and owned windows with it).
-    while (!Instance->FTopLevel.empty())
-        DestroyWindow(Instance->FTopLevel.back());
-    delete Instance;
-    Instance = nullptr;
+    while (!Instance->FState->FTopLevel.empty())
+        DestroyWindow(Instance->FState->FTopLevel.back());
+    Instance.reset();
 }
 
 bool WindowSystem::Running() {
@@ -52,11 +56,55 @@ WindowSystem& WindowSystem::Get() {
     return *Instance;
 }
 
+const Surface& WindowSystem::Screen() const {
+    return FState->FScreen;
+}
+
+TRect WindowSystem::ScreenRect() const {
+    return {0, 0, FState->FScreenSize.cx, FState->FScreenSize.cy};
+}
+
+const Region& WindowSystem::ScreenDirty() const {
+    return FState->FScreenDirty;
+}
+
+std::uint64_t WindowSystem::ScreenDirtySince() const {
+    return FState->FScreenDirtySince;
+}
+
+bool WindowSystem::HasPendingInput() const {
+    return !FState->FInput.empty();
+}
+
+void WindowSystem::SetTimerLimit(int limit) {
+    FState->FTimerLimit = limit;
+}
+
+int WindowSystem::TimerLimit() const {
+    return FState->FTimerLimit;
+}
+
+int WindowSystem::LiveTimers() const {
+    return int(FState->FTimers.size());
+}
+
+int WindowSystem::LiveWindows() const {
+    return FState->FLiveWindows;
+}
+
+int WindowSystem::LiveHooks() const {
+    return FState->FHooks;
+}
+
+int WindowSystem::LiveGdiObjects() const {
+    return FState->FGdiObjects;
+}
+
 Window* WindowSystem::Find(HWND h) const {
     std::uint32_t index = h.Value & 0xFFFFF, gen = h.Value >> 20;
-    if (index == 0 || index >= FSlots.size() || !FSlots[index]) return nullptr;
-    if ((FGenerations[index] & 0xFFF) != gen) return nullptr;
-    return FSlots[index].get();
+    if (index == 0 || index >= FState->FSlots.size() || !FState->FSlots[index]) return nullptr;
+    if ((FState->FGenerations[index] & 0xFFF) != gen) return nullptr;
+    return FState->FSlots[index].get();
 }
 
 Window& WindowSystem::Checked(HWND h) const {
@@ -67,42 +115,42 @@ Window& WindowSystem::Checked(HWND h) const {
 
 HWND WindowSystem::NewWindow(std::unique_ptr<Window> w) {
     std::uint32_t index = 0;
-    if (!FFreeSlots.empty()) {
-        std::pop_heap(FFreeSlots.begin(), FFreeSlots.end(), std::greater<>());
-        index = FFreeSlots.back();
-        FFreeSlots.pop_back();
+    if (!FState->FFreeSlots.empty()) {
+        std::pop_heap(FState->FFreeSlots.begin(), FState->FFreeSlots.end(), std::greater<>());
+        index = FState->FFreeSlots.back();
+        FState->FFreeSlots.pop_back();
     } else {
-        if (FSlots.size() >= 0xFFFFF) throw EOutOfResources("too many windows");
-        index = std::uint32_t(FSlots.size());
-        FSlots.emplace_back();
-        FGenerations.push_back(0);
+        if (FState->FSlots.size() >= 0xFFFFF) throw EOutOfResources("too many windows");
+        index = std::uint32_t(FState->FSlots.size());
+        FState->FSlots.emplace_back();
+        FState->FGenerations.push_back(0);
     }
     // Generation 0 is never handed out, so that no handle's value is a small integer.
-    std::uint32_t gen = (FGenerations[index] & 0xFFF);
-    if (gen == 0) gen = FGenerations[index] = 1;
+    std::uint32_t gen = (FState->FGenerations[index] & 0xFFF);
+    if (gen == 0) gen = FState->FGenerations[index] = 1;
     HWND h{index | (gen << 20)};
     w->Self = h;
-    FSlots[index] = std::move(w);
-    ++FLiveWindows;
+    FState->FSlots[index] = std::move(w);
+    ++FState->FLiveWindows;
     return h;
 }
 
 void WindowSystem::FreeWindow(HWND h) {
     std::uint32_t index = h.Value & 0xFFFFF;
-    if (index == 0 || index >= FSlots.size() || !FSlots[index]) return;
-    FSlots[index].reset();
-    --FLiveWindows;
-    FFreeSlots.push_back(index);
-    std::push_heap(FFreeSlots.begin(), FFreeSlots.end(), std::greater<>());
-    FGenerations[index] = (FGenerations[index] + 1) & 0xFFF;
-    if (FGenerations[index] == 0) FGenerations[index] = 1;
+    if (index == 0 || index >= FState->FSlots.size() || !FState->FSlots[index]) return;
+    FState->FSlots[index].reset();
+    --FState->FLiveWindows;
+    FState->FFreeSlots.push_back(index);
+    std::push_heap(FState->FFreeSlots.begin(), FState->FFreeSlots.end(), std::greater<>());
+    FState->FGenerations[index] = (FState->FGenerations[index] + 1) & 0xFFF;
+    if (FState->FGenerations[index] == 0) FState->FGenerations[index] = 1;
 }
 
 void WindowSystem::InvalidateScreen(const TRect& r) {
     const TRect part = Intersect(r, ScreenRect());
     if (part.IsEmpty()) return;
-    if (FScreenDirty.IsEmpty()) FScreenDirtySince = Now();
-    FScreenDirty.Unite(part);
+    if (FState->FScreenDirty.IsEmpty()) FState->FScreenDirtySince = Now();
+    FState->FScreenDirty.Unite(part);
 }
 
 namespace {
@@ -119,44 +167,44 @@ TRect IconCell(int index, int screenHeight) {
 } // namespace
 
 void WindowSystem::Compose() {
-    if (FScreenDirty.IsEmpty()) return;
+    if (FState->FScreenDirty.IsEmpty()) return;
     if (FBackend->TakesPieces()) return ComposePieces();
-    DeviceContext screen(&FScreen);
-    Region dirty = FScreenDirty;
+    DeviceContext screen(&FState->FScreen);
+    Region dirty = FState->FScreenDirty;
     screen.SetClipRegion(dirty);
     TRect box = dirty.BoundingBox();
     screen.FillRect(box, clBackground);
 
     // Minimized windows sit as icons along the bottom of the desktop, oldest first.
     int cell = 0;
-    for (auto it = FTopLevel.rbegin(); it != FTopLevel.rend(); ++it) {
+    for (auto it = FState->FTopLevel.rbegin(); it != FState->FTopLevel.rend(); ++it) {
         Window& w = Checked(*it);
         if (!w.Visible() || !w.Minimized) continue;
-        TRect r = IconCell(cell, FScreen.Height());
+        TRect r = IconCell(cell, FState->FScreen.Height());
         w.Bounds = Bounds(r.Left + IconInCell.X, r.Top + IconInCell.Y, NonClient::IconSize,
                           NonClient::IconSize);
-        NonClient::PaintIconic(w, screen, r, *it == FActive);
+        NonClient::PaintIconic(w, screen, r, *it == FState->FActive);
         ++cell;
     }
-    for (auto it = FTopLevel.rbegin(); it != FTopLevel.rend(); ++it) {
+    for (auto it = FState->FTopLevel.rbegin(); it != FState->FTopLevel.rend(); ++it) {
         Window& w = Checked(*it);
         if (!w.Visible() || w.Minimized || w.Backing.IsEmpty()) continue;
         DeviceContext src(&w.Backing);
         screen.BitBlt(w.Bounds.Left, w.Bounds.Top, w.Width(), w.Height(), src, 0, 0, SRCCOPY);
     }
-    Internal::PaintTrackOutline(FScreen, {0, 0}, dirty);
-    FScreenDirty.Clear();
-    FBackend->Present(FScreen, dirty);
+    Internal::PaintTrackOutline(FState->FScreen, {0, 0}, dirty);
+    FState->FScreenDirty.Clear();
+    FBackend->Present(FState->FScreen, dirty);
 }
 
 // The same picture as Compose, without a screen in memory: each changed part is taken from the
 // topmost window's backing store that covers it, and what no window covers is the desktop's
 // colour, or an icon cell drawn into a small surface of its own.
 void WindowSystem::ComposePieces() {
-    Region rest = FScreenDirty;
-    FScreenDirty.Clear();
+    Region rest = FState->FScreenDirty;
+    FState->FScreenDirty.Clear();
     std::vector<ScreenPiece> pieces;
-    for (HWND h : FTopLevel) {
+    for (HWND h : FState->FTopLevel) {
         if (rest.IsEmpty()) break;
         Window& w = Checked(h);
         if (!w.Visible() || w.Minimized || w.Backing.IsEmpty()) continue;
@@ -171,10 +219,10 @@ void WindowSystem::ComposePieces() {
     const Pixel desktop = ColorToPixel(clBackground);
     std::deque<Surface> cells; // kept until presented; a deque keeps the pieces' pointers
     int cell = 0;
-    for (auto it = FTopLevel.rbegin(); it != FTopLevel.rend(); ++it) {
+    for (auto it = FState->FTopLevel.rbegin(); it != FState->FTopLevel.rend(); ++it) {
         Window& w = Checked(*it);
         if (!w.Visible() || !w.Minimized) continue;
-        const TRect r = IconCell(cell++, FScreenSize.cy);
+        const TRect r = IconCell(cell++, FState->FScreenSize.cy);
         w.Bounds = Bounds(r.Left + IconInCell.X, r.Top + IconInCell.Y, NonClient::IconSize,
                           NonClient::IconSize);
         Region part = rest;
@@ -182,7 +230,7 @@ void WindowSystem::ComposePieces() {
         if (part.IsEmpty()) continue;
         Surface& s = cells.emplace_back(r.Width(), r.Height(), desktop);
         DeviceContext dc(&s, {-r.Left, -r.Top}, Region(s.BoundsRect()));
-        NonClient::PaintIconic(w, dc, r, *it == FActive);
+        NonClient::PaintIconic(w, dc, r, *it == FState->FActive);
         for (const TRect& p : part.Rects())
             pieces.push_back({p, &s, {p.Left - r.Left, p.Top - r.Top}});
         rest.Subtract(r);
@@ -222,36 +270,36 @@ void WindowSystem::ComposePieces() {
         }
         pieces = std::move(traced);
     }
-    FBackend->PresentPieces(pieces, FScreenSize);
+    FBackend->PresentPieces(pieces, FState->FScreenSize);
 }
 
 void WindowSystem::InjectMouseMove(TPoint p) {
-    FInput.push_back({InputEvent::Move, p});
+    FState->FInput.push_back({SystemState::InputEvent::Move, p});
 }
 
 void WindowSystem::InjectMouseButton(MouseButton b, bool down, TPoint p) {
-    InputEvent e{InputEvent::Button, p};
+    SystemState::InputEvent e{SystemState::InputEvent::Button, p};
     e.Btn = b;
     e.Down = down;
-    FInput.push_back(e);
+    FState->FInput.push_back(e);
 }
 
 void WindowSystem::InjectKey(WPARAM vk, bool down) {
-    InputEvent e{InputEvent::Key, FCursorPos};
+    SystemState::InputEvent e{SystemState::InputEvent::Key, FState->FCursorPos};
     e.Vk = vk;
     e.Down = down;
-    FInput.push_back(e);
+    FState->FInput.push_back(e);
 }
 
 void WindowSystem::InjectChar(unsigned char ch) {
-    InputEvent e{InputEvent::Char, FCursorPos};
+    SystemState::InputEvent e{SystemState::InputEvent::Char, FState->FCursorPos};
     e.Ch = ch;
-    FInput.push_back(e);
+    FState->FInput.push_back(e);
 }
 
 std::optional<std::uint64_t> WindowSystem::NextTimerDue() const {
     std::optional<std::uint64_t> due;
-    for (const Timer& t : FTimers)
+    for (const SystemState::Timer& t : FState->FTimers)
         if (!due || t.Due < *due) due = t.Due;
     return due;
 }
@@ -284,6 +332,7 @@ unsigned GetDoubleClickTime() {
 
 std::uint16_t GetFreeSystemResources(int which) {
     WindowSystem& ws = WindowSystem::Get();
+    if (std::optional<std::uint16_t> figure = ws.GetBackend().FreeResources(which)) return *figure;
     auto freeShare = [](int used, int budget) {
         int pct = 100 - (used * 100 + budget - 1) / budget;
         return std::uint16_t(std::clamp(pct, 0, 100));
@@ -299,12 +348,12 @@ std::uint16_t GetFreeSystemResources(int which) {
 }
 
 void GdiObjectCreated() {
-    if (WindowSystem::Running()) ++WindowSystem::Get().FGdiObjects;
+    if (WindowSystem::Running()) ++StateOf(WindowSystem::Get()).FGdiObjects;
 }
 
 void GdiObjectDeleted() {
-    if (WindowSystem::Running() && WindowSystem::Get().FGdiObjects > 0)
-        --WindowSystem::Get().FGdiObjects;
+    if (WindowSystem::Running() && StateOf(WindowSystem::Get()).FGdiObjects > 0)
+        --StateOf(WindowSystem::Get()).FGdiObjects;
 }
 
 std::uint64_t GetTickCount() {

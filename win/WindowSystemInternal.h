@@ -5,7 +5,119 @@
 #include "win/Window.h"
 #include "win/WindowSystem.h"
 
+#include <array>
+#include <deque>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 namespace qx::Internal {
+
+// The open system menu (SystemMenu.cpp).
+inline constexpr std::size_t SystemMenuItems = 7; // separator included
+inline constexpr int NoSystemMenuItem = -1;
+struct SystemMenuState {
+    HWND Menu;
+    HWND Target;    // gets the command
+    HWND PrevFocus; // the keyboard goes back here
+    int Hot = NoSystemMenuItem;
+    std::array<bool, SystemMenuItems> Enabled{};
+    // The press that opened the menu, so that a second one on the box makes a double click.
+    bool ByMouse = false;
+    std::uint64_t OpenedAt = 0;
+    TPoint OpenedPt;
+};
+
+// The state of the running window system, owned by the WindowSystem object, so that one
+// shutdown resets all of it.
+struct SystemState {
+    struct Timer {
+        HWND Hwnd;
+        UINT Id;
+        std::uint16_t Elapse;
+        TIMERPROC Proc;
+        std::uint64_t Due;
+        bool Pending; // a WM_TIMER for it is in the making (at most one)
+    };
+    struct InputEvent {
+        enum Kind { Move, Button, Key, Char } Type;
+        TPoint Pt;
+        MouseButton Btn = MouseButton::Left;
+        bool Down = false;
+        WPARAM Vk = 0;
+        unsigned char Ch = 0;
+    };
+
+    std::map<String, WNDCLASS> FClasses;
+    std::vector<std::unique_ptr<Window>> FSlots;
+    std::vector<std::uint32_t> FGenerations;
+    // Free slots as a min-heap: the lowest is reused first, found without a scan.
+    std::vector<std::uint32_t> FFreeSlots;
+    int FLiveWindows = 0;
+    std::vector<HWND> FTopLevel; // z-order, topmost first
+    std::deque<MSG> FPosted;
+    // Input already routed to a window, waiting to be read.
+    std::deque<MSG> FRoutedInput;
+    std::deque<InputEvent> FInput;
+    bool FQuitPosted = false;
+    int FQuitCode = 0;
+    std::vector<Timer> FTimers;
+    UINT FNextTimerId = 1;
+    int FTimerLimit = 32;
+    int FHooks = 0;
+    int FGdiObjects = 0;
+    HWND FCapture;
+    HWND FFocus;
+    HWND FActive;
+    TPoint FCursorPos;
+    std::optional<TRect> FCursorClip;
+    CursorShape FCursor = CursorShape::Arrow;
+    unsigned FButtons = 0; // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
+    std::unordered_set<WPARAM> FKeysDown;
+    // Double clicks: the last press, to pair it with the next one.
+    HWND FLastClickWnd;
+    UINT FLastClickMsg = 0;
+    std::uint64_t FLastClickTime = 0;
+    TPoint FLastClickPos;
+    HWND FMouseWnd; // window under the mouse at the last move
+    std::unordered_map<HDC, HWND> FDCs;
+    // The system's own tracking of a window being moved or sized by its frame.
+    struct FrameTrack {
+        HWND Hwnd;
+        LRESULT Hit = 0;
+        TPoint Start;
+        TRect StartRect;
+        TRect Outline; // where the window would go now, on the screen
+    };
+    std::optional<FrameTrack> FTrack;
+
+    Surface FScreen;
+    TSize FScreenSize;
+    Region FScreenDirty;
+    std::uint64_t FScreenDirtySince = 0;
+
+    // Counts changes that may have given a window something to paint; while it stands still,
+    // the search for the next window to paint goes on where it stopped (Painting.cpp).
+    std::uint64_t FPaintEpoch = 0;
+    struct PaintCursor {
+        bool Valid = false;
+        std::uint64_t Epoch = 0;
+        std::size_t TopNext = 0;                         // next top-level window
+        std::vector<std::pair<HWND, std::size_t>> Stack; // windows entered, next child of each
+        HWND Last;                                       // the window found last
+    };
+    PaintCursor FPaintCursor;
+
+    // The system menu while it is open.
+    std::optional<SystemMenuState> FSystemMenu;
+};
+
+// The state of `ws`, for the files of win/.
+inline SystemState& StateOf(WindowSystem& ws) {
+    return *ws.FState;
+}
 
 HWND TopLevelOf(HWND h);
 // Origins inside the top-level window's backing surface, and on the screen.

@@ -11,6 +11,9 @@
 
 namespace qx {
 
+using Internal::StateOf;
+using Internal::SystemState;
+
 namespace {
 
 WindowSystem& WS() {
@@ -18,7 +21,7 @@ WindowSystem& WS() {
 }
 
 std::vector<HWND>& SiblingList(Window& w) {
-    return w.Parent ? WS().Checked(w.Parent).Children : WS().FTopLevel;
+    return w.Parent ? WS().Checked(w.Parent).Children : StateOf(WS()).FTopLevel;
 }
 
 std::int64_t KeyOf(HWND h) {
@@ -89,7 +92,7 @@ WNDPROC MakeWndProc(WndProcFn fn) {
 }
 
 bool RegisterClass(const WNDCLASS& cls) {
-    auto& classes = WS().FClasses;
+    auto& classes = StateOf(WS()).FClasses;
     String key = AnsiUpperCase(cls.ClassName);
     if (classes.count(key)) return false;
     classes[key] = cls;
@@ -97,15 +100,16 @@ bool RegisterClass(const WNDCLASS& cls) {
 }
 
 bool IsClassRegistered(const String& className) {
-    return WS().FClasses.count(AnsiUpperCase(className)) != 0;
+    return StateOf(WS()).FClasses.count(AnsiUpperCase(className)) != 0;
 }
 
 HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
                     int x, int y, int width, int height, HWND parent, void* createParams,
                     HWND owner) {
     WindowSystem& ws = WS();
-    auto it = ws.FClasses.find(AnsiUpperCase(className));
-    if (it == ws.FClasses.end()) throw EInvalidOperation("unknown window class " + className);
+    auto it = StateOf(ws).FClasses.find(AnsiUpperCase(className));
+    if (it == StateOf(ws).FClasses.end())
+        throw EInvalidOperation("unknown window class " + className);
     if (style & WS_CHILD) {
         if (!ws.Find(parent)) throw EInvalidOperation("child window without a valid parent");
     } else {
@@ -165,13 +169,13 @@ bool DestroyWindow(HWND h) {
     w->Destroying = true;
     // Owned top-level windows go first.
     std::vector<HWND> owned;
-    for (HWND t : ws.FTopLevel)
+    for (HWND t : StateOf(ws).FTopLevel)
         if (Window* o = ws.Find(t); o && o->Owner == h) owned.push_back(t);
     for (HWND t : owned)
         DestroyWindow(t);
 
     if (w->Visible()) Internal::HideForDestroy(h);
-    if (ws.FCapture == h || IsChild(h, ws.FCapture)) ReleaseCapture();
+    if (StateOf(ws).FCapture == h || IsChild(h, StateOf(ws).FCapture)) ReleaseCapture();
     SendMessage(h, WM_DESTROY);
     // Children after the parent's WM_DESTROY, as the original does.
     if ((w = ws.Find(h))) {
@@ -185,7 +189,7 @@ bool DestroyWindow(HWND h) {
 
     Internal::ForgetWindow(h);
     Unlink(*w);
-    if (w->Proc != w->Class->WndProc && ws.FHooks > 0) --ws.FHooks;
+    if (w->Proc != w->Class->WndProc && StateOf(ws).FHooks > 0) --StateOf(ws).FHooks;
     ws.FreeWindow(h);
     return true;
 }
@@ -202,8 +206,8 @@ WNDPROC SetWindowProc(HWND h, WNDPROC proc) {
     Window& w = WS().Checked(h);
     WNDPROC old = w.Proc;
     bool wasHooked = old != w.Class->WndProc, hooked = proc != w.Class->WndProc;
-    if (hooked && !wasHooked) ++WS().FHooks;
-    if (!hooked && wasHooked && WS().FHooks > 0) --WS().FHooks;
+    if (hooked && !wasHooked) ++StateOf(WS()).FHooks;
+    if (!hooked && wasHooked && StateOf(WS()).FHooks > 0) --StateOf(WS()).FHooks;
     w.Proc = std::move(proc);
     return old;
 }
@@ -323,7 +327,7 @@ std::vector<HWND> GetChildren(HWND h) {
     return WS().Checked(h).Children;
 }
 std::vector<HWND> GetTopLevelWindows() {
-    return WS().FTopLevel;
+    return StateOf(WS()).FTopLevel;
 }
 
 bool IsChild(HWND parent, HWND h) {
@@ -461,8 +465,10 @@ bool EnableWindow(HWND h, bool enable) {
     if (!enable) {
         // A window that is disabled loses the input it holds.
         w.Style |= WS_DISABLED;
-        if (ws.FCapture && (ws.FCapture == h || IsChild(h, ws.FCapture))) ReleaseCapture();
-        if (ws.FFocus && (ws.FFocus == h || IsChild(h, ws.FFocus))) SetFocus(NullWnd);
+        if (StateOf(ws).FCapture && (StateOf(ws).FCapture == h || IsChild(h, StateOf(ws).FCapture)))
+            ReleaseCapture();
+        if (StateOf(ws).FFocus && (StateOf(ws).FFocus == h || IsChild(h, StateOf(ws).FFocus)))
+            SetFocus(NullWnd);
     } else {
         w.Style &= ~WS_DISABLED;
     }

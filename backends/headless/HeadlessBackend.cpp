@@ -22,6 +22,21 @@ void HeadlessBackend::SetTimeOfDay(int hour, int minute, int second) {
     FBaseSeconds = int(base / 1000);
 }
 
+void HeadlessBackend::SetFreeResources(const std::optional<ResourceFigures>& figures) {
+    FResources = figures;
+    FResourceQueries.clear();
+}
+
+std::optional<std::uint16_t> HeadlessBackend::FreeResources(int which) {
+    if (!FResources) return std::nullopt;
+    FResourceQueries.push_back(which);
+    switch (which) {
+    case GFSR_GDIRESOURCES: return FResources->Gdi;
+    case GFSR_USERRESOURCES: return FResources->User;
+    default: return FResources->System;
+    }
+}
+
 void HeadlessBackend::WaitInput(std::optional<std::uint64_t> untilMs) {
     if (OnIdle) {
         FUndrivenMs = 0;

@@ -4,6 +4,8 @@
 #include "win/Backend.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace qx {
 
@@ -23,10 +25,22 @@ public:
     void SetTitle(const std::string& utf8Title) override { FTitle = utf8Title; }
     void SetIcon(const IconImage& icon) override { FIcon = icon; }
     AudioSink* Audio() override { return &FAudio; }
+    std::optional<std::uint16_t> FreeResources(int which) override;
 
     // The time of day at virtual time 0.
     void SetTimeOfDay(int hour, int minute, int second);
     void SetNow(std::uint64_t ms) { FNow = ms; }
+
+    // The free resources the program sees in place of the window system's count: the system,
+    // graphics and user figures; none gives the count back. While figures are set, the
+    // resources asked for are recorded in order.
+    struct ResourceFigures {
+        std::uint16_t System = 100;
+        std::uint16_t Gdi = 100;
+        std::uint16_t User = 100;
+    };
+    void SetFreeResources(const std::optional<ResourceFigures>& figures);
+    const std::vector<int>& ResourceQueries() const { return FResourceQueries; }
 
     // Called when the program waits with nothing to do: the driver of the program (a script, a
     // test) injects input or lets time pass here. Returns false when it has nothing more to
@@ -57,6 +71,8 @@ private:
     std::optional<TRect> FClip;
     std::string FTitle;
     IconImage FIcon;
+    std::optional<ResourceFigures> FResources;
+    std::vector<int> FResourceQueries;
     long long FPresents = 0;
     long long FPixels = 0;
     RecordingAudio FAudio{*this};

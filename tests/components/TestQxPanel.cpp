@@ -41,29 +41,19 @@ protected:
         Backend().SetTimeOfDay(19, 52, 32);
         Form = NewFormAt(Bounds(100, 100, 300, 200));
     }
-    void TearDown() override {
-        TQxPanel::ResourceQuery = GetFreeSystemResources;
-        UiTest::TearDown();
-    }
     template <class P = TQxPanel> P* NewPanel() {
         auto* p = new P(Form);
         p->SetParent(Form);
         return p;
     }
-    // Figures the resource styles read, one per query in turn; the queries are recorded.
-    void UseFigures(std::vector<std::uint16_t> figures) {
-        Figures = std::move(figures);
-        Queries.clear();
-        TQxPanel::ResourceQuery = [this](int which) {
-            const std::uint16_t v = Figures[Queries.size() % Figures.size()];
-            Queries.push_back(which);
-            return v;
-        };
+    // The machine's free resources: the system, graphics and user figures; the queries are
+    // recorded from here on.
+    void UseFigures(std::uint16_t system, std::uint16_t gdi, std::uint16_t user) {
+        Backend().SetFreeResources(HeadlessBackend::ResourceFigures{system, gdi, user});
     }
+    const std::vector<int>& Queries() { return Backend().ResourceQueries(); }
 
     TForm* Form = nullptr;
-    std::vector<std::uint16_t> Figures;
-    std::vector<int> Queries;
 };
 
 TEST_F(QxPanelTest, CreatedByCodeItIsEmptyForASecondThenShowsTheTime) {
@@ -86,7 +76,7 @@ TEST_F(QxPanelTest, StyleShowsOnlyAtTheNextTick) {
     TQxPanel* p = NewPanel();
     Backend().RunFor(1000);
     ASSERT_EQ(p->Caption(), "19:52:33");
-    UseFigures({71, 81, 71});
+    UseFigures(71, 81, 71);
     p->SetStyle(sResLong);
     Backend().RunFor(999);
     EXPECT_EQ(p->Caption(), "19:52:33") << "the time stays until the tick";
@@ -113,46 +103,48 @@ TEST_F(QxPanelTest, ResourceTextsQueryingSystemThenGdiThenUser) {
     TQxPanel* p = NewPanel();
     for (const Case& c : cases) {
         p->SetStyle(c.Style);
-        UseFigures(c.Figures);
+        UseFigures(c.Figures[0], c.Figures[1], c.Figures[2]);
         Backend().RunFor(1000);
         EXPECT_EQ(p->Caption(), c.Expected);
-        EXPECT_EQ(Queries,
+        EXPECT_EQ(Queries(),
                   (std::vector<int>{GFSR_SYSTEMRESOURCES, GFSR_GDIRESOURCES, GFSR_USERRESOURCES}))
             << c.Expected;
     }
 }
 
 TEST_F(QxPanelTest, RealFiguresComeFromTheWindowSystem) {
-    using Query = std::uint16_t (*)(int);
-    const Query* target = TQxPanel::ResourceQuery.target<Query>();
-    ASSERT_NE(target, nullptr);
-    EXPECT_EQ(*target, &GetFreeSystemResources) << "the default query";
-    std::vector<std::uint16_t> seen;
-    TQxPanel::ResourceQuery = [&](int which) {
-        seen.push_back(GetFreeSystemResources(which));
-        return seen.back();
-    };
     TQxPanel* p = NewPanel();
     p->SetStyle(sResShort);
     Backend().RunFor(1000);
-    ASSERT_EQ(seen.size(), 3u);
+    const std::uint16_t seen[] = {GetFreeSystemResources(GFSR_SYSTEMRESOURCES),
+                                  GetFreeSystemResources(GFSR_GDIRESOURCES),
+                                  GetFreeSystemResources(GFSR_USERRESOURCES)};
     for (std::uint16_t v : seen)
         EXPECT_LE(v, 100) << "a percentage";
     EXPECT_EQ(p->Caption(),
               "S" + IntToStr(seen[0]) + " - G" + IntToStr(seen[1]) + " - U" + IntToStr(seen[2]));
+    EXPECT_TRUE(Backend().ResourceQueries().empty()) << "no figures of the machine's";
+    UseFigures(71, 81, 71);
+    Backend().RunFor(1000);
+    EXPECT_EQ(p->Caption(), "S71 - G81 - U71") << "the machine's figures";
+    Backend().SetFreeResources(std::nullopt);
+    Backend().RunFor(1000);
+    EXPECT_EQ(p->Caption(),
+              "S" + IntToStr(seen[0]) + " - G" + IntToStr(seen[1]) + " - U" + IntToStr(seen[2]))
+        << "the count again";
 }
 
 TEST_F(QxPanelTest, ASameTextDoesNotRepaint) {
     auto* p = NewPanel<TCountingQxPanel>();
     p->SetStyle(sResShort);
-    UseFigures({71, 81, 71});
+    UseFigures(71, 81, 71);
     Backend().RunFor(1000);
     ASSERT_EQ(p->Caption(), "S71 - G81 - U71");
     EXPECT_GE(p->Paints, 1) << "the new text was painted";
     p->Paints = 0;
     Backend().RunFor(1000);
     EXPECT_EQ(p->Paints, 0) << "nothing changed";
-    UseFigures({71, 80, 71});
+    UseFigures(71, 80, 71);
     Backend().RunFor(1000);
     EXPECT_EQ(p->Paints, 1) << "a changed figure";
 }
@@ -228,7 +220,7 @@ TEST_F(QxPanelTest, LoadedFromAFormDescriptionItShowsTheStoredCaptionUntilTheTic
     RegisterClass(TQxPanel::StaticClassInfo());
     TForm* f = nullptr;
     Application()->CreateForm(f);
-    UseFigures({71, 81, 71});
+    UseFigures(71, 81, 71);
     ReadComponent(f,
                   "object F: TForm\n"
                   "  object QxPanel2: TQxPanel\n"

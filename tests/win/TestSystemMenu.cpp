@@ -33,11 +33,6 @@ protected:
         Press(p);
         Release(p);
     }
-    void Key(WPARAM vk) {
-        System().InjectKey(vk, true);
-        System().InjectKey(vk, false);
-        Pump();
-    }
     void AltSpace() {
         System().InjectKey(VK_MENU, true);
         System().InjectKey(VK_SPACE, true);
@@ -67,6 +62,26 @@ protected:
         return {r.Left + 20, r.Bottom - 4};
     }
 };
+
+// The open menu and the input waiting for it belong to the window system: a shutdown ends
+// them, and a system started again (whose handles repeat the old ones) has neither.
+TEST_F(SystemMenuTest, AShutdownLeavesNoMenuAndNoInputForTheNextSystem) {
+    TopLevel(WinX, WinY, 643, 480, Sizeable);
+    Pump();
+    Press(BoxPt);
+    ASSERT_TRUE(Menu());
+    System().InjectKey(VK_DOWN, true);
+    WindowSystem::Shutdown();
+    WinTest::SetUp();
+    Log.clear();
+    HWND h = TopLevel(WinX, WinY, 643, 480, Sizeable);
+    EXPECT_FALSE(System().HasPendingInput());
+    Pump();
+    EXPECT_FALSE(Menu()) << "no menu open";
+    Key(VK_RETURN);
+    EXPECT_TRUE(Commands(h).empty()) << "no command chosen in a menu of the old system";
+    EXPECT_EQ(GetCapture(), NullWnd);
+}
 
 TEST_F(SystemMenuTest, PressOnTheBoxOpensTheMenuBelowIt) {
     HWND h = TopLevel(WinX, WinY, 643, 480, Sizeable);
