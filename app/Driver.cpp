@@ -113,21 +113,18 @@ int ScriptDriver::Run(const ProgramMain& program) {
     FBackend->OnBusy = [this] { Turn(true); };
 
     // Whatever happens, the next run (or test) finds the process as it was.
-    struct Cleanup {
-        std::string Drive;
-        int SoundKey;
-        ~Cleanup() {
-            SetSoundObserver(nullptr);
-            RemoveSoundLogger(SoundKey);
-            TApplication::Shutdown();
-            TScreen::Shutdown();
-            if (WindowSystem::Running()) WindowSystem::Shutdown();
-            if (Drive.empty())
-                ResetDriveC(); // back on its default, unnamed
-            else
-                SetDriveRoot("C", Drive);
-        }
-    } cleanup{oldDrive, AddSoundLogger([this](const std::string& line) { Log(line); })};
+    const int soundKey = AddSoundLogger([this](const std::string& line) { Log(line); });
+    auto cleanup = OnScopeExit([oldDrive, soundKey] {
+        SetSoundObserver(nullptr);
+        RemoveSoundLogger(soundKey);
+        TApplication::Shutdown();
+        TScreen::Shutdown();
+        if (WindowSystem::Running()) WindowSystem::Shutdown();
+        if (oldDrive.empty())
+            ResetDriveC(); // back on its default, unnamed
+        else
+            SetDriveRoot("C", oldDrive);
+    });
     // The sound service lives below tools/: its reports come up through an observer.
     SetSoundObserver(
         [](const SoundEvent& e) { LogSound("sound " + AnsiToUtf8(SoundEventText(e))); });

@@ -1,6 +1,7 @@
 #include "components/QxGrabBar.h"
 
 #include "rtl/Exceptions.h"
+#include "ui/AlignLock.h"
 #include "ui/Application.h"
 #include "ui/Brush.h"
 #include "ui/Canvas.h"
@@ -207,30 +208,25 @@ void TQxGrabBar::ReSpan() {
 void TQxGrabBar::ReLayout() {
     TWinControl* parent = Parent();
     if (!parent) return;
-    parent->DisableAlign();
-    try {
-        const bool horizontal = FStyle == qxgbHorizontal;
-        if (FWindowA) {
-            if (horizontal)
-                FWindowA->SetHeight(Top() - FWindowA->Top());
-            else
-                FWindowA->SetWidth(Left() - FWindowA->Left());
-        }
-        if (FWindowB) {
-            TWinControl* b = FWindowB;
-            if (horizontal) {
-                const int t = Top() + Thickness();
-                b->SetBounds(b->Left(), t, b->Width(), b->Top() + b->Height() - t);
-            } else {
-                const int l = Left() + Thickness();
-                b->SetBounds(l, b->Top(), b->Left() + b->Width() - l, b->Height());
-            }
-        }
-    } catch (...) {
-        parent->EnableAlign();
-        throw;
+    TAlignLock lock(*parent);
+    const bool horizontal = FStyle == qxgbHorizontal;
+    if (FWindowA) {
+        if (horizontal)
+            FWindowA->SetHeight(Top() - FWindowA->Top());
+        else
+            FWindowA->SetWidth(Left() - FWindowA->Left());
     }
-    parent->EnableAlign();
+    if (FWindowB) {
+        TWinControl* b = FWindowB;
+        if (horizontal) {
+            const int t = Top() + Thickness();
+            b->SetBounds(b->Left(), t, b->Width(), b->Top() + b->Height() - t);
+        } else {
+            const int l = Left() + Thickness();
+            b->SetBounds(l, b->Top(), b->Left() + b->Width() - l, b->Height());
+        }
+    }
+    lock.Release();
 }
 
 void TQxGrabBar::Paint() {

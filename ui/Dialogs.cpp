@@ -4,6 +4,7 @@
 #include "rtl/FileNames.h"
 #include "rtl/FileSearch.h"
 #include "rtl/Messages.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/Strings.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -417,12 +418,10 @@ String TOpenDialog::FilterMask() const {
 bool TOpenDialog::Execute() {
     // The lists keep their folder to themselves; the drive's current folder is put back anyway,
     // whatever a handler inside the modal loop did with it.
-    struct KeepCurrentDir {
-        String Saved = GetCurrentDir();
-        ~KeepCurrentDir() {
-            if (GetCurrentDir() != Saved) SetCurrentDir(Saved);
-        }
-    } keep;
+    const String saved = GetCurrentDir();
+    auto keep = OnScopeExit([&saved] {
+        if (GetCurrentDir() != saved) SetCurrentDir(saved);
+    });
 
     String start;
     const String fileFolder = ExtractFilePath(FFileName);

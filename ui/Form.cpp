@@ -2,6 +2,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/Messages.h"
+#include "rtl/ScopeExit.h"
 #include "ui/Application.h"
 #include "ui/CanvasBinding.h"
 #include "ui/ControlCanvas.h"
@@ -383,21 +384,15 @@ TModalResult TForm::ShowModal() {
     TDestroyGuard self(this);
     TForm* mainForm = Application()->MainForm() != this ? Application()->MainForm() : nullptr;
     TDestroyGuard main(mainForm);
-    struct Restore {
-        TForm& Form;
-        const TDestroyGuard& Self;
-        std::vector<HWND>& Disabled;
-        HWND Previous;
-        ~Restore() {
-            for (HWND h : Disabled)
-                if (IsWindow(h)) EnableWindow(h, true);
-            if (!Self.Destroyed()) {
-                Form.FModal = false;
-                if (Form.Visible()) Form.Hide();
-            }
-            if (IsWindow(Previous)) SetActiveWindow(Previous);
+    auto restore = OnScopeExit([&] {
+        for (HWND h : disabled)
+            if (IsWindow(h)) EnableWindow(h, true);
+        if (!self.Destroyed()) {
+            FModal = false;
+            if (Visible()) Hide();
         }
-    } restore{*this, self, disabled, previous};
+        if (IsWindow(previous)) SetActiveWindow(previous);
+    });
     FModal = true;
     FModalResult = mrNone;
     Show();

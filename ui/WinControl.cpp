@@ -9,10 +9,12 @@
 #include "ui/Font.h"
 #include "ui/Form.h"
 #include "ui/Screen.h"
+#include "win/DcGuard.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <optional>
 #include <typeinfo>
 
 namespace qx {
@@ -495,16 +497,10 @@ HDC TWinControl::GetDeviceContext(HWND& window) {
 void TWinControl::PaintWindow(HDC) {}
 
 void TWinControl::PaintHandler(TMessage& m) {
-    struct Cycle {
-        HWND Wnd;
-        PAINTSTRUCT Ps;
-        bool Own;
-        ~Cycle() {
-            if (Own) EndPaint(Wnd, Ps);
-        }
-    } cycle{FHandle, {}, m.WParam == 0};
+    // A context in the message is the caller's; without one the control runs its own cycle.
     HDC dc = reinterpret_cast<HDC>(m.WParam);
-    if (cycle.Own) dc = BeginPaint(FHandle, cycle.Ps);
+    std::optional<TPaintCycle> cycle;
+    if (!dc) dc = cycle.emplace(FHandle).Dc();
     PaintWindow(dc);
     PaintControls(dc, nullptr);
 }

@@ -6,7 +6,6 @@
 namespace qx {
 
 using Internal::StateOf;
-using Internal::SystemState;
 
 namespace {
 

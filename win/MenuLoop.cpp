@@ -2,6 +2,8 @@
 // the system, with the mouse captured by the owner and every key read by the loop itself, as
 // the original tracks its menus. Other messages (paint, timers, posted ones) go on being
 // dispatched while a menu is open.
+#include "rtl/ScopeExit.h"
+#include "win/DcGuard.h"
 #include "win/MenuInternal.h"
 #include "win/NonClient.h"
 #include "win/WindowSystemInternal.h"
@@ -10,9 +12,6 @@
 #include <optional>
 
 namespace qx {
-
-using Internal::StateOf;
-using Internal::SystemState;
 
 namespace Internal {
 
@@ -113,8 +112,8 @@ void PaintArrow(DeviceContext& dc, int x, int cy, TColor c) {
 }
 
 void PaintPopup(HWND h) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(h, ps);
+    const TPaintCycle paint(h);
+    HDC dc = paint.Dc();
     const Level* level = nullptr;
     if (Active)
         for (const Level& l : Active->Levels)
@@ -148,7 +147,6 @@ void PaintPopup(HWND h) {
             if (it.Flags & MF_POPUP) PaintArrow(*dc, r.Right - TextRight + 4, cy, text);
         }
     }
-    EndPaint(h, ps);
 }
 
 LRESULT PopupProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -506,15 +504,12 @@ void RunLoop(Tracker& t) {
 // command to the owner afterwards. The system is left as it was also when a handler's
 // exception leaves the loop.
 template <class Open> bool Track(Tracker& t, Open open) {
-    struct Finish {
-        Tracker& T;
-        ~Finish() {
-            CloseLevels(T, 0);
-            SetBarHot(T, NoItem);
-            Active = nullptr;
-            if (GetCapture() == T.Owner) ReleaseCapture();
-        }
-    } finish{t};
+    auto finish = OnScopeExit([&t] {
+        CloseLevels(t, 0);
+        SetBarHot(t, NoItem);
+        Active = nullptr;
+        if (GetCapture() == t.Owner) ReleaseCapture();
+    });
     Active = &t;
     SendMessage(t.Owner, WM_INITMENU, WPARAM((t.Bar ? t.Bar : HMENU{}).Value), 0);
     if (!open()) return false;

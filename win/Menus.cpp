@@ -9,9 +9,6 @@
 
 namespace qx {
 
-using Internal::StateOf;
-using Internal::SystemState;
-
 namespace Internal {
 
 namespace {

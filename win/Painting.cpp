@@ -8,7 +8,6 @@
 namespace qx {
 
 using Internal::StateOf;
-using Internal::SystemState;
 
 namespace {
 

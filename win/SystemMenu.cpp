@@ -2,6 +2,7 @@
 // capture and the keyboard while open, as the menu mode of the time does, and sends the chosen
 // command to its window as WM_SYSCOMMAND.
 #include "rtl/Strings.h"
+#include "win/DcGuard.h"
 #include "win/MenuInternal.h"
 #include "win/NonClient.h"
 #include "win/WindowSystemInternal.h"
@@ -119,8 +120,8 @@ int ItemAt(HWND menu, TPoint client) {
 }
 
 void PaintMenu(HWND menu) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(menu, ps);
+    const TPaintCycle paint(menu);
+    HDC dc = paint.Dc();
     TRect c = GetClientRect(menu);
     dc->SetFont(MenuFont());
     dc->SetBkMode(TRANSPARENT);
@@ -143,7 +144,6 @@ void PaintMenu(HWND menu) {
         if (!shortcut.empty())
             dc->DrawText(shortcut, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    EndPaint(menu, ps);
 }
 
 void SetHot(int hot) {

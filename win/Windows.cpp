@@ -12,7 +12,6 @@
 namespace qx {
 
 using Internal::StateOf;
-using Internal::SystemState;
 
 namespace {
 
