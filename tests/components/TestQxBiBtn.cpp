@@ -140,17 +140,6 @@ protected:
         return nullptr;
     }
 
-    // Presses Enter whenever a box waits for input.
-    void AnswerBoxes() {
-        Backend().OnIdle = [this]() {
-            TForm* active = Screen()->ActiveForm();
-            if (!active || active == Form) return false;
-            System().InjectKey(VK_RETURN, true);
-            System().InjectKey(VK_RETURN, false);
-            return true;
-        };
-    }
-
     TForm* Form = nullptr;
 };
 
@@ -431,7 +420,7 @@ TEST_F(QxBiBtnTest, NoTimerLeft) {
     b->SetValue(false);
     System().SetTimerLimit(System().LiveTimers());
 
-    AnswerBoxes();
+    AnswerBoxes(Form);
     Click(b->ClientToScreen({50, 25}));
     ASSERT_EQ(Application()->ShownMessages().size(), 1u) << "the error box";
     EXPECT_EQ(Application()->ShownMessages()[0].Text, OutOfTimers);

@@ -93,16 +93,6 @@ protected:
         b->Invalidate();
         Pump();
     }
-    // Presses Enter whenever a box waits for an answer.
-    void AnswerBoxes() {
-        Backend().OnIdle = [this]() {
-            TForm* active = Screen()->ActiveForm();
-            if (!active || active == Form) return false;
-            System().InjectKey(VK_RETURN, true);
-            System().InjectKey(VK_RETURN, false);
-            return true;
-        };
-    }
     // The names FindFirst reports for the pattern, in its order.
     std::vector<String> Found(const String& pattern, Integer attr) {
         std::vector<String> names;
@@ -676,7 +666,7 @@ TEST_F(QxPicBoxTest, InvalidBitmapGivesOneErrorBoxAndTheWindowStaysUsable) {
     fs::copy_file(fs::path(QX_TEST_DATA) / "picbox" / "TRUNCATED.BMP", Dir / "BAD.BMP");
     fs::copy_file(fs::path(QX_TEST_DATA) / "picbox" / "TRUNCATED.BMP", Dir / "WORSE.BMP");
     WriteBmp("PIC.BMP", Solid(4, 4, PicColor));
-    AnswerBoxes();
+    AnswerBoxes(Form);
     auto* b = new TQxPicBox(Form);
     b->SetBounds(10, 10, ListW, ListH);
     b->SetColor(ListColor);
@@ -741,7 +731,7 @@ TEST_F(QxPicBoxTest, HostileFilesFailAsTheBitmapReaderFails) {
         } catch (const Exception& e) {
             expected = e.Message();
         }
-        AnswerBoxes();
+        AnswerBoxes(Form);
         const std::size_t before = Application()->ErrorLog().size();
         TQxPicBox* b = NewBox({dosName});
         ASSERT_EQ(Application()->ErrorLog().size(), before + 1) << name << ": one report";

@@ -103,16 +103,6 @@ protected:
                 n += bmp.Canvas()->Pixels(x, y) == c;
         return n;
     }
-    // Presses Enter whenever a box waits for input.
-    void AnswerBoxes() {
-        Backend().OnIdle = [this]() {
-            TForm* active = Screen()->ActiveForm();
-            if (!active || active == Form) return false;
-            WindowSystem::Get().InjectKey(VK_RETURN, true);
-            WindowSystem::Get().InjectKey(VK_RETURN, false);
-            return true;
-        };
-    }
     const TRingLog<SoundEvent>& Sounds() { return Backend().Recorder().Records(); }
 
     ScratchDrive Drive{"qx-wav"};
@@ -364,7 +354,7 @@ TEST_F(QxWAVTest, ViewLeavesTheFileModeReadOnly) {
 
 TEST_F(QxWAVTest, FileVanishingBeforeTheOpenShowsAnErrorBoxAndGoesOn) {
     Wav->VanishBeforeOpen = Dir / "WALK.WAV";
-    AnswerBoxes();
+    AnswerBoxes(Form);
     Wav->SetFileName("WALK.WAV");
     HeadlessBackend::Pump();
     ASSERT_EQ(Application()->ErrorLog().size(), 1u);

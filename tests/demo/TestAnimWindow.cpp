@@ -13,7 +13,7 @@
 #include "ui/ScrollBar.h"
 #include "win/AudioSink.h"
 
-#include "support/UiFixture.h"
+#include "DemoFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +24,13 @@ namespace qx::test {
 
 namespace {
 
-class AnimWindowTest : public UiTest {
+class AnimWindowTest : public DemoTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
         SetDriveRoot("C", QX_SOURCE_DIR "/resources/drive");
-        RegisterDemoClasses();
-        Application()->CreateForm(frmMain);
-        frmMain->Show();
-        Pump();
-        // Shown, not modal: the test is the loop.
-        Anim.reset(new TfrmQxAnim(frmMain));
-        Anim->Show();
-        Pump();
+        ShowMain();
+        Anim = ShowWindow<TfrmQxAnim>();
         Backend().Recorder().ClearRecords();
     }
     void TearDown() override {

@@ -13,7 +13,7 @@
 #include "ui/ScrollBar.h"
 #include "ui/SpeedButton.h"
 
-#include "support/UiFixture.h"
+#include "DemoFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +23,13 @@ namespace qx::test {
 
 namespace {
 
-class ExtraWindowTest : public UiTest {
+class ExtraWindowTest : public DemoTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
         SetDriveRoot("C", QX_SOURCE_DIR "/resources/drive");
-        RegisterDemoClasses();
-        Application()->CreateForm(frmMain);
-        frmMain->Show();
-        Pump();
-        Extra.reset(new TfrmSonstiges(frmMain));
-        Extra->Show();
-        Pump();
+        ShowMain();
+        Extra = ShowWindow<TfrmSonstiges>();
     }
     void TearDown() override {
         Extra.reset();
@@ -47,13 +42,10 @@ protected:
     }
     // Filled boxes on the screen: box k's middle column, inside the frame.
     int BoxesShown() {
-        TControlCanvas::FreeDeviceContexts();
-        System().Compose();
+        ComposeScreen();
         int n = 0;
-        for (int k = 1; k <= 10; ++k) {
-            TPoint p = Extra->QxGauge1->ClientToScreen({1 + 16 * k - 8, 9});
-            if (System().Screen().GetPixel(p.X, p.Y) == ColorToPixel(clNavy)) ++n;
-        }
+        for (int k = 1; k <= 10; ++k)
+            if (PixelShown(Extra->QxGauge1, 1 + 16 * k - 8, 9) == ColorToPixel(clNavy)) ++n;
         return n;
     }
     std::unique_ptr<TfrmSonstiges> Extra;

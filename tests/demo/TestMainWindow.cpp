@@ -12,7 +12,7 @@
 #include "ui/GroupBox.h"
 #include "ui/HintWindow.h"
 
-#include "support/UiFixture.h"
+#include "DemoFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -22,21 +22,17 @@ namespace qx::test {
 
 namespace {
 
-class MainWindowTest : public UiTest {
+class MainWindowTest : public DemoTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
         Backend().SetTimeOfDay(10, 0, 0);
-        RegisterDemoClasses();
-        Application()->CreateForm(frmMain);
-        frmMain->Show();
-        Pump();
+        ShowMain();
     }
     TPoint Centre(TControl* c) { return c->ClientToScreen({c->Width() / 2, c->Height() / 2}); }
-    Pixel At(TPoint p) {
-        TControlCanvas::FreeDeviceContexts(); // what the application does when it idles
-        System().Compose();
-        return System().Screen().GetPixel(p.X, p.Y);
+    static Pixel At(TPoint screen) {
+        ComposeScreen();
+        return System().Screen().GetPixel(screen.X, screen.Y);
     }
 };
 

@@ -12,8 +12,8 @@
 #include "ui/BitBtn.h"
 #include "ui/Strings.h"
 
+#include "DemoFixture.h"
 #include "support/ScratchDrive.h"
-#include "support/UiFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 // A drive of its own: the button folder with three pictures, another folder with two and
 // one without any.
-class PicboxWindowTest : public UiTest {
+class PicboxWindowTest : public DemoTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
@@ -44,13 +44,8 @@ protected:
         fs::create_directories(Root + "/EMPTY");
         std::ofstream(Root + "/EMPTY/README.TXT") << "keine Bilder";
         Drive.Mount();
-        RegisterDemoClasses();
-        Application()->CreateForm(frmMain);
-        frmMain->Show();
-        Pump();
-        Pics.reset(new TfrmQxPicBox(frmMain));
-        Pics->Show();
-        Pump();
+        ShowMain();
+        Pics = ShowWindow<TfrmQxPicBox>();
     }
     void TearDown() override {
         Pics.reset();

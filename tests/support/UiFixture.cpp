@@ -31,4 +31,15 @@ TForm* UiTest::NewFormAt(const TRect& bounds, bool show) {
     return f;
 }
 
+void UiTest::AnswerBoxes(TForm* home) {
+    Backend().OnIdle = [this, home] {
+        TForm* active = Screen()->ActiveForm();
+        if (!active || active == home) return false;
+        ++FAnswered;
+        System().InjectKey(VK_RETURN, true);
+        System().InjectKey(VK_RETURN, false);
+        return true;
+    };
+}
+
 } // namespace qx::test

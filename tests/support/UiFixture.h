@@ -17,6 +17,13 @@ protected:
     TForm* NewForm(int clientW = 200, int clientH = 150);
     // A form with the given outer bounds, shown (and the messages pumped) unless `show` is false.
     TForm* NewFormAt(const TRect& bounds, bool show = true);
+    // Presses Enter whenever the program waits while a form other than `home` is active: a box
+    // that waits for its answer. Answered() counts the presses.
+    void AnswerBoxes(TForm* home);
+    int Answered() const { return FAnswered; }
+
+private:
+    int FAnswered = 0;
 };
 
 } // namespace qx::test

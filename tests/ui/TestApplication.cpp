@@ -28,30 +28,18 @@ protected:
         Button->SetParent(Form);
         Pump();
     }
-    // Presses Enter whenever a box waits for input.
-    void AnswerBoxes() {
-        Backend().OnIdle = [this]() {
-            TForm* active = Screen()->ActiveForm();
-            if (!active || active == Form) return false;
-            ++Answered;
-            System().InjectKey(VK_RETURN, true);
-            System().InjectKey(VK_RETURN, false);
-            return true;
-        };
-    }
     TForm* Form = nullptr;
     TButtonLike* Button = nullptr;
-    int Answered = 0;
 };
 
 TEST_F(ApplicationTest, ExceptionInClickHandlerShowsTheErrorBoxAndGoesOn) {
     Button->OnClick = [](TObject*) { throw EInvalidOperation("Kaputt"); };
-    AnswerBoxes();
+    AnswerBoxes(Form);
     Click(Button->ClientToScreen({5, 5}));
     ASSERT_EQ(Application()->ShownMessages().size(), 1u);
     EXPECT_EQ(Application()->ShownMessages()[0].Text, "Kaputt");
     EXPECT_EQ(Application()->ShownMessages()[0].Caption, "Demo") << "the main form's caption";
-    EXPECT_EQ(Answered, 1);
+    EXPECT_EQ(Answered(), 1);
     EXPECT_TRUE(IsWindowEnabled(Form->Handle())) << "the program goes on";
     int clicks = 0;
     Button->OnClick = [&](TObject*) { ++clicks; };
@@ -74,7 +62,7 @@ TEST_F(ApplicationTest, WhatAHandlerRaisesReachesTheErrorBoxFromEveryMessageEntr
         {"timer, ours", true, false},
         {"timer, standard", true, true},
     };
-    AnswerBoxes();
+    AnswerBoxes(Form);
     TTimer timer(nullptr);
     timer.SetInterval(100);
     for (const Case& c : cases) {
@@ -169,11 +157,11 @@ TEST_F(ApplicationTest, LogsKeepTheLatestWhileTheObserverSeesEveryEntry) {
 
 TEST_F(ApplicationTest, ShowMessageHasTheTitle) {
     Application()->SetTitle("VARUZEV");
-    AnswerBoxes();
+    AnswerBoxes(Form);
     ShowMessage("Hallo Welt");
     ASSERT_EQ(Application()->ShownMessages().size(), 1u);
     EXPECT_EQ(Application()->ShownMessages()[0].Caption, "VARUZEV");
-    EXPECT_EQ(Answered, 1);
+    EXPECT_EQ(Answered(), 1);
 }
 
 TEST_F(ApplicationTest, AMessageBoxIsWideEnoughForItsCaption) {
