@@ -30,10 +30,6 @@ protected:
         ShowMain();
     }
     TPoint Centre(TControl* c) { return c->ClientToScreen({c->Width() / 2, c->Height() / 2}); }
-    static Pixel At(TPoint screen) {
-        ComposeScreen();
-        return System().Screen().GetPixel(screen.X, screen.Y);
-    }
 };
 
 std::string RunScript(const std::string& text, int* code = nullptr) {
@@ -88,14 +84,14 @@ TEST_F(MainWindowTest, PanelsShowTheStoredTextsThenLiveOnes) {
 TEST_F(MainWindowTest, SecondButtonBlinksWhileOn) {
     TQxBiBtn* b = frmMain->btnONOFF;
     TPoint led = b->ClientToScreen({10, 24}); // inside the LED rectangle (5,5)-(15,44)
-    EXPECT_EQ(At(led), ColorToPixel(clMaroon)) << "off: steady dark red";
+    EXPECT_EQ(PixelAtNow(led), ColorToPixel(clMaroon)) << "off: steady dark red";
     Click(Centre(b));
     Pump();
     ASSERT_TRUE(b->Value());
     std::vector<Pixel> seen;
     for (int i = 0; i < 4; ++i) {
         Backend().RunFor(500);
-        seen.push_back(At(led));
+        seen.push_back(PixelAtNow(led));
     }
     EXPECT_EQ(seen, (std::vector<Pixel>{ColorToPixel(clRed), ColorToPixel(clMaroon),
                                         ColorToPixel(clRed), ColorToPixel(clMaroon)}));

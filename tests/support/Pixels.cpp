@@ -35,6 +35,16 @@ TColor At(const TControl* c, int x, int y) {
     return ColorShown(c, x, y);
 }
 
+TColor At(TPoint screen) {
+    Settle();
+    return PixelToColor(WindowSystem::Get().Screen().GetPixel(screen.X, screen.Y));
+}
+
+Pixel PixelAtNow(TPoint screen) {
+    ComposeScreen();
+    return WindowSystem::Get().Screen().GetPixel(screen.X, screen.Y);
+}
+
 Pixel PixelAtNow(const TControl* c, int x, int y) {
     ComposeScreen();
     return PixelShown(c, x, y);

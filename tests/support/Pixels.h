@@ -20,6 +20,9 @@ Pixel PixelAt(const TControl* c, int x, int y);
 // The same after ComposeScreen alone: what shows before the due messages (a paint) run.
 TColor AtNow(const TControl* c, int x, int y);
 Pixel PixelAtNow(const TControl* c, int x, int y);
+// At a screen point rather than a control's.
+TColor At(TPoint screen);
+Pixel PixelAtNow(TPoint screen);
 // Read from the screen as last composed: for a scan over many points after one Settle.
 TColor ColorShown(const TControl* c, int x, int y);
 Pixel PixelShown(const TControl* c, int x, int y);

@@ -27,12 +27,7 @@ protected:
         return b;
     }
     TPoint Screen(int x, int y) { return Box->ClientToScreen({x, y}); }
-    TColor At(int x, int y) {
-        Pump();
-        System().Compose();
-        const TPoint p = Screen(x, y);
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
+    TColor At(int x, int y) { return test::At(Box, x, y); }
 
     TForm* Form = nullptr;
     TCheckBox* Box = nullptr;

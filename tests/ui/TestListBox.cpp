@@ -72,11 +72,6 @@ protected:
             if (At(c, x, y) != base) return true;
         return false;
     }
-    TColor ScreenAt(TPoint p) {
-        Pump();
-        System().Compose();
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
     void Press(TPoint p) {
         System().InjectMouseMove(p);
         System().InjectMouseButton(MouseButton::Left, true, p);
@@ -404,12 +399,10 @@ TEST_F(ListBoxTest, HorizontalBarScrollsByColumnsWithTheMouse) {
     const TRect client = Offset(l->ClientRect(), 2, 2);
     const int barY = client.Bottom + 8; // inside the bar, window coordinates
     // The bar is drawn: the right arrow's face, the trough.
-    EXPECT_EQ(ScreenAt(WindowPoint(l, client.Right - 12, barY - 5)), ColorToRGB(clBtnFace))
+    EXPECT_EQ(At(WindowPoint(l, client.Right - 12, barY - 5)), ColorToRGB(clBtnFace))
         << "the right arrow's face";
-    EXPECT_EQ(ScreenAt(WindowPoint(l, client.Right - 8, barY)), ColorToRGB(clBtnText))
-        << "its arrow";
-    EXPECT_EQ(ScreenAt(WindowPoint(l, client.Left + 100, barY)), ColorToRGB(clScrollBar))
-        << "the trough";
+    EXPECT_EQ(At(WindowPoint(l, client.Right - 8, barY)), ColorToRGB(clBtnText)) << "its arrow";
+    EXPECT_EQ(At(WindowPoint(l, client.Left + 100, barY)), ColorToRGB(clScrollBar)) << "the trough";
     Click(WindowPoint(l, client.Right - 8, barY));
     EXPECT_EQ(l->TopIndex(), 2) << "the right arrow: one column";
     Click(WindowPoint(l, client.Left + 8, barY));

@@ -57,12 +57,7 @@ protected:
         System().InjectMouseButton(MouseButton::Left, false, Screen(x, y));
         Pump();
     }
-    TColor At(int x, int y) {
-        Pump();
-        System().Compose();
-        const TPoint p = Screen(x, y);
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
+    TColor At(int x, int y) { return test::At(Bar, x, y); }
     TPoint Center(TScrollBar::TScrollPart part) {
         const TRect r = Bar->PartRect(part);
         return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};

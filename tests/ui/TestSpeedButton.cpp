@@ -26,12 +26,6 @@ protected:
         return b;
     }
     TPoint Screen(TControl* c, int x, int y) { return c->ClientToScreen({x, y}); }
-    TColor At(TControl* c, int x, int y) {
-        Pump();
-        System().Compose();
-        const TPoint p = Screen(c, x, y);
-        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
-    }
     void Press(TControl* c, int x, int y) {
         System().InjectMouseMove(Screen(c, x, y));
         System().InjectMouseButton(MouseButton::Left, true, Screen(c, x, y));
