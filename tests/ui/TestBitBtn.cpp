@@ -1,4 +1,5 @@
 #include "rtl/Strings.h"
+#include "support/ClassDefaults.h"
 #include "support/UiFixture.h"
 #include "ui/BitBtn.h"
 #include "ui/Canvas.h"
@@ -333,10 +334,8 @@ TEST_F(BitBtnTest, ClickHandsTheModalResultToTheForm) {
 TEST_F(BitBtnTest, FreshButtonHasItsPublishedDefaults) {
     TBitBtn b(nullptr);
     EXPECT_TRUE(b.TabStop());
-    for (const TPropInfo* prop : TBitBtn::StaticClassInfo().AllProperties())
-        if (prop->HasDefault && prop->GetOrd) {
-            EXPECT_EQ(prop->GetOrd(b), prop->DefaultOrd) << prop->Name;
-        }
+    EXPECT_EQ(DefaultMismatches(b, TBitBtn::StaticClassInfo(), "TBitBtn."),
+              std::vector<std::string>());
 }
 
 TEST_F(BitBtnTest, LoadedKindKeepsAStreamedCaptionAndTabsSkipTheGroupBox) {

@@ -1,4 +1,5 @@
 #include "rtl/Exceptions.h"
+#include "support/ClassDefaults.h"
 #include "ui/Brush.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Font.h"
@@ -178,10 +179,7 @@ TEST(GraphicsObjects, PublishedDefaultsMatchAFreshObject) {
     for (const TPersistent* o : objects) {
         const TClassInfo* info = o->ClassInfo();
         ASSERT_TRUE(info);
-        for (const TPropInfo* p : info->AllProperties()) {
-            if (!p->HasDefault || !p->GetOrd) continue;
-            EXPECT_EQ(p->GetOrd(*o), p->DefaultOrd) << info->Name << "." << p->Name;
-        }
+        EXPECT_EQ(test::DefaultMismatches(*o, *info, info->Name + "."), std::vector<std::string>());
     }
     EXPECT_EQ(font.ClassName(), "TFont");
 }

@@ -1,3 +1,4 @@
+#include "support/ClassDefaults.h"
 #include "support/UiFixture.h"
 #include "ui/Canvas.h"
 #include "ui/Font.h"
@@ -62,10 +63,8 @@ TEST_F(PanelTest, FreshPanelHasTheClassicDefaults) {
     EXPECT_EQ(p.Color(), clBtnFace);
     EXPECT_TRUE(p.ControlStyle() & csAcceptsControls);
     // Every stored default of the table is what a fresh panel has.
-    for (const TPropInfo* prop : TPanel::StaticClassInfo().AllProperties())
-        if (prop->HasDefault && prop->GetOrd) {
-            EXPECT_EQ(prop->GetOrd(p), prop->DefaultOrd) << prop->Name;
-        }
+    EXPECT_EQ(DefaultMismatches(p, TPanel::StaticClassInfo(), "TPanel."),
+              std::vector<std::string>());
 }
 
 TEST_F(PanelTest, BevelsBorderAndFillFollowTheirProperties) {
