@@ -81,6 +81,11 @@ protected:
         m.Result |= DLGC_WANTTAB | DLGC_WANTALLKEYS;
     }
     void KeyDown(Word& key, TShiftState shift) override;
+    // A double-click on a value steps it, as on the grid.
+    void DblClick() override {
+        TEdit::DblClick();
+        FInspector.Activate(true);
+    }
 
 private:
     TObjectInspector& FInspector;
@@ -685,7 +690,8 @@ void TObjectInspector::MoveTo(int index) {
 }
 
 void TObjectInspector::UpdateEditors() {
-    if (!FGrid || FUpdating) return;
+    // The grid is sized while the inspector is being built, before its editors exist.
+    if (!FDialogButton || FUpdating) return;
     FUpdating = true;
     const int maxTop = std::max(0, RowCount() - VisibleRows());
     FTopRow = std::clamp(FTopRow, 0, maxTop);
