@@ -127,10 +127,10 @@ protected:
             c->Brush()->SetColor(selected ? clHighlight : clBtnFace);
             c->FillRect(name);
             const int indent = TextMargin + row.Level * LevelIndent;
-            if (Expandable(row)) PaintExpander(indent, r.Top, in.Expanded(row), selected);
             c->Font()->SetStyle(0);
             c->Font()->SetColor(selected ? clHighlightText : clBtnText);
             c->TextRect(name, indent + ExpanderRoom, r.Top + 1, row.Name);
+            if (Expandable(row)) PaintExpander(indent, r.Top, in.Expanded(row), selected);
             if (selected && Focused()) c->DrawFocusRect(name);
             c->Brush()->SetColor(clBtnFace);
             c->Font()->SetStyle(row.Known && !row.Default ? TFontStyles(fsBold) : 0);
