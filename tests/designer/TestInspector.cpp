@@ -1,6 +1,9 @@
 #include "designer/Inspector.h"
 #include "designer/PropertyEditors.h"
 #include "designer/StringsEditor.h"
+#include "rtl/Drives.h"
+#include "ui/BitBtn.h"
+#include "ui/Bitmap.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/ClassRegistry.h"
@@ -13,7 +16,10 @@
 #include "ui/SpeedButton.h"
 #include "ui/UiFixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <stdlib.h>
 #include <utility>
 #include <vector>
 
@@ -76,6 +82,14 @@ protected:
         }
         case TPropKind::String: p.SetString(*ref.Object, UnquotedText(text)); break;
         case TPropKind::Strings: break; // the test reads the change from Changes
+        case TPropKind::Color: p.SetOrd(*ref.Object, FindIdent(ColorIdents(), text)->Value); break;
+        case TPropKind::Binary: {
+            std::vector<std::uint8_t> bytes;
+            for (std::size_t i = 1; i + 2 < text.size() + 1 && text[i] != '}'; i += 2)
+                bytes.push_back(std::uint8_t(std::stoi(text.substr(i, 2), nullptr, 16)));
+            p.SetBinary(*ref.Object, bytes);
+            break;
+        }
         default: FAIL() << "the test applies no " << path;
         }
     }
@@ -425,6 +439,149 @@ TEST_F(InspectorTest, StringsOpenTheStringListEditor) {
     EXPECT_FALSE(steps.StillOpen);
     ASSERT_EQ(Changes.size(), 1u);
     EXPECT_EQ(Changes[0], std::make_pair(String("Items.Strings"), String("('eins' 'zwei')")));
+}
+
+TEST_F(InspectorTest, AColourIsChosenByNameOrInTheColourDialog) {
+    Inspector->SetSelection({Check});
+    const int color = RowOf("Color");
+    EXPECT_EQ(Inspector->Row(color).Value, "clBtnFace");
+    ClickRow(color, false);
+    Key(VK_F4);
+    TListBox* list = Inspector->DropDownList();
+    ASSERT_TRUE(list->Visible());
+    const int red = list->Items()->IndexOf("clRed");
+    ASSERT_GE(red, 0) << "the colour names are offered";
+    list->SetTopIndex(red);
+    Pump();
+    const TRect item = list->ItemRect(red);
+    InjectClickAt(list, {item.Left + 5, (item.Top + item.Bottom) / 2});
+    Pump();
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0], std::make_pair(String("Color"), String("clRed")));
+    EXPECT_EQ(Check->Color(), clRed);
+
+    // "..." opens the colour dialog on the value; its choice comes back as a name.
+    TModalSteps steps(Backend());
+    TColor shown = clBlack;
+    steps.Run(
+        [&] {
+            InjectClickAt(Inspector->Grid(), ValueCell(color), true);
+            Pump();
+            return 0;
+        },
+        {[&](TForm& f) {
+             EXPECT_EQ(f.Caption(), "Farbe");
+             shown = PartOf<TControl>(f, "Preview")->Color();
+             InjectClickAt(PartOf<TControl>(f, "Swatches"), {4 + 4 * 26 + 10, 4 + 9});
+         },
+         [](TForm& f) {
+             TControl* ok = PartOf<TControl>(f, "OKButton");
+             InjectClickAt(ok, {10, 10});
+         }});
+    EXPECT_FALSE(steps.StillOpen);
+    EXPECT_EQ(shown, clRed) << "the dialog starts on the value";
+    ASSERT_EQ(Changes.size(), 2u);
+    EXPECT_EQ(Changes[1], std::make_pair(String("Color"), String("clNavy")));
+}
+
+TEST_F(InspectorTest, APictureIsLoadedFromDriveCAndCleared) {
+    char tmpl[] = "/tmp/qx-inspector-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string oldDrive = DriveRoot('C');
+    SetDriveRoot("C", tmpl);
+    TBitmap picture;
+    picture.SetWidth(4);
+    picture.SetHeight(3);
+    picture.SaveToFile("C:\\PIC.BMP");
+    std::ofstream(std::string(tmpl) + "/BAD.BMP") << "no picture";
+
+    auto* bit = new TBitBtn(Host);
+    bit->SetName("BitBtn1");
+    bit->SetParent(Host);
+    Inspector->SetSelection({bit});
+    const int glyph = RowOf("Glyph");
+    EXPECT_EQ(Inspector->Row(glyph).Value, "(Leer)");
+    ClickRow(glyph, false);
+    auto load = [&](const char* name) {
+        TModalSteps steps(Backend());
+        steps.Run(
+            [&] {
+                Key(VK_RETURN);
+                return 0;
+            },
+            {[name](TForm&) {
+                 InjectTyping(name);
+                 InjectKeyPress(VK_RETURN);
+             },
+             [](TForm&) { InjectKeyPress(VK_RETURN); }}); // a message box, if any
+    };
+    load("C:\\BAD.BMP");
+    EXPECT_TRUE(Changes.empty()) << "a broken file changes nothing";
+    ASSERT_FALSE(Application()->ShownMessages().empty());
+    EXPECT_TRUE(bit->Glyph()->Empty());
+
+    load("C:\\PIC.BMP");
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0].first, "Glyph.Data");
+    EXPECT_EQ(bit->Glyph()->Width(), 4);
+    EXPECT_EQ(Inspector->Row(glyph).Value, "(TBitmap)");
+    EXPECT_TRUE(Inspector->Row(glyph).Bold);
+
+    Key(VK_DELETE);
+    ASSERT_EQ(Changes.size(), 2u);
+    EXPECT_EQ(Changes[1], std::make_pair(String("Glyph.Data"), String("{}")));
+    EXPECT_TRUE(bit->Glyph()->Empty());
+    EXPECT_EQ(Inspector->Row(glyph).Value, "(Leer)");
+    SetDriveRoot("C", oldDrive);
+    std::filesystem::remove_all(tmpl);
+}
+
+TEST_F(InspectorTest, TheFontDialogChangesOnlyTheFontsPartsThatChanged) {
+    Inspector->SetSelection({Button});
+    ClickRow(RowOf("Font"), false);
+    TModalSteps steps(Backend());
+    steps.Run(
+        [&] {
+            InjectClickAt(Inspector->Grid(), ValueCell(RowOf("Font")), true);
+            Pump();
+            return 0;
+        },
+        {[](TForm& f) {
+             auto* faces = PartOf<TListBox>(f, "FaceList");
+             const TRect r = faces->ItemRect(faces->Items()->IndexOf("Arial"));
+             InjectClickAt(faces, {r.Left + 5, (r.Top + r.Bottom) / 2});
+         },
+         [](TForm& f) {
+             InjectClickAt(PartOf<TControl>(f, "BoldCheck"), {5, 5});
+         },
+         [](TForm& f) {
+             InjectClickAt(PartOf<TControl>(f, "OKButton"), {10, 10});
+         }});
+    EXPECT_FALSE(steps.StillOpen);
+    ASSERT_EQ(Changes.size(), 2u);
+    EXPECT_EQ(Changes[0], std::make_pair(String("Font.Name"), String("'Arial'")));
+    EXPECT_EQ(Changes[1], std::make_pair(String("Font.Style"), String("[fsBold]")));
+}
+
+TEST_F(InspectorTest, ManyRowsScroll) {
+    Inspector->SetClientHeight(150);
+    Pump();
+    Inspector->SetSelection({Button});
+    const int visible = Inspector->Grid()->ClientHeight() / TObjectInspector::RowHeight;
+    ASSERT_LT(visible, Inspector->RowCount());
+    ClickRow(0, false);
+    Key(VK_END);
+    const int last = Inspector->RowCount() - 1;
+    EXPECT_EQ(Inspector->ItemIndex(), last);
+    EXPECT_EQ(Inspector->RowRect(last).Bottom / TObjectInspector::RowHeight, visible)
+        << "the last row is scrolled into view at the bottom";
+    Key(VK_HOME);
+    EXPECT_EQ(Inspector->RowRect(0).Top, 0);
+    // The rows under a click follow the scrolling.
+    Key(VK_NEXT);
+    const int index = Inspector->ItemIndex();
+    ClickRow(index, false);
+    EXPECT_EQ(Inspector->ItemIndex(), index);
 }
 
 TEST(PropertyEditors, TypedTextBecomesDescriptionText) {
