@@ -40,9 +40,11 @@ constexpr int MinNameColumn = 60;
 constexpr int ExpanderSize = 9;
 constexpr int ExpanderRoom = 12;
 constexpr int TextMargin = 2;
+// The colour swatch before a colour's name.
+constexpr int SwatchSize = 10;
 // Rows the drop-down shows at most before it scrolls.
 constexpr int DropDownRows = 8;
-constexpr const char* PictureFilter = "Bitmaps (*.bmp)|*.BMP|Alle Dateien (*.*)|*.*";
+constexpr const char* PictureFilter = "Bitmaps (*.bmp)|*.BMP|All files (*.*)|*.*";
 
 bool HasDropDown(TEditorKind k) {
     return k == TEditorKind::List || k == TEditorKind::Color || k == TEditorKind::SetItem;
@@ -135,7 +137,20 @@ protected:
             c->Brush()->SetColor(clBtnFace);
             c->Font()->SetStyle(row.Known && !row.Default ? TFontStyles(fsBold) : 0);
             c->Font()->SetColor(clNavy);
-            c->TextRect(value, value.Left + TextMargin, r.Top + 1, row.Known ? row.Shown : "");
+            int textX = value.Left + TextMargin;
+            if (row.Kind == TEditorKind::Color && row.Known) {
+                // A swatch of the colour before its name.
+                const TPropRef ref = ResolveProperty(*in.FSelection.front(), row.Path);
+                const TRect swatch{textX, r.Top + 3, textX + SwatchSize, r.Top + 3 + SwatchSize};
+                c->FillRect(value);
+                c->Brush()->SetColor(clBlack);
+                c->FrameRect(swatch);
+                c->Brush()->SetColor(TColor(ref.Prop->GetOrd(*ref.Object)));
+                c->FillRect({swatch.Left + 1, swatch.Top + 1, swatch.Right - 1, swatch.Bottom - 1});
+                c->Brush()->SetColor(clBtnFace);
+                textX = swatch.Right + TextMargin;
+            }
+            c->TextRect(value, textX, r.Top + 1, row.Known ? row.Shown : "");
             c->Pen()->SetColor(clBtnShadow);
             c->MoveTo(0, r.Bottom - 1);
             c->LineTo(r.Right, r.Bottom - 1);
@@ -932,7 +947,7 @@ void TObjectInspector::EditFont(const TRow& row) {
 
 void TObjectInspector::EditPicture(const TRow& row) {
     TOpenDialog dialog(nullptr);
-    dialog.SetFilter(A(PictureFilter));
+    dialog.SetFilter(PictureFilter);
     dialog.SetDefaultExt("BMP");
     dialog.SetOptions(ofFileMustExist | ofHideReadOnly);
     dialog.SetTitle("Load picture");

@@ -228,11 +228,11 @@ String ShownText(const TPersistent& owner, const TPropInfo& prop, const String& 
         const TClassInfo* cls = SubObjectClass(owner, prop);
         if (cls && cls->InheritsFrom(TBitmap::StaticClassInfo())) {
             const TPersistent* sub = prop.GetObject(owner);
-            if (static_cast<const TBitmap*>(sub)->Empty()) return A("(Leer)");
+            if (static_cast<const TBitmap*>(sub)->Empty()) return String("(None)");
         }
         return "(" + (cls ? cls->Name : String("?")) + ")";
     }
-    case TPropKind::Binary: return valueText == "{}" ? A("(Leer)") : String("(Binary)");
+    case TPropKind::Binary: return valueText == "{}" ? String("(None)") : String("(Binary)");
     case TPropKind::Strings: return "(TStrings)";
     default: return valueText;
     }

@@ -500,7 +500,7 @@ TEST_F(InspectorTest, APictureIsLoadedFromDriveCAndCleared) {
     bit->SetParent(Host);
     Inspector->SetSelection({bit});
     const int glyph = RowOf("Glyph");
-    EXPECT_EQ(Inspector->Row(glyph).Value, "(Leer)");
+    EXPECT_EQ(Inspector->Row(glyph).Value, "(None)");
     ClickRow(glyph, false);
     auto load = [&](const char* name) {
         TModalSteps steps(Backend());
@@ -531,7 +531,7 @@ TEST_F(InspectorTest, APictureIsLoadedFromDriveCAndCleared) {
     ASSERT_EQ(Changes.size(), 2u);
     EXPECT_EQ(Changes[1], std::make_pair(String("Glyph.Data"), String("{}")));
     EXPECT_TRUE(bit->Glyph()->Empty());
-    EXPECT_EQ(Inspector->Row(glyph).Value, "(Leer)");
+    EXPECT_EQ(Inspector->Row(glyph).Value, "(None)");
     SetDriveRoot("C", oldDrive);
     std::filesystem::remove_all(tmpl);
 }
