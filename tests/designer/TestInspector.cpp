@@ -9,6 +9,7 @@
 #include "ui/ClassRegistry.h"
 #include "ui/Edit.h"
 #include "ui/Font.h"
+#include "ui/FormReader.h"
 #include "ui/ListBox.h"
 #include "ui/Memo.h"
 #include "ui/ModalSteps.h"
@@ -27,7 +28,7 @@ namespace qx::test {
 namespace {
 
 // A form with a button and a check box under an inspector; OnModify records each change and
-// applies the simple kinds the tests use, as the designer would.
+// applies it to every selected component, as the designer does.
 class InspectorTest : public UiTest {
 protected:
     void SetUp() override {
@@ -52,7 +53,7 @@ protected:
         Inspector->OnModify = [this](const String& path, const String& text) {
             Changes.emplace_back(path, text);
             for (TComponent* c : Inspector->Selection())
-                Apply(*c, path, text);
+                SetPropertyText(*c, path, text, Host);
         };
         Inspector->Show();
         Pump();
@@ -60,38 +61,6 @@ protected:
     void TearDown() override {
         Backend().OnIdle = nullptr;
         UiTest::TearDown();
-    }
-
-    static void Apply(TComponent& c, const String& path, const String& text) {
-        const TPropRef ref = ResolveProperty(c, path);
-        ASSERT_TRUE(ref) << path;
-        const TPropInfo& p = *ref.Prop;
-        switch (p.Kind) {
-        case TPropKind::Integer: p.SetOrd(*ref.Object, std::stoll(text)); break;
-        case TPropKind::Boolean: p.SetOrd(*ref.Object, text == "True"); break;
-        case TPropKind::Enum:
-            for (std::size_t i = 0; i < p.Names.size(); ++i)
-                if (p.Names[i] == text) p.SetOrd(*ref.Object, static_cast<long long>(i));
-            break;
-        case TPropKind::Set: {
-            long long bits = 0;
-            for (std::size_t i = 0; i < p.Names.size(); ++i)
-                if (text.find(p.Names[i]) != String::npos) bits |= 1LL << i;
-            p.SetOrd(*ref.Object, bits);
-            break;
-        }
-        case TPropKind::String: p.SetString(*ref.Object, UnquotedText(text)); break;
-        case TPropKind::Strings: break; // the test reads the change from Changes
-        case TPropKind::Color: p.SetOrd(*ref.Object, FindIdent(ColorIdents(), text)->Value); break;
-        case TPropKind::Binary: {
-            std::vector<std::uint8_t> bytes;
-            for (std::size_t i = 1; i + 2 < text.size() + 1 && text[i] != '}'; i += 2)
-                bytes.push_back(std::uint8_t(std::stoi(text.substr(i, 2), nullptr, 16)));
-            p.SetBinary(*ref.Object, bytes);
-            break;
-        }
-        default: FAIL() << "the test applies no " << path;
-        }
     }
 
     // The row of a property (of a set member), asserted to be there.
@@ -169,7 +138,7 @@ TEST_F(InspectorTest, ListsAButtonsPropertiesInRegistryOrderWithTheirValues) {
         {"Width", "75", true},
         {"Visible", "True", false},
         {"Cursor", "crDefault", false},
-        {"Font", "(TFont)", true},
+        {"Font", "(TFont)", false},
         {"ModalResult", "0", false},
     };
     for (const Case& c : cases) {
@@ -179,6 +148,11 @@ TEST_F(InspectorTest, ListsAButtonsPropertiesInRegistryOrderWithTheirValues) {
         EXPECT_EQ(Inspector->Row(i).Bold, c.Bold) << c.Path << ": bold for a value not default";
     }
     EXPECT_EQ(Inspector->FindRow("OnClick"), -1) << "events are on their own page";
+    // A font of its own is written, one taken from the parent is not.
+    Button->Font()->SetStyle(fsItalic);
+    Inspector->Refresh();
+    EXPECT_TRUE(Inspector->Row(RowOf("Font")).Bold);
+    EXPECT_EQ(Inspector->Row(RowOf("ParentFont")).Value, "False");
 }
 
 TEST_F(InspectorTest, TheGridPaintsTheSelectedRowAndBoldValues) {
@@ -604,7 +578,9 @@ TEST(PropertyEditors, TypedTextBecomesDescriptionText) {
         {"Caption",
          "Gr\xf6\xdf"
          "e 'x'",
-         "'Gr'#246#223'e ''x'''"},
+         "'Gr\xc3\xb6\xc3\x9f"
+         "e ''x'''"},
+        {"Caption", "a\tb", "'a'#9'b'"},
         {"Caption", "", "''"},
         {"Color", "clred", "clRed"},
         {"Color", "$FF8000", "$00FF8000"},
@@ -620,8 +596,11 @@ TEST(PropertyEditors, TypedTextBecomesDescriptionText) {
                 << c.Property << " " << c.Typed;
         }
     }
-    EXPECT_EQ(UnquotedText("'Gr'#246#223'e ''x'''"), "Gr\xf6\xdf"
-                                                     "e 'x'");
+    for (const char* quoted : {"'Gr'#246#223'e ''x'''", "'Gr\xc3\xb6\xc3\x9f"
+                                                        "e ''x'''"})
+        EXPECT_EQ(UnquotedText(quoted), "Gr\xf6\xdf"
+                                        "e 'x'")
+            << quoted;
 }
 
 } // namespace
