@@ -275,6 +275,12 @@ void TObjectInspector::TInplaceEdit::KeyDown(Word& key, TShiftState shift) {
     switch (key) {
     case VK_RETURN:
         key = 0;
+        // Enter on an event without a name asks for the default one, as on the grid.
+        if (in.FItemIndex >= 0 && in.FRows[std::size_t(in.FItemIndex)].Kind == TEditorKind::Event &&
+            Text().empty()) {
+            in.Activate(false);
+            return;
+        }
         if (in.ApplyEdit()) SelectAll();
         return;
     case VK_ESCAPE:

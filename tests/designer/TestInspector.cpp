@@ -350,6 +350,14 @@ TEST_F(InspectorTest, TheEventsPageNamesHandlers) {
         << "a double-click asks for the default name";
     EXPECT_EQ(Inspector->Row(click).Value, "Button1Click");
 
+    const int enter = RowOf("OnMouseUp");
+    ClickRow(enter, true);
+    Key(VK_RETURN);
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_EQ(named[1], std::make_pair(String("OnMouseUp"), String()))
+        << "Enter in an empty name asks for the default name";
+    named.pop_back();
+
     const int exit = RowOf("OnExit");
     ClickRow(exit, true);
     Type("LeaveIt");
