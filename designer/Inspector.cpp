@@ -449,6 +449,7 @@ void TObjectInspector::SetSelection(std::vector<TComponent*> components) {
 
 void TObjectInspector::Refresh() {
     BuildRows();
+    UpdateTitle(); // a name may have changed
     UpdateEditors();
 }
 
