@@ -392,8 +392,8 @@ TObjectInspector::TObjectInspector(TComponent* owner) : TForm(owner) {
     FList->SetName("DropDownList");
     FList->SetVisible(false);
     FList->SetParent(this);
-    FList->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
-        CloseDropDown(true);
+    FList->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
+        if (FList->ItemAtPos({x, y}) >= 0) CloseDropDown(true);
     };
     FList->OnKeyDown = [this](TObject*, Word& key, TShiftState) {
         if (key == VK_RETURN || key == VK_ESCAPE) {
