@@ -18,6 +18,7 @@
 #include "ui/SpeedButton.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace qx {
 
@@ -36,6 +37,9 @@ constexpr int ScrollBarWidth = 16;
 // The name column's share of the grid, and the least it keeps.
 constexpr int NameColumnPercent = 45;
 constexpr int MinNameColumn = 60;
+constexpr int MinValueColumn = 40;
+// How near the divider between the columns a press grabs it, in pixels.
+constexpr int DividerGrip = 2;
 // The +/- box before an expandable row's name.
 constexpr int ExpanderSize = 9;
 constexpr int ExpanderRoom = 12;
@@ -103,8 +107,11 @@ public:
         SetParentColor(false);
     }
 
+    // The name column: a share of the grid until the divider is dragged, then that width; the
+    // value column keeps some room either way.
     int NameWidth() const {
-        return std::max(MinNameColumn, ClientWidth() * NameColumnPercent / 100);
+        const int wanted = FNameWidth > 0 ? FNameWidth : ClientWidth() * NameColumnPercent / 100;
+        return std::max(MinNameColumn, std::min(wanted, ClientWidth() - MinValueColumn));
     }
 
 protected:
@@ -163,6 +170,11 @@ protected:
         TCustomControl::MouseDown(button, shift, x, y);
         if (button != mbLeft) return;
         TObjectInspector& in = FInspector;
+        FLastX = x;
+        if (OnDivider(x)) {
+            FDragging = true;
+            return;
+        }
         const int index = in.FTopRow + y / RowHeight;
         if (index < 0 || index >= in.RowCount()) {
             SetFocus();
@@ -184,9 +196,24 @@ protected:
         }
     }
 
+    void MouseMove(TShiftState shift, int x, int y) override {
+        TCustomControl::MouseMove(shift, x, y);
+        if (FDragging) {
+            FNameWidth = std::max(MinNameColumn, x);
+            FInspector.UpdateEditors();
+            return;
+        }
+        SetCursor(OnDivider(x) ? crHSplit : crDefault);
+    }
+
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+        TCustomControl::MouseUp(button, shift, x, y);
+        FDragging = false;
+    }
+
     void DblClick() override {
         TCustomControl::DblClick();
-        FInspector.Activate(true);
+        if (!OnDivider(FLastX)) FInspector.Activate(true);
     }
 
     void KeyDown(Word& key, TShiftState shift) override {
@@ -251,6 +278,8 @@ protected:
     }
 
 private:
+    bool OnDivider(int x) const { return std::abs(x - NameWidth()) <= DividerGrip; }
+
     void PaintExpander(int x, int top, bool expanded, bool selected) {
         TCanvas* c = Canvas();
         const int y = top + (RowHeight - ExpanderSize) / 2;
@@ -268,6 +297,9 @@ private:
     }
 
     TObjectInspector& FInspector;
+    int FNameWidth = 0; // 0: the share of the grid
+    bool FDragging = false;
+    int FLastX = 0;
 };
 
 void TObjectInspector::TInplaceEdit::KeyDown(Word& key, TShiftState shift) {

@@ -566,6 +566,21 @@ TEST_F(InspectorTest, ManyRowsScroll) {
     EXPECT_EQ(Inspector->ItemIndex(), index);
 }
 
+TEST_F(InspectorTest, TheDividerBetweenTheColumnsIsDragged) {
+    Inspector->SetSelection({Button});
+    const int x = Inspector->ValueColumnX() - 1, y = Inspector->RowRect(2).Top + 5;
+    TControl* grid = Inspector->Grid();
+    System().InjectMouseMove(grid->ClientToScreen({x, y}));
+    System().InjectMouseButton(MouseButton::Left, true, grid->ClientToScreen({x, y}));
+    System().InjectMouseMove(grid->ClientToScreen({x + 30, y}));
+    System().InjectMouseButton(MouseButton::Left, false, grid->ClientToScreen({x + 30, y}));
+    Pump();
+    EXPECT_EQ(Inspector->ValueColumnX(), x + 31);
+    EXPECT_EQ(Inspector->ItemIndex(), 0) << "a drag of the divider selects no row";
+    ClickRow(RowOf("Left"), true);
+    EXPECT_EQ(Inspector->ValueEdit()->Left(), x + 32) << "the edit follows the column";
+}
+
 TEST(PropertyEditors, TypedTextBecomesDescriptionText) {
     const TClassInfo& check = TCheckBox::StaticClassInfo();
     struct Case {
