@@ -10,6 +10,7 @@
 #include "ui/Edit.h"
 #include "ui/Font.h"
 #include "ui/FormReader.h"
+#include "ui/Label.h"
 #include "ui/ListBox.h"
 #include "ui/Memo.h"
 #include "ui/ModalSteps.h"
@@ -619,6 +620,12 @@ TEST(PropertyEditors, TypedTextBecomesDescriptionText) {
                 << c.Property << " " << c.Typed;
         }
     }
+    // A component reference: a name, or nil for none.
+    const TPropInfo* focus = TLabel::StaticClassInfo().FindProperty("FocusControl");
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(TypedValueText(*focus, " Edit1 "), "Edit1");
+    EXPECT_EQ(TypedValueText(*focus, ""), "nil");
+    EXPECT_THROW(TypedValueText(*focus, "1x"), EPropertyValue);
     for (const char* quoted : {"'Gr'#246#223'e ''x'''", "'Gr\xc3\xb6\xc3\x9f"
                                                         "e ''x'''"})
         EXPECT_EQ(UnquotedText(quoted), "Gr\xf6\xdf"
