@@ -611,16 +611,20 @@ TEST_F(InspectorTest, EditsAreWhatTheDesignDocumentSaves) {
     ClickRow(RowOf("Left"), true);
     Type("40");
     Key(VK_RETURN);
+    ClickRow(RowOf("Name"), true);
+    Type("OkButton");
+    Key(VK_RETURN);
     InjectClickAt(Inspector->PageButton(ipEvents), {10, 10});
     Pump();
     InjectClickAt(Inspector->Grid(), NameCell(RowOf("OnClick")), true);
     Pump();
-    EXPECT_EQ(Inspector->Row(RowOf("OnClick")).Value, "Button1Click");
+    EXPECT_EQ(Inspector->Row(RowOf("OnClick")).Value, "OkButtonClick");
 
     const std::string text = doc->Text();
-    for (const char* line : {"Caption = 'Gr\xc3\xb6\xc3\x9f"
+    for (const char* line : {"object OkButton: TButton",
+                             "Caption = 'Gr\xc3\xb6\xc3\x9f"
                              "e'",
-                             "Left = 40", "OnClick = Button1Click"})
+                             "Left = 40", "OnClick = OkButtonClick"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     EXPECT_EQ(text.find("Visible"), std::string::npos) << "a default is not written";
 }
