@@ -401,6 +401,18 @@ TEST_F(InspectorTest, ASelectedComponentThatIsFreedLeavesTheInspector) {
     EXPECT_EQ(Inspector->Row(RowOf("Caption")).Value, "Button1");
 }
 
+TEST_F(InspectorTest, AComponentNoLongerSelectedIsLetGoOnBothSides) {
+    // Freed after the inspector let it go, then the inspector freed: neither touches the other.
+    Inspector->SetSelection({Button});
+    Inspector->SetSelection({Check});
+    delete Button;
+    Button = nullptr;
+    delete Inspector;
+    Inspector = nullptr;
+    Pump();
+    EXPECT_EQ(Host->FindComponent("Button1"), nullptr);
+}
+
 TEST_F(InspectorTest, StringsOpenTheStringListEditor) {
     auto* list = new TListBox(Host);
     list->SetName("ListBox1");
