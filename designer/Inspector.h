@@ -8,9 +8,10 @@
 // set or an object, opens the dialog of a font, picture or string list, names an event's
 // handler); Tab goes from the name column to the value's edit and back; in the edit Enter
 // applies, Escape puts the old value back, Up/Down apply and move; Alt+Down or F4 opens the
-// drop-down of a Boolean, enumeration or colour; "+" and "-" expand and collapse; Delete clears
-// a picture. The divider between the columns can be dragged. A value is applied by Enter, Tab,
-// Up/Down or a click on another row, not by the focus leaving for another window.
+// drop-down of a Boolean, enumeration or colour; "+" and "-" expand and collapse; Delete (or
+// the button beside "...") clears a picture. The divider between the columns can be dragged. A
+// value is applied by Enter, Tab, Up/Down or a click on another row, not by the focus leaving for
+// another window.
 
 #include "designer/PropertyEditors.h"
 #include "ui/Form.h"
@@ -155,6 +156,7 @@ private:
     TInplaceEdit* FEdit = nullptr;
     TSpeedButton* FDropButton = nullptr;
     TSpeedButton* FDialogButton = nullptr;
+    TSpeedButton* FClearButton = nullptr; // a picture's
     TListBox* FList = nullptr;
 };
 
