@@ -14,6 +14,7 @@
 #include "ui/FormWriter.h"
 #include "ui/GroupBox.h"
 #include "ui/Label.h"
+#include "ui/Memo.h"
 #include "ui/Panel.h"
 #include "ui/RegisterClasses.h"
 #include "ui/Timer.h"
@@ -450,6 +451,31 @@ TEST_F(FormWriterTest, ReferencesAndNestingFollowTheComponents) {
     // The focus control goes with its edit: no name of a component that is gone.
     delete edit;
     EXPECT_EQ(WriteComponent(*form).find("FocusControl"), std::string::npos);
+}
+
+TEST_F(FormWriterTest, TextKeptAsReadFollowsItsComponentIntoAnotherParent) {
+    TDesignRead d;
+    d.Read("object Form1: TForm1\r\n"
+           "  object Panel1: TPanel\r\n"
+           "    TabOrder = 0\r\n"
+           "  end\r\n"
+           "  object Memo1: TMemo\r\n"
+           "    Lines.Strings = (\r\n"
+           "      'Eins' +\r\n"
+           "      'Zwei')\r\n"
+           "    TabOrder = 1\r\n"
+           "  end\r\n"
+           "end\r\n",
+           "crlf.dfm");
+    auto* memo = static_cast<TMemo*>(d.Form->FindComponent("Memo1"));
+    memo->SetParent(static_cast<TPanel*>(d.Form->FindComponent("Panel1")));
+    const std::string text = d.Write();
+    EXPECT_NE(text.find("      Lines.Strings = (\n"
+                        "        'Eins' +\n"
+                        "        'Zwei')\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 
 TEST_F(FormWriterTest, PropertyTextAndDefaults) {
