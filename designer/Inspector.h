@@ -54,7 +54,8 @@ public:
     // and keeps the old value.
     std::function<void(const String& path, const String& valueText)> OnModify;
     // Events page: the handler name shown, and a double-click (or Enter) on an event, which
-    // passes "" for the designer's default name, or a name typed.
+    // passes "" for the designer's default name when it has none (its own name when it has
+    // one), or a name typed (an identifier; other text is refused with a message).
     std::function<String(TComponent& c, const String& event)> OnGetHandler;
     std::function<void(const String& event, const String& handlerOrEmpty)> OnSetHandler;
 
