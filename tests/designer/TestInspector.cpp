@@ -14,10 +14,10 @@
 #include "ui/Label.h"
 #include "ui/ListBox.h"
 #include "ui/Memo.h"
-#include "ui/ModalSteps.h"
+#include "support/ModalSteps.h"
 #include "ui/RegisterClasses.h"
 #include "ui/SpeedButton.h"
-#include "ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
-#include "ModalSteps.h"
-#include "UiFixture.h"
+#include "support/ModalSteps.h"
+#include "support/UiFixture.h"
 #include "ui/Button.h"
 #include "ui/ClassRegistry.h"
 #include "ui/ColorDialog.h"

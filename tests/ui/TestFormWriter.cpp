@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "components/RegisterComponents.h"
 #include "gfx/Color.h"
 #include "rtl/Exceptions.h"
