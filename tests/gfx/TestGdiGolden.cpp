@@ -228,34 +228,6 @@ std::vector<std::string> Replay(const Case& c, Surface& canvas) {
     return measured;
 }
 
-// The one place where the canvas does not reproduce the reference: Times New Roman's glyphs.
-// Both render the same face with FreeType's monochrome hinting and place and measure them alike,
-// but the reference moves a few single pixels of some glyphs (serif ends, mostly on the
-// baseline) one column left or right. Neither the default hinting target nor the classic
-// interpreter reproduces it (both differ far more), so such a case may show at most this many
-// such moved pixels, each one next to its counterpart in the same row.
-constexpr int MaxMovedGlyphPixels = 4;
-bool MayMoveGlyphPixels(const std::string& name) {
-    return name.find("timesnewroman") != std::string::npos;
-}
-
-// Counts differing pixels that are not a pixel moved by one column: a pair of neighbours in a
-// row where each has the other's colour.
-int UnpairedDifferences(const Surface& ours, const Surface& ref) {
-    int unpaired = 0;
-    for (int y = 0; y < ours.Height(); ++y)
-        for (int x = 0; x < ours.Width(); ++x) {
-            if (ours.GetPixel(x, y) == ref.GetPixel(x, y)) continue;
-            bool paired = false;
-            for (int n : {x - 1, x + 1})
-                paired = paired ||
-                         (n >= 0 && n < ours.Width() && ours.GetPixel(n, y) == ref.GetPixel(x, y) &&
-                          ref.GetPixel(n, y) == ours.GetPixel(x, y));
-            unpaired += !paired;
-        }
-    return unpaired;
-}
-
 class GdiGolden : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(GdiGolden, MatchesTheReference) {
@@ -283,13 +255,8 @@ TEST_P(GdiGolden, MatchesTheReference) {
         if (const char* dir = std::getenv("QX_GOLDEN_OUT"))
             SaveBmpFile(canvas, std::string(dir) + "/" + c.Name + ".bmp", 24);
     }
-    if (MayMoveGlyphPixels(c.Name) && differ > 0) {
-        EXPECT_EQ(UnpairedDifferences(canvas, ref), 0) << where.str();
-        EXPECT_LE(differ, 2 * MaxMovedGlyphPixels) << where.str();
-    } else {
-        EXPECT_EQ(differ, 0) << differ << " of " << c.Width * c.Height
-                             << " pixels differ:" << where.str();
-    }
+    EXPECT_EQ(differ, 0) << differ << " of " << c.Width * c.Height
+                         << " pixels differ:" << where.str();
 
     const auto it = metrics.find(c.Name);
     const std::vector<std::string> expected =
