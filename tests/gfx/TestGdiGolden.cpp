@@ -116,6 +116,17 @@ Pixel SourcePixel(const std::string& kind, int x, int y, int w, int h) {
     return 0;
 }
 
+PenStyle Style(const std::string& s) {
+    static const std::map<std::string, PenStyle> names = {
+        {"solid", PenStyle::Solid}, {"dash", PenStyle::Dash},
+        {"dot", PenStyle::Dot},     {"dashdot", PenStyle::DashDot},
+        {"null", PenStyle::Clear},  {"insideframe", PenStyle::InsideFrame}};
+    auto it = names.find(s);
+    if (it != names.end()) return it->second;
+    ADD_FAILURE() << "unknown pen style " << s;
+    return PenStyle::Solid;
+}
+
 unsigned DrawFlags(const std::string& s) {
     static const std::map<std::string, unsigned> names = {{"left", DT_LEFT},
                                                           {"center", DT_CENTER},
@@ -150,17 +161,18 @@ std::vector<std::string> Replay(const Case& c, Surface& canvas) {
         const std::string& op = w[0];
         SCOPED_TRACE("cases.txt line " + std::to_string(cmd.Line));
         static const std::map<std::string, std::size_t> arity = {
-            {"pen", 3},   {"brush", 2},  {"nobrush", 1}, {"line", 5},        {"rect", 5},
-            {"fill", 6},  {"source", 4}, {"mode", 2},    {"stretch", 9},     {"font", 3},
-            {"extra", 2}, {"color", 2},  {"bkcolor", 2}, {"transparent", 1}, {"text", 4},
-            {"draw", 7},  {"calc", 7},   {"extent", 2},  {"metrics", 1}};
+            {"pen", 3},     {"brush", 2},   {"nobrush", 1}, {"line", 5},        {"rect", 5},
+            {"fill", 6},    {"source", 4},  {"mode", 2},    {"stretch", 9},     {"font", 3},
+            {"extra", 2},   {"color", 2},   {"bkcolor", 2}, {"transparent", 1}, {"text", 4},
+            {"draw", 7},    {"calc", 7},    {"extent", 2},  {"metrics", 1},     {"ellipse", 5},
+            {"polygon", 5}, {"polyline", 5}};
         const auto known = arity.find(op);
         if (known == arity.end() || w.size() < known->second) {
             ADD_FAILURE() << "unknown command or too few arguments: " << op;
             continue;
         }
         if (op == "pen") {
-            dc.SetPen({Color(w[2]), Num(w[1])});
+            dc.SetPen({Color(w[2]), Num(w[1]), w.size() > 3 ? Style(w[3]) : PenStyle::Solid});
         } else if (op == "brush") {
             dc.SetBrush({Color(w[1])});
         } else if (op == "nobrush") {
@@ -168,6 +180,16 @@ std::vector<std::string> Replay(const Case& c, Surface& canvas) {
         } else if (op == "line") {
             dc.MoveTo(Num(w[1]), Num(w[2]));
             dc.LineTo(Num(w[3]), Num(w[4]));
+        } else if (op == "ellipse") {
+            dc.Ellipse({Num(w[1]), Num(w[2]), Num(w[3]), Num(w[4])});
+        } else if (op == "polygon" || op == "polyline") {
+            std::vector<TPoint> points;
+            for (std::size_t i = 1; i + 1 < w.size(); i += 2)
+                points.push_back({Num(w[i]), Num(w[i + 1])});
+            if (op == "polygon")
+                dc.Polygon(points);
+            else
+                dc.Polyline(points);
         } else if (op == "rect") {
             dc.Rectangle({Num(w[1]), Num(w[2]), Num(w[3]), Num(w[4])});
         } else if (op == "fill") {
