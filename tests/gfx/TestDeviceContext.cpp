@@ -383,6 +383,32 @@ TEST_F(DeviceContextTest, EllipseTouchesEverySideAndNotTheCorners) {
             }
 }
 
+// Narrow, tall ellipses reach their middle column before their top and bottom rows; those rows
+// get neither outline nor brush (the reference GDI leaves them unset and draws stray pixels).
+TEST(DeviceContextEllipse, NarrowTallEllipsesKeepTheBrushInsideTheOutline) {
+    for (TSize size : {TSize{3, 8}, TSize{3, 15}, TSize{4, 18}, TSize{5, 33}}) {
+        Surface s(12, 40, Bg);
+        DeviceContext dc(&s);
+        dc.SetPen({clRed});
+        dc.SetBrush({clBlue});
+        const TRect box = Bounds(2, 2, size.cx, size.cy);
+        dc.Ellipse(box);
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x) {
+                const Pixel p = s.GetPixel(x, y);
+                if (p == Bg) continue;
+                ASSERT_TRUE(box.Contains({x, y}))
+                    << size.cx << "x" << size.cy << ": drawn outside the box at " << x << "," << y;
+                if (p != BluePixel) continue;
+                for (TPoint n :
+                     {TPoint{x - 1, y}, TPoint{x + 1, y}, TPoint{x, y - 1}, TPoint{x, y + 1}})
+                    ASSERT_NE(s.GetPixel(n.X, n.Y), Bg)
+                        << size.cx << "x" << size.cy << ": brush meets the background at " << x
+                        << "," << y;
+            }
+    }
+}
+
 TEST_F(DeviceContextTest, PolygonFillsAlternateAndOutlines) {
     Surface s(30, 30, Bg);
     DeviceContext dc(&s);
