@@ -21,6 +21,11 @@ constexpr int MaxPenWidth = 1 << 16;
 // Shapes are computed on pixel centres; this keeps ties (a centre exactly on the edge) inside.
 constexpr double EdgeTolerance = 1e-9;
 
+// Ellipses up to this size in either direction are GDI's: a walk round their outline, whose
+// cost and memory grow with the size. Larger ones (far beyond any surface) take their spans
+// from the ellipse's equation, row by visible row, so that the cost stays with what is seen.
+constexpr int MaxWalkedEllipse = 1 << 14;
+
 // Dash patterns of one-pixel pens, in pixels on, off, on, off...
 constexpr int DashPattern[] = {18, 6};
 constexpr int DotPattern[] = {3, 3};
@@ -317,8 +322,14 @@ public:
     // A polygon with whole-number corners, sampled at whole-number points: pixel (x, y) is in
     // when the point (x, y) is, edges on the left and top inclusive.
     void AddPolygon(std::span<const DevicePoint> pts) {
+        if (pts.empty()) return;
+        std::int64_t minY = pts[0].Y, maxY = pts[0].Y;
+        for (const DevicePoint& pt : pts) {
+            minY = std::min(minY, pt.Y);
+            maxY = std::max(maxY, pt.Y);
+        }
         std::vector<double> xs;
-        for (std::int64_t y = FTop; y < FBottom; ++y) {
+        for (std::int64_t y = std::max(minY, FTop); y < std::min(maxY, FBottom); ++y) {
             xs.clear();
             for (std::size_t i = 0; i < pts.size(); ++i) {
                 const DevicePoint a = pts[i], b = pts[(i + 1) % pts.size()];
@@ -521,6 +532,40 @@ void PenLine(Painter& p, const PenDesc& pen, TColor bkColor, int bkMode, DeviceP
     WalkLine(a.X, a.Y, b.X, b.Y, p.Box(), [&](int x, int y, std::int64_t i) {
         p.Plot(x, y, PatternOn(pattern, phase + i) ? ink : gap);
     });
+}
+
+// Columns [x0, x1) of row y inside the ellipse inscribed in `e`, from its equation (the radii
+// a quarter pixel inside the box, so that every side is touched and no corner).
+bool EllipseSpan(const TRect& e, int y, int& x0, int& x1) {
+    if (e.IsEmpty() || y < e.Top || y >= e.Bottom) return false;
+    const double xc = e.Left + (e.Width() - 1) / 2.0, yc = e.Top + (e.Height() - 1) / 2.0;
+    const double a = e.Width() / 2.0 - 0.25, b = e.Height() / 2.0 - 0.25;
+    const double t = (y - yc) / b;
+    if (std::abs(t) > 1) return false;
+    const double h = a * std::sqrt(1 - t * t);
+    x0 = int(std::ceil(xc - h - EdgeTolerance));
+    x1 = int(std::floor(xc + h + EdgeTolerance)) + 1;
+    return x0 < x1;
+}
+
+// An ellipse too large to walk: per visible row, the outline is what lies between the spans of
+// the box and of the box `w` smaller on each side (a solid pen whatever its style).
+void LargeEllipse(Painter& p, const TRect& outer, int w, const Mix& pen, const Mix& brush) {
+    TRect inner = outer;
+    InflateRect(inner, -w, -w);
+    const int top = std::max(outer.Top, p.Box().Top),
+              bottom = std::min(outer.Bottom, p.Box().Bottom);
+    for (int y = top; y < bottom; ++y) {
+        int ol, orr, il, ir;
+        if (!EllipseSpan(outer, y, ol, orr)) continue;
+        if (!EllipseSpan(inner, y, il, ir)) {
+            p.Span(y, ol, orr, w > 0 ? pen : brush);
+            continue;
+        }
+        p.Span(y, il, ir, brush);
+        p.Span(y, ol, il, pen);
+        p.Span(y, ir, orr, pen);
+    }
 }
 
 // The outline of the ellipse filling w x h pixels at (left, top) as a closed path of
@@ -776,6 +821,10 @@ void DeviceContext::Ellipse(const TRect& r) {
     }
     Painter p(*FTarget, FClip);
     const Mix brush = FBrush.Style == BrushStyle::Clear ? Mix{} : MixOf(FPen.Mode, FBrush.Color);
+    if (d.Width() > MaxWalkedEllipse || d.Height() > MaxWalkedEllipse) {
+        LargeEllipse(p, d, w, MixOf(FPen.Mode, FPen.Color), brush);
+        return;
+    }
     // The inside is the elliptic region of the whole box; the outline is drawn over it.
     const std::vector<int> insets = EllipseInsets(d.Width(), d.Height());
     auto inside = [&](int y, int& l, int& rr) {

@@ -409,6 +409,23 @@ TEST(DeviceContextEllipse, NarrowTallEllipsesKeepTheBrushInsideTheOutline) {
     }
 }
 
+TEST(DeviceContextEllipse, HugeEllipsesCostWhatIsSeen) {
+    Surface s(40, 30, Bg);
+    DeviceContext dc(&s);
+    dc.SetPen({clRed, 3});
+    dc.SetBrush({clBlue});
+    // Centred on the surface, far larger than it: only its inside is seen.
+    dc.Ellipse({-2000000000, -2000000000, 2000000040, 2000000030});
+    EXPECT_EQ(s.GetPixel(20, 15), BluePixel) << "inside";
+    EXPECT_EQ(s.GetPixel(0, 0), BluePixel) << "corner inside too";
+    // Its left end, just in view: the outline and the brush beside it.
+    s.Fill(Bg);
+    dc.Ellipse({5, -1000000000, 1000000005, 1000000030});
+    EXPECT_EQ(s.GetPixel(5, 15), RedPixel) << "outline at the left end";
+    EXPECT_EQ(s.GetPixel(4, 15), Bg) << "left of the box";
+    EXPECT_EQ(s.GetPixel(30, 15), BluePixel) << "inside";
+}
+
 TEST_F(DeviceContextTest, PolygonFillsAlternateAndOutlines) {
     Surface s(30, 30, Bg);
     DeviceContext dc(&s);
