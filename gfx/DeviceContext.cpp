@@ -357,10 +357,14 @@ public:
         }
     }
     void Paint(Painter& p, const Mix& m) {
+        ForEachSpan([&](int y, int l, int r) { p.Span(y, l, r, m); });
+    }
+    // Calls visit(y, x0, x1) for the merged spans, row by row.
+    template <class Visit> void ForEachSpan(Visit&& visit) {
         Merge();
         for (std::size_t i = 0; i < FRows.size(); ++i)
             for (const auto& [l, r] : FRows[i])
-                p.Span(int(FTop + std::int64_t(i)), l, r, m);
+                visit(int(FTop + std::int64_t(i)), l, r);
     }
     // Columns [x0, x1) of row y that the shape leaves free (after Paint).
     void PaintGaps(Painter& p, int y, int x0, int x1, const Mix& m) const {
@@ -479,21 +483,29 @@ void AddWideBody(WideShape& shape, DevicePoint a, DevicePoint b, int width) {
     shape.AddPolygon(corners);
 }
 
-// A pen wider than one pixel, as the original's geometric pen with round ends: the band between
-// the points and a round cap on each, both end points drawn.
-void WideLine(Painter& p, DevicePoint a, DevicePoint b, int width, const Mix& m) {
-    const std::int64_t reach = width / 2 + 2;
-    WideShape shape(std::min(a.Y, b.Y) - reach, std::max(a.Y, b.Y) + reach, p.Box());
-    AddWideBody(shape, a, b, width);
-    const std::vector<int> insets = EllipseInsets(width, width);
-    shape.AddCap(a, width, insets);
-    shape.AddCap(b, width, insets);
-    shape.Paint(p, m);
-}
-
 // The pixels a one-pixel line from a to b steps through: the longer of its extents.
 std::int64_t LineSteps(DevicePoint a, DevicePoint b) {
     return std::max(a.X < b.X ? b.X - a.X : a.X - b.X, a.Y < b.Y ? b.Y - a.Y : a.Y - b.Y);
+}
+
+// A wide pen along a path of device points (closed: back to the first) as one shape, so that
+// where its parts overlap the pixels are drawn once: the bands between the points and the
+// pen's round shape on every point.
+WideShape WidePath(const TRect& box, std::span<const DevicePoint> pts, bool closed, int width) {
+    std::int64_t top = pts.empty() ? 0 : pts[0].Y, bottom = top;
+    for (const DevicePoint& pt : pts) {
+        top = std::min(top, pt.Y);
+        bottom = std::max(bottom, pt.Y);
+    }
+    const std::int64_t reach = width / 2 + 2;
+    WideShape shape(top - reach, bottom + reach, box);
+    const std::vector<int> insets = EllipseInsets(width, width);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        if (i + 1 < pts.size() || closed)
+            AddWideBody(shape, pts[i], pts[(i + 1) % pts.size()], width);
+        shape.AddCap(pts[i], width, insets);
+    }
+    return shape;
 }
 
 // One pen line between two device points, the end point left out (one-pixel pens). A styled
@@ -503,7 +515,9 @@ void PenLine(Painter& p, const PenDesc& pen, TColor bkColor, int bkMode, DeviceP
     if (pen.Style == PenStyle::Clear) return;
     const Mix ink = MixOf(pen.Mode, pen.Color);
     if (PenWidth(pen) > 1) {
-        WideLine(p, a, b, PenWidth(pen), ink);
+        // As the original's geometric pen with round ends: both end points drawn.
+        const DevicePoint ends[] = {a, b};
+        WidePath(p.Box(), ends, false, PenWidth(pen)).Paint(p, ink);
         return;
     }
     const std::span<const int> pattern = PatternOf(pen.Style);
@@ -715,6 +729,13 @@ void DeviceContext::Polyline(std::span<const TPoint> points) {
     TouchPoints(points, PenWidth(FPen) / 2 + 1);
     if (!FTarget) return;
     Painter p(*FTarget, FClip);
+    if (PenWidth(FPen) > 1 && FPen.Style != PenStyle::Clear) {
+        std::vector<DevicePoint> dev;
+        for (const TPoint& pt : points)
+            dev.push_back(ToDevicePoint(pt, FOrigin));
+        WidePath(p.Box(), dev, false, PenWidth(FPen)).Paint(p, MixOf(FPen.Mode, FPen.Color));
+        return;
+    }
     std::int64_t phase = 0;
     for (std::size_t i = 1; i < points.size(); ++i) {
         const DevicePoint a = ToDevicePoint(points[i - 1], FOrigin),
@@ -750,12 +771,7 @@ void DeviceContext::Rectangle(const TRect& r) {
         // corner pixels, round at the corners, and the brush fills what the stroke leaves inside.
         const std::int64_t l = d.Left, t = d.Top, r = d.Right - 1, b = d.Bottom - 1;
         const DevicePoint corners[] = {{r, t}, {l, t}, {l, b}, {r, b}};
-        WideShape outline(t - w, b + w, p.Box());
-        const std::vector<int> insets = EllipseInsets(w, w);
-        for (int i = 0; i < 4; ++i) {
-            AddWideBody(outline, corners[i], corners[(i + 1) % 4], w);
-            outline.AddCap(corners[i], w, insets);
-        }
+        WideShape outline = WidePath(p.Box(), corners, true, w);
         outline.Paint(p, MixOf(FPen.Mode, FPen.Color));
         if (FBrush.Style != BrushStyle::Clear)
             for (int y = std::max(d.Top, p.Box().Top); y < std::min(d.Bottom - 1, p.Box().Bottom);
@@ -837,12 +853,7 @@ void DeviceContext::Ellipse(const TRect& r) {
     if (w > 1) {
         // A wide pen strokes the path with its round shape at every point; the brush fills
         // what the stroke leaves of the inside.
-        WideShape outline(d.Top - w, d.Bottom + w, p.Box());
-        const std::vector<int> caps = EllipseInsets(w, w);
-        for (std::size_t i = 0; i < path.size(); ++i) {
-            AddWideBody(outline, path[i], path[(i + 1) % path.size()], w);
-            outline.AddCap(path[i], w, caps);
-        }
+        WideShape outline = WidePath(p.Box(), path, true, w);
         outline.Paint(p, MixOf(FPen.Mode, FPen.Color));
         if (brush.Op != Mix::Keep)
             for (int y = top; y < bottom; ++y) {
@@ -876,6 +887,13 @@ void DeviceContext::Polygon(std::span<const TPoint> points) {
     for (const TPoint& pt : points)
         dev.push_back(ToDevicePoint(pt, FOrigin));
 
+    // A wide pen's outline is one shape, and the brush fills only what it leaves of the inside,
+    // so that no pixel is drawn twice (as GDI's regions).
+    const bool wide = PenWidth(FPen) > 1 && FPen.Style != PenStyle::Clear;
+    WideShape outline =
+        WidePath(p.Box(), wide ? std::span<const DevicePoint>(dev) : std::span<const DevicePoint>(),
+                 true, PenWidth(FPen));
+    if (wide) outline.Paint(p, MixOf(FPen.Mode, FPen.Color));
     if (FBrush.Style != BrushStyle::Clear && points.size() >= 3) {
         // Alternate filling (the original's default) of the polygon's region, sampled at
         // whole-number points as GDI's regions are: left and top edges in, right and bottom out.
@@ -886,8 +904,13 @@ void DeviceContext::Polygon(std::span<const TPoint> points) {
         }
         WideShape inside(minY, maxY, p.Box());
         inside.AddPolygon(dev);
-        inside.Paint(p, MixOf(FPen.Mode, FBrush.Color));
+        const Mix brush = MixOf(FPen.Mode, FBrush.Color);
+        if (wide)
+            inside.ForEachSpan([&](int y, int l, int r) { outline.PaintGaps(p, y, l, r, brush); });
+        else
+            inside.Paint(p, brush);
     }
+    if (wide) return;
     std::int64_t phase = 0;
     for (std::size_t i = 0; i < dev.size(); ++i) {
         const DevicePoint a = dev[i], b = dev[(i + 1) % dev.size()];

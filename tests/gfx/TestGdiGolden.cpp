@@ -156,23 +156,32 @@ std::vector<std::string> Replay(const Case& c, Surface& canvas) {
     Surface source;
     DeviceContext sourceDc;
     char buf[512];
+    PenMode mix = PenMode::Copy; // the mix mode belongs to the context, the pen carries ours
     for (const Command& cmd : c.Commands) {
         const std::vector<std::string>& w = cmd.Words;
         const std::string& op = w[0];
         SCOPED_TRACE("cases.txt line " + std::to_string(cmd.Line));
         static const std::map<std::string, std::size_t> arity = {
-            {"pen", 3},     {"brush", 2},   {"nobrush", 1}, {"line", 5},        {"rect", 5},
-            {"fill", 6},    {"source", 4},  {"mode", 2},    {"stretch", 9},     {"font", 3},
-            {"extra", 2},   {"color", 2},   {"bkcolor", 2}, {"transparent", 1}, {"text", 4},
-            {"draw", 7},    {"calc", 7},    {"extent", 2},  {"metrics", 1},     {"ellipse", 5},
-            {"polygon", 5}, {"polyline", 5}};
+            {"pen", 3},   {"brush", 2},   {"nobrush", 1}, {"line", 5},        {"rect", 5},
+            {"fill", 6},  {"source", 4},  {"mode", 2},    {"stretch", 9},     {"font", 3},
+            {"extra", 2}, {"color", 2},   {"bkcolor", 2}, {"transparent", 1}, {"text", 4},
+            {"draw", 7},  {"calc", 7},    {"extent", 2},  {"metrics", 1},     {"ellipse", 5},
+            {"rop2", 2},  {"polygon", 5}, {"polyline", 5}};
         const auto known = arity.find(op);
         if (known == arity.end() || w.size() < known->second) {
             ADD_FAILURE() << "unknown command or too few arguments: " << op;
             continue;
         }
         if (op == "pen") {
-            dc.SetPen({Color(w[2]), Num(w[1]), w.size() > 3 ? Style(w[3]) : PenStyle::Solid});
+            dc.SetPen({Color(w[2]), Num(w[1]), w.size() > 3 ? Style(w[3]) : PenStyle::Solid, mix});
+        } else if (op == "rop2") {
+            mix = w[1] == "xor"      ? PenMode::Xor
+                  : w[1] == "notxor" ? PenMode::NotXor
+                  : w[1] == "not"    ? PenMode::Not
+                                     : PenMode::Copy;
+            PenDesc pen = dc.Pen();
+            pen.Mode = mix;
+            dc.SetPen(pen);
         } else if (op == "brush") {
             dc.SetBrush({Color(w[1])});
         } else if (op == "nobrush") {

@@ -296,6 +296,15 @@ static void run(char** t, int n) {
         need(n, 5);
         MoveToEx(canvasDC, num(t[1]), num(t[2]), NULL);
         LineTo(canvasDC, num(t[3]), num(t[4]));
+    } else if (!strcmp(c, "rop2")) {
+        need(n, 2);
+        int m = !strcmp(t[1], "copy")     ? R2_COPYPEN
+                : !strcmp(t[1], "xor")    ? R2_XORPEN
+                : !strcmp(t[1], "notxor") ? R2_NOTXORPEN
+                : !strcmp(t[1], "not")    ? R2_NOT
+                                          : 0;
+        if (!m) fail("unknown mix mode");
+        SetROP2(canvasDC, m);
     } else if (!strcmp(c, "ellipse")) {
         need(n, 5);
         Ellipse(canvasDC, num(t[1]), num(t[2]), num(t[3]), num(t[4]));
