@@ -310,15 +310,27 @@ INSTANTIATE_TEST_SUITE_P(Reference, GdiGolden, ::testing::ValuesIn(CaseIndices()
 
 TEST(GdiGoldenTable, HasEveryKindOfCase) {
     // A table that failed to load would pass with no cases at all.
-    int lines = 0, stretches = 0, texts = 0;
+    int lines = 0, stretches = 0, texts = 0, ellipses = 0, styled = 0, mirrors = 0, polygons = 0,
+        mixes = 0;
     for (const Case& c : Cases()) {
-        lines += c.Name.rfind("line", 0) == 0 || c.Name.rfind("wide", 0) == 0;
-        stretches += c.Name.rfind("stretch", 0) == 0;
-        texts += c.Name.rfind("text", 0) == 0 || c.Name.rfind("draw", 0) == 0;
+        auto is = [&](const char* prefix) { return c.Name.rfind(prefix, 0) == 0; };
+        lines += is("line") || is("wide");
+        stretches += is("stretch");
+        texts += is("text") || is("draw");
+        ellipses += is("ellipse");
+        styled += is("pen_");
+        mirrors += is("mirror");
+        polygons += is("polygon") || is("polyline");
+        mixes += is("mix_");
     }
     EXPECT_GT(lines, 50);
     EXPECT_GT(stretches, 50);
     EXPECT_GT(texts, 50);
+    EXPECT_GT(ellipses, 50);
+    EXPECT_GT(styled, 40);
+    EXPECT_GT(mirrors, 30);
+    EXPECT_GT(polygons, 15);
+    EXPECT_GT(mixes, 20);
 }
 
 } // namespace
