@@ -20,9 +20,11 @@ constexpr std::int64_t CoordLimit = std::int64_t(1) << 29;
 constexpr int MaxPenWidth = 1 << 16;
 // Shapes are computed on pixel centres; this keeps ties (a centre exactly on the edge) inside.
 constexpr double EdgeTolerance = 1e-9;
-// Radii of ellipses lie this far inside the bounding box, so that the corners of small ellipses
-// stay out while every side of the box is still touched.
-constexpr double EllipseInset = 0.25;
+
+// Ellipses up to this size in either direction are GDI's: a walk round their outline, whose
+// cost and memory grow with the size. Larger ones (far beyond any surface) take their spans
+// from the ellipse's equation, row by visible row, so that the cost stays with what is seen.
+constexpr int MaxWalkedEllipse = 1 << 14;
 
 // Dash patterns of one-pixel pens, in pixels on, off, on, off...
 constexpr int DashPattern[] = {18, 6};
@@ -292,9 +294,6 @@ bool PatternOn(std::span<const int> pattern, std::int64_t step) {
     return false;
 }
 
-// Columns [x0, x1) of row y inside the ellipse inscribed in `e`.
-bool EllipseSpan(const TRect& e, int y, int& x0, int& x1);
-
 // The pixels of a wide pen's shape, row by row: spans are collected first and merged, so that
 // pixels where the parts overlap are drawn once (XOR modes).
 class WideShape {
@@ -323,8 +322,14 @@ public:
     // A polygon with whole-number corners, sampled at whole-number points: pixel (x, y) is in
     // when the point (x, y) is, edges on the left and top inclusive.
     void AddPolygon(std::span<const DevicePoint> pts) {
+        if (pts.empty()) return;
+        std::int64_t minY = pts[0].Y, maxY = pts[0].Y;
+        for (const DevicePoint& pt : pts) {
+            minY = std::min(minY, pt.Y);
+            maxY = std::max(maxY, pt.Y);
+        }
         std::vector<double> xs;
-        for (std::int64_t y = FTop; y < FBottom; ++y) {
+        for (std::int64_t y = std::max(minY, FTop); y < std::min(maxY, FBottom); ++y) {
             xs.clear();
             for (std::size_t i = 0; i < pts.size(); ++i) {
                 const DevicePoint a = pts[i], b = pts[(i + 1) % pts.size()];
@@ -352,10 +357,14 @@ public:
         }
     }
     void Paint(Painter& p, const Mix& m) {
+        ForEachSpan([&](int y, int l, int r) { p.Span(y, l, r, m); });
+    }
+    // Calls visit(y, x0, x1) for the merged spans, row by row.
+    template <class Visit> void ForEachSpan(Visit&& visit) {
         Merge();
         for (std::size_t i = 0; i < FRows.size(); ++i)
             for (const auto& [l, r] : FRows[i])
-                p.Span(int(FTop + std::int64_t(i)), l, r, m);
+                visit(int(FTop + std::int64_t(i)), l, r);
     }
     // Columns [x0, x1) of row y that the shape leaves free (after Paint).
     void PaintGaps(Painter& p, int y, int x0, int x1, const Mix& m) const {
@@ -373,33 +382,62 @@ private:
     std::vector<std::vector<std::pair<int, int>>> FRows;
 };
 
+// The error-term walk round a quarter of an ellipse w pixels wide and h high, from the end of
+// its middle row outwards: each step moves one column towards the middle, one row away from
+// it, or both.
+class EllipseWalk {
+public:
+    struct Move {
+        int Column = 0;
+        int Row = 0;
+    };
+    EllipseWalk(int w, int h)
+        : FStepA(8 * std::int64_t(w - 1) * (w - 1)), FStepB(8 * std::int64_t(h - 1) * (h - 1)),
+          FEx(4 * std::int64_t(h - 1) * (h - 1) * (2 - w)),
+          FEy(4 * std::int64_t(w - 1) * (w - 1) * (1 + (h - 1) % 2)),
+          FErr(FEx + FEy + std::int64_t(w - 1) * (w - 1) * ((h - 1) % 2)) {}
+    Move Next() {
+        const std::int64_t e2 = 2 * FErr;
+        Move m;
+        if (e2 >= FEx) {
+            m.Column = 1;
+            FEx += FStepB;
+            FErr += FEx;
+        }
+        if (e2 <= FEy) {
+            m.Row = 1;
+            FEy += FStepA;
+            FErr += FEy;
+        }
+        return m;
+    }
+
+private:
+    std::int64_t FStepA, FStepB, FEx, FEy, FErr;
+};
+
 // How far each row of an elliptic region w pixels wide and h high is set in from its sides,
 // stepped with whole numbers as the original's regions are (an error-term ellipse walk from the
 // middle row outwards; the upper half mirrors the lower).
 std::vector<int> EllipseInsets(int w, int h) {
     std::vector<int> inset(std::size_t(std::max(h, 0)), 0);
     if (w < 2 || h < 2) return inset;
-    const std::int64_t a = w - 1, b = h - 1;
-    const std::int64_t stepA = 8 * a * a, stepB = 8 * b * b;
-    std::int64_t ex = 4 * b * b * (1 - a), ey = 4 * a * a * (1 + b % 2);
-    std::int64_t err = ex + ey + a * a * (b % 2);
+    // Rows the walk never reaches (the ends of narrow, tall ellipses, where it has passed the
+    // middle column first) stay empty. GDI's own region leaves them unset, which the reference
+    // shows as stray pixels at the surface's left edge.
+    const int unreached = -1;
+    std::fill(inset.begin() + h / 2 + 1, inset.end(), unreached);
+    EllipseWalk walk(w, h);
     int x = 0, y = h / 2;
     while (x <= w / 2) {
-        const std::int64_t e2 = 2 * err;
-        if (e2 >= ex) {
-            ++x;
-            ex += stepB;
-            err += ex;
-        }
-        if (e2 <= ey) {
-            ++y;
-            ey += stepA;
-            err += ey;
-            if (y < h) inset[std::size_t(y)] = x;
-        }
+        const EllipseWalk::Move move = walk.Next();
+        x += move.Column;
+        if (move.Row && ++y < h) inset[std::size_t(y)] = x;
     }
+    for (int& i : inset)
+        if (i == unreached) i = (w + 1) / 2;
     for (int i = 0; i < h / 2; ++i)
-        inset[std::size_t(i)] = inset[std::size_t(b - i)];
+        inset[std::size_t(i)] = inset[std::size_t(h - 1 - i)];
     return inset;
 }
 
@@ -445,25 +483,41 @@ void AddWideBody(WideShape& shape, DevicePoint a, DevicePoint b, int width) {
     shape.AddPolygon(corners);
 }
 
-// A pen wider than one pixel, as the original's geometric pen with round ends: the band between
-// the points and a round cap on each, both end points drawn.
-void WideLine(Painter& p, DevicePoint a, DevicePoint b, int width, const Mix& m) {
-    const std::int64_t reach = width / 2 + 2;
-    WideShape shape(std::min(a.Y, b.Y) - reach, std::max(a.Y, b.Y) + reach, p.Box());
-    AddWideBody(shape, a, b, width);
-    const std::vector<int> insets = EllipseInsets(width, width);
-    shape.AddCap(a, width, insets);
-    shape.AddCap(b, width, insets);
-    shape.Paint(p, m);
+// The pixels a one-pixel line from a to b steps through: the longer of its extents.
+std::int64_t LineSteps(DevicePoint a, DevicePoint b) {
+    return std::max(a.X < b.X ? b.X - a.X : a.X - b.X, a.Y < b.Y ? b.Y - a.Y : a.Y - b.Y);
 }
 
-// One pen line between two device points, the end point left out (one-pixel pens).
+// A wide pen along a path of device points (closed: back to the first) as one shape, so that
+// where its parts overlap the pixels are drawn once: the bands between the points and the
+// pen's round shape on every point.
+WideShape WidePath(const TRect& box, std::span<const DevicePoint> pts, bool closed, int width) {
+    std::int64_t top = pts.empty() ? 0 : pts[0].Y, bottom = top;
+    for (const DevicePoint& pt : pts) {
+        top = std::min(top, pt.Y);
+        bottom = std::max(bottom, pt.Y);
+    }
+    const std::int64_t reach = width / 2 + 2;
+    WideShape shape(top - reach, bottom + reach, box);
+    const std::vector<int> insets = EllipseInsets(width, width);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        if (i + 1 < pts.size() || closed)
+            AddWideBody(shape, pts[i], pts[(i + 1) % pts.size()], width);
+        shape.AddCap(pts[i], width, insets);
+    }
+    return shape;
+}
+
+// One pen line between two device points, the end point left out (one-pixel pens). A styled
+// pen's pattern starts `phase` steps in, so that the sides of a figure continue it.
 void PenLine(Painter& p, const PenDesc& pen, TColor bkColor, int bkMode, DevicePoint a,
-             DevicePoint b) {
+             DevicePoint b, std::int64_t phase = 0) {
     if (pen.Style == PenStyle::Clear) return;
     const Mix ink = MixOf(pen.Mode, pen.Color);
     if (PenWidth(pen) > 1) {
-        WideLine(p, a, b, PenWidth(pen), ink);
+        // As the original's geometric pen with round ends: both end points drawn.
+        const DevicePoint ends[] = {a, b};
+        WidePath(p.Box(), ends, false, PenWidth(pen)).Paint(p, ink);
         return;
     }
     const std::span<const int> pattern = PatternOf(pen.Style);
@@ -490,21 +544,76 @@ void PenLine(Painter& p, const PenDesc& pen, TColor bkColor, int bkMode, DeviceP
     // The gaps of a styled line show the background colour unless the mode is transparent.
     const Mix gap = bkMode == TRANSPARENT ? Mix{} : MixOf(pen.Mode, bkColor);
     WalkLine(a.X, a.Y, b.X, b.Y, p.Box(), [&](int x, int y, std::int64_t i) {
-        p.Plot(x, y, PatternOn(pattern, i) ? ink : gap);
+        p.Plot(x, y, PatternOn(pattern, phase + i) ? ink : gap);
     });
 }
 
-// Columns [x0, x1) of row y inside the ellipse inscribed in `e`.
+// Columns [x0, x1) of row y inside the ellipse inscribed in `e`, from its equation (the radii
+// a quarter pixel inside the box, so that every side is touched and no corner).
 bool EllipseSpan(const TRect& e, int y, int& x0, int& x1) {
     if (e.IsEmpty() || y < e.Top || y >= e.Bottom) return false;
     const double xc = e.Left + (e.Width() - 1) / 2.0, yc = e.Top + (e.Height() - 1) / 2.0;
-    const double a = e.Width() / 2.0 - EllipseInset, b = e.Height() / 2.0 - EllipseInset;
+    const double a = e.Width() / 2.0 - 0.25, b = e.Height() / 2.0 - 0.25;
     const double t = (y - yc) / b;
     if (std::abs(t) > 1) return false;
     const double h = a * std::sqrt(1 - t * t);
     x0 = int(std::ceil(xc - h - EdgeTolerance));
     x1 = int(std::floor(xc + h + EdgeTolerance)) + 1;
     return x0 < x1;
+}
+
+// An ellipse too large to walk: per visible row, the outline is what lies between the spans of
+// the box and of the box `w` smaller on each side (a solid pen whatever its style).
+void LargeEllipse(Painter& p, const TRect& outer, int w, const Mix& pen, const Mix& brush) {
+    TRect inner = outer;
+    InflateRect(inner, -w, -w);
+    const int top = std::max(outer.Top, p.Box().Top),
+              bottom = std::min(outer.Bottom, p.Box().Bottom);
+    for (int y = top; y < bottom; ++y) {
+        int ol, orr, il, ir;
+        if (!EllipseSpan(outer, y, ol, orr)) continue;
+        if (!EllipseSpan(inner, y, il, ir)) {
+            p.Span(y, ol, orr, w > 0 ? pen : brush);
+            continue;
+        }
+        p.Span(y, il, ir, brush);
+        p.Span(y, ol, il, pen);
+        p.Span(y, ir, orr, pen);
+    }
+}
+
+// The outline of the ellipse filling w x h pixels at (left, top) as a closed path of
+// neighbouring pixels: the error-term walk of EllipseInsets for the upper right quarter,
+// anticlockwise from the right end of the middle row, mirrored into the other three (GDI's
+// outline, which its pen then strokes point to point).
+std::vector<DevicePoint> EllipsePath(std::int64_t left, std::int64_t top, int w, int h) {
+    std::vector<DevicePoint> pts;
+    EllipseWalk walk(w, h);
+    int x = w - 1, y = h / 2;
+    while (x >= w / 2) {
+        pts.push_back({left + x, top + h - 1 - y});
+        const EllipseWalk::Move move = walk.Next();
+        x -= move.Column;
+        y += move.Row;
+    }
+    // Left half, then lower half, each a mirror of what is there (the middle column or row of
+    // an odd size only once).
+    auto mirror = [&](bool columns, int size) {
+        const std::size_t n = pts.size();
+        const std::size_t end = 2 * n - 1 - (size % 2 ? 1 : 0);
+        pts.resize(end + 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            DevicePoint q = pts[i];
+            if (columns)
+                q.X = 2 * left + w - 1 - q.X;
+            else
+                q.Y = 2 * top + h - 1 - q.Y;
+            pts[end - i] = q;
+        }
+    };
+    mirror(true, w);
+    mirror(false, h);
+    return pts;
 }
 
 } // namespace
@@ -620,9 +729,19 @@ void DeviceContext::Polyline(std::span<const TPoint> points) {
     TouchPoints(points, PenWidth(FPen) / 2 + 1);
     if (!FTarget) return;
     Painter p(*FTarget, FClip);
+    if (PenWidth(FPen) > 1 && FPen.Style != PenStyle::Clear) {
+        std::vector<DevicePoint> dev;
+        for (const TPoint& pt : points)
+            dev.push_back(ToDevicePoint(pt, FOrigin));
+        WidePath(p.Box(), dev, false, PenWidth(FPen)).Paint(p, MixOf(FPen.Mode, FPen.Color));
+        return;
+    }
+    std::int64_t phase = 0;
     for (std::size_t i = 1; i < points.size(); ++i) {
-        PenLine(p, FPen, FBkColor, FBkMode, ToDevicePoint(points[i - 1], FOrigin),
-                ToDevicePoint(points[i], FOrigin));
+        const DevicePoint a = ToDevicePoint(points[i - 1], FOrigin),
+                          b = ToDevicePoint(points[i], FOrigin);
+        PenLine(p, FPen, FBkColor, FBkMode, a, b, phase);
+        phase += LineSteps(a, b);
     }
 }
 
@@ -638,6 +757,7 @@ void DeviceContext::Rectangle(const TRect& r) {
     if (!FTarget || FClip.IsEmpty()) return;
     Painter p(*FTarget, FClip);
     const TRect d = Normalized(ToDevice(r));
+    if (d.IsEmpty()) return;
     // Filled shapes mix their inside with the pen's mode too, as the original does.
     const Mix brush = FBrush.Style == BrushStyle::Clear ? Mix{} : MixOf(FPen.Mode, FBrush.Color);
     if (FPen.Style == PenStyle::Clear) {
@@ -646,18 +766,12 @@ void DeviceContext::Rectangle(const TRect& r) {
         return;
     }
     const int w = PenWidth(FPen);
-    if (w > 1 && FPen.Style == PenStyle::Solid) {
-        // A wide pen strokes the outline through the corner pixels, round at the corners, and
-        // the brush fills what the stroke leaves inside.
-        if (d.IsEmpty()) return;
+    if (w > 1 && FPen.Style != PenStyle::InsideFrame) {
+        // A wide pen (solid whatever its style, as GDI draws it) strokes the outline through the
+        // corner pixels, round at the corners, and the brush fills what the stroke leaves inside.
         const std::int64_t l = d.Left, t = d.Top, r = d.Right - 1, b = d.Bottom - 1;
         const DevicePoint corners[] = {{r, t}, {l, t}, {l, b}, {r, b}};
-        WideShape outline(t - w, b + w, p.Box());
-        const std::vector<int> insets = EllipseInsets(w, w);
-        for (int i = 0; i < 4; ++i) {
-            AddWideBody(outline, corners[i], corners[(i + 1) % 4], w);
-            outline.AddCap(corners[i], w, insets);
-        }
+        WideShape outline = WidePath(p.Box(), corners, true, w);
         outline.Paint(p, MixOf(FPen.Mode, FPen.Color));
         if (FBrush.Style != BrushStyle::Clear)
             for (int y = std::max(d.Top, p.Box().Top); y < std::min(d.Bottom - 1, p.Box().Bottom);
@@ -670,14 +784,21 @@ void DeviceContext::Rectangle(const TRect& r) {
     TRect inner = d;
     InflateRect(inner, -w, -w);
     if (!inner.IsEmpty()) p.Fill(inner, brush);
-    if (w == 1 && !PatternOf(FPen.Style).empty() && d.Width() >= 2 && d.Height() >= 2) {
-        const DevicePoint corners[] = {{d.Left, d.Top},
-                                       {d.Right - 1, d.Top},
-                                       {d.Right - 1, d.Bottom - 1},
+    // A one-pixel box is a path of four empty lines: GDI draws nothing.
+    if (w == 1 && d.Width() == 1 && d.Height() == 1) return;
+    if (w == 1 && !PatternOf(FPen.Style).empty()) {
+        // One pattern round the figure, anticlockwise from the top right corner, as GDI's (a
+        // box one pixel across goes there and back).
+        const DevicePoint corners[] = {{d.Right - 1, d.Top},
+                                       {d.Left, d.Top},
                                        {d.Left, d.Bottom - 1},
-                                       {d.Left, d.Top}};
-        for (int i = 1; i < 5; ++i)
-            PenLine(p, FPen, FBkColor, FBkMode, corners[i - 1], corners[i]);
+                                       {d.Right - 1, d.Bottom - 1},
+                                       {d.Right - 1, d.Top}};
+        std::int64_t phase = 0;
+        for (int i = 1; i < 5; ++i) {
+            PenLine(p, FPen, FBkColor, FBkMode, corners[i - 1], corners[i], phase);
+            phase += LineSteps(corners[i - 1], corners[i]);
+        }
         return;
     }
     const Mix pen = MixOf(FPen.Mode, FPen.Color);
@@ -693,32 +814,67 @@ void DeviceContext::Rectangle(const TRect& r) {
 
 void DeviceContext::Ellipse(const TRect& r) {
     Touch(r);
-    if (!FTarget || FClip.IsEmpty()) return;
-    Painter p(*FTarget, FClip);
-    TRect outer = Normalized(ToDevice(r));
-    const Mix brush = FBrush.Style == BrushStyle::Clear ? Mix{} : MixOf(FPen.Mode, FBrush.Color);
-    const bool outlined = FPen.Style != PenStyle::Clear;
-    if (!outlined) {
-        --outer.Right;
-        --outer.Bottom;
+    const int w = FPen.Style == PenStyle::Clear ? 0 : PenWidth(FPen);
+    if (w > 1) {
+        const int m = w / 2 + 1;
+        const TRect n = Normalized(r);
+        Touch({ClampCoord(std::int64_t(n.Left) - m), ClampCoord(std::int64_t(n.Top) - m),
+               ClampCoord(std::int64_t(n.Right) + m), ClampCoord(std::int64_t(n.Bottom) + m)});
     }
-    TRect inner = outer;
-    const int w = outlined ? PenWidth(FPen) : 0;
-    InflateRect(inner, -w, -w);
-    const Mix pen = MixOf(FPen.Mode, FPen.Color);
-    const int top = std::max(outer.Top, p.Box().Top),
-              bottom = std::min(outer.Bottom, p.Box().Bottom);
-    for (int y = top; y < bottom; ++y) {
-        int ol, orr;
-        if (!EllipseSpan(outer, y, ol, orr)) continue;
-        int il, ir;
-        if (!EllipseSpan(inner, y, il, ir)) {
-            p.Span(y, ol, orr, outlined ? pen : brush);
-            continue;
+    if (!FTarget || FClip.IsEmpty()) return;
+    TRect d = Normalized(ToDevice(r));
+    if (FPen.Style == PenStyle::InsideFrame) {
+        d.Left += w / 2;
+        d.Top += w / 2;
+        d.Right -= (w - 1) / 2;
+        d.Bottom -= (w - 1) / 2;
+    }
+    if (d.Width() <= 0 || d.Height() <= 0) return;
+    // GDI draws ellipses two pixels across or less as rectangles.
+    if (d.Width() <= 2 || d.Height() <= 2) {
+        Rectangle(r);
+        return;
+    }
+    Painter p(*FTarget, FClip);
+    const Mix brush = FBrush.Style == BrushStyle::Clear ? Mix{} : MixOf(FPen.Mode, FBrush.Color);
+    if (d.Width() > MaxWalkedEllipse || d.Height() > MaxWalkedEllipse) {
+        LargeEllipse(p, d, w, MixOf(FPen.Mode, FPen.Color), brush);
+        return;
+    }
+    // The inside is the elliptic region of the whole box; the outline is drawn over it.
+    const std::vector<int> insets = EllipseInsets(d.Width(), d.Height());
+    auto inside = [&](int y, int& l, int& rr) {
+        const int i = insets[std::size_t(y - d.Top)];
+        l = d.Left + i;
+        rr = d.Right - i;
+    };
+    const int top = std::max(d.Top, p.Box().Top), bottom = std::min(d.Bottom, p.Box().Bottom);
+    const std::vector<DevicePoint> path = EllipsePath(d.Left, d.Top, d.Width(), d.Height());
+    if (w > 1) {
+        // A wide pen strokes the path with its round shape at every point; the brush fills
+        // what the stroke leaves of the inside.
+        WideShape outline = WidePath(p.Box(), path, true, w);
+        outline.Paint(p, MixOf(FPen.Mode, FPen.Color));
+        if (brush.Op != Mix::Keep)
+            for (int y = top; y < bottom; ++y) {
+                int l, rr;
+                inside(y, l, rr);
+                outline.PaintGaps(p, y, l, rr, brush);
+            }
+        return;
+    }
+    if (brush.Op != Mix::Keep)
+        for (int y = top; y < bottom; ++y) {
+            int l, rr;
+            inside(y, l, rr);
+            p.Span(y, l, rr, brush);
         }
-        p.Span(y, il, ir, brush);
-        p.Span(y, ol, il, pen);
-        p.Span(y, ir, orr, pen);
+    if (w == 0) return;
+    std::int64_t phase = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const DevicePoint a = path[i], b = path[(i + 1) % path.size()];
+        PenLine(p, FPen, FBkColor, FBkMode, a, b, phase);
+        phase += LineSteps(a, b);
     }
 }
 
@@ -731,37 +887,36 @@ void DeviceContext::Polygon(std::span<const TPoint> points) {
     for (const TPoint& pt : points)
         dev.push_back(ToDevicePoint(pt, FOrigin));
 
+    // A wide pen's outline is one shape, and the brush fills only what it leaves of the inside,
+    // so that no pixel is drawn twice (as GDI's regions).
+    const bool wide = PenWidth(FPen) > 1 && FPen.Style != PenStyle::Clear;
+    WideShape outline =
+        WidePath(p.Box(), wide ? std::span<const DevicePoint>(dev) : std::span<const DevicePoint>(),
+                 true, PenWidth(FPen));
+    if (wide) outline.Paint(p, MixOf(FPen.Mode, FPen.Color));
     if (FBrush.Style != BrushStyle::Clear && points.size() >= 3) {
-        // Alternate filling (the original's default): a pixel is inside when a ray from its
-        // centre crosses the outline an odd number of times.
-        const Mix brush = MixOf(FPen.Mode, FBrush.Color);
+        // Alternate filling (the original's default) of the polygon's region, sampled at
+        // whole-number points as GDI's regions are: left and top edges in, right and bottom out.
         std::int64_t minY = dev[0].Y, maxY = dev[0].Y;
         for (const DevicePoint& pt : dev) {
             minY = std::min(minY, pt.Y);
             maxY = std::max(maxY, pt.Y);
         }
-        const int top = int(std::max<std::int64_t>(minY, p.Box().Top));
-        const int bottom = int(std::min<std::int64_t>(maxY, p.Box().Bottom));
-        std::vector<double> xs;
-        for (int y = top; y < bottom; ++y) {
-            const double yc = y + 0.5;
-            xs.clear();
-            for (std::size_t i = 0; i < dev.size(); ++i) {
-                const DevicePoint a = dev[i], b = dev[(i + 1) % dev.size()];
-                if ((double(a.Y) <= yc) == (double(b.Y) <= yc)) continue;
-                xs.push_back(double(a.X) +
-                             (yc - double(a.Y)) * double(b.X - a.X) / double(b.Y - a.Y));
-            }
-            std::sort(xs.begin(), xs.end());
-            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-                const double l = std::max<double>(std::ceil(xs[i] - 0.5), p.Box().Left);
-                const double r = std::min<double>(std::ceil(xs[i + 1] - 0.5), p.Box().Right);
-                if (l < r) p.Span(y, int(l), int(r), brush);
-            }
-        }
+        WideShape inside(minY, maxY, p.Box());
+        inside.AddPolygon(dev);
+        const Mix brush = MixOf(FPen.Mode, FBrush.Color);
+        if (wide)
+            inside.ForEachSpan([&](int y, int l, int r) { outline.PaintGaps(p, y, l, r, brush); });
+        else
+            inside.Paint(p, brush);
     }
-    for (std::size_t i = 0; i < dev.size(); ++i)
-        PenLine(p, FPen, FBkColor, FBkMode, dev[i], dev[(i + 1) % dev.size()]);
+    if (wide) return;
+    std::int64_t phase = 0;
+    for (std::size_t i = 0; i < dev.size(); ++i) {
+        const DevicePoint a = dev[i], b = dev[(i + 1) % dev.size()];
+        PenLine(p, FPen, FBkColor, FBkMode, a, b, phase);
+        phase += LineSteps(a, b);
+    }
 }
 
 void DeviceContext::FillRect(const TRect& r, TColor color) {

@@ -379,7 +379,7 @@ void DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& src,
 
 void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
                                int sw, int sh, std::uint32_t rop) {
-    Touch({x, y, x + w, y + h});
+    Touch({x + (w < 0), y + (h < 0), x + w + (w < 0), y + h + (h < 0)});
     if (!FTarget || w == 0 || h == 0 || FClip.IsEmpty()) return;
     const unsigned index = RopIndex(rop);
     if (w == sw && h == sh) {
@@ -387,17 +387,19 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
         if (w > 0 && h > 0)
             BitBlt(x, y, w, h, src, sx, sy, rop);
         else if (w < 0 && h < 0)
-            BitBlt(x + w, y + h, -w, -h, src, sx + sw, sy + sh, rop);
+            BitBlt(x + w + 1, y + h + 1, -w, -h, src, sx + sw + 1, sy + sh + 1, rop);
         else if (w < 0)
-            BitBlt(x + w, y, -w, h, src, sx + sw, sy, rop);
+            BitBlt(x + w + 1, y, -w, h, src, sx + sw + 1, sy, rop);
         else
-            BitBlt(x, y + h, w, -h, src, sx, sy + sh, rop);
+            BitBlt(x, y + h + 1, w, -h, src, sx, sy + sh + 1, rop);
         return;
     }
-    // A negative extent runs left (up) from the origin, and mirrors.
+    // A negative extent runs left (up) from the origin, the origin's own column (row) included,
+    // and mirrors.
     const std::int64_t ox = std::int64_t(x) + FOrigin.X, oy = std::int64_t(y) + FOrigin.Y;
-    TRect area = DeviceRect(ox + std::min(w, 0), oy + std::min(h, 0), ox + std::max(w, 0),
-                            oy + std::max(h, 0));
+    const int mx = w < 0, my = h < 0;
+    TRect area = DeviceRect(ox + std::min(w, 0) + mx, oy + std::min(h, 0) + my,
+                            ox + std::max(w, 0) + mx, oy + std::max(h, 0) + my);
     if (!IntersectRect(area, area, FClip.BoundingBox())) return;
     const Pixel pattern = ColorToPixel(FBrush.Color);
     if (!UsesSource(index)) {
@@ -422,16 +424,16 @@ void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
         const std::int64_t dstLen = Abs64(extent);
         const std::int64_t srcLen = StretchMappedLength(Abs64(srcExtent), dstLen);
         // The fold starts of the steps the area covers, and of the one after the last.
-        const std::int64_t iLo = mirror ? origin - to : from - origin;
+        const std::int64_t iLo = mirror ? origin + 1 - to : from - origin;
         std::vector<std::int64_t> starts;
         FoldStarts(iLo, std::size_t(to - from) + 1, srcLen, dstLen, starts);
         for (int v = from; v < to; ++v) {
-            const std::int64_t i = mirror ? origin - 1 - v : v - origin;
+            const std::int64_t i = mirror ? origin - v : v - origin;
             const std::size_t j = std::size_t(i - iLo);
             const StretchSpan span =
                 StretchStepSpan(starts[j], starts[j + 1], spans != nullptr, axis, srcLen, dstLen);
             const std::int64_t k = span.Lo;
-            const std::int64_t s = srcMirror ? srcStart - 1 - k : srcStart + k;
+            const std::int64_t s = srcMirror ? srcStart - k : srcStart + k;
             const bool ok = s >= 0 && s < limit;
             out[std::size_t(v - from)] = ok ? int(s) : -1;
             if (spans)

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_WINFONTS_H
 
@@ -88,6 +89,46 @@ std::vector<std::uint8_t> MaskOf(FT_Library lib, const FT_Bitmap& src) {
         FT_Bitmap_Done(lib, &gray);
     }
     return mask;
+}
+
+// An outline rasterised into the box of whole pixels round its ink: the left and bottom edges
+// rounded down, the right and top ones up (of the hinted metrics; of the outline itself when
+// sheared, since the metrics are not). FT_Render_Glyph instead rounds a monochrome box to pixel
+// centres, which clips a drop-out pixel just outside it; the rasteriser then sets the pixel
+// beside it inside the box, so a thin serif's end moves one column. The reference GDI renders
+// through its own box as here, and so keeps those pixels where they fall.
+void RenderOutline(FT_Library lib, FT_GlyphSlot slot, bool sheared, int ascent, Glyph& g) {
+    FT_BBox box;
+    if (sheared) {
+        FT_Outline_Get_CBox(&slot->outline, &box);
+    } else {
+        const FT_Glyph_Metrics& m = slot->metrics;
+        box = {m.horiBearingX, m.horiBearingY - m.height, m.horiBearingX + m.width, m.horiBearingY};
+    }
+    box.xMin &= -64;
+    box.yMin &= -64;
+    box.xMax = (box.xMax + 63) & -64;
+    box.yMax = (box.yMax + 63) & -64;
+    const int w = int((box.xMax - box.xMin) >> 6);
+    const int h = int((box.yMax - box.yMin) >> 6);
+    g.Left = int(box.xMin >> 6);
+    g.Top = ascent - int(box.yMax >> 6);
+    if (w <= 0 || h <= 0 || w > 4 * MaxPixelHeight || h > 4 * MaxPixelHeight) return;
+    const int pitch = (w + 7) / 8;
+    std::vector<unsigned char> bits(std::size_t(pitch) * std::size_t(h), 0);
+    FT_Bitmap target;
+    FT_Bitmap_Init(&target);
+    target.width = unsigned(w);
+    target.rows = unsigned(h);
+    target.pitch = pitch;
+    target.pixel_mode = FT_PIXEL_MODE_MONO;
+    target.num_grays = 2;
+    target.buffer = bits.data();
+    FT_Outline_Translate(&slot->outline, -box.xMin, -box.yMin);
+    if (FT_Outline_Get_Bitmap(lib, &slot->outline, &target) != 0) return;
+    g.Width = w;
+    g.Height = h;
+    g.Mask = MaskOf(lib, target);
 }
 
 // Rows sheared to the right, the more the higher they sit in the cell (bottom row unmoved).
@@ -309,16 +350,20 @@ const GlyphInk& FreeTypeFont::LoadGlyph(unsigned char c) const {
     int measured = -1;
     if (!FSpec.Bitmap && FT_Load_Glyph(FFace, index, FT_LOAD_DEFAULT) == 0)
         measured = int((FFace->glyph->advance.x + 32) >> 6);
-    if (FT_Load_Glyph(FFace, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
+    if (FT_Load_Glyph(FFace, index, FT_LOAD_TARGET_MONO) == 0) {
         FT_GlyphSlot slot = FFace->glyph;
-        if (slot->format != FT_GLYPH_FORMAT_BITMAP) FT_Render_Glyph(slot, FT_RENDER_MODE_MONO);
-        g.Width = int(slot->bitmap.width);
-        g.Height = int(slot->bitmap.rows);
-        g.Left = slot->bitmap_left;
-        g.Top = FMetrics.Ascent - slot->bitmap_top;
         g.Advance = int((slot->advance.x + 32) >> 6);
         g.MeasuredAdvance = measured >= 0 ? measured : g.Advance;
-        g.Mask = MaskOf(FLibrary->Get(), slot->bitmap);
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+            RenderOutline(FLibrary->Get(), slot, FSpec.SynthItalic, FMetrics.Ascent, g);
+        } else if (slot->format == FT_GLYPH_FORMAT_BITMAP ||
+                   FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
+            g.Width = int(slot->bitmap.width);
+            g.Height = int(slot->bitmap.rows);
+            g.Left = slot->bitmap_left;
+            g.Top = FMetrics.Ascent - slot->bitmap_top;
+            g.Mask = MaskOf(FLibrary->Get(), slot->bitmap);
+        }
         if (g.Mask.size() != std::size_t(g.Width) * std::size_t(g.Height)) {
             g.Width = g.Height = 0;
             g.Mask.clear();

@@ -228,12 +228,14 @@ TEST(StretchBlt, NegativeExtentsMirror) {
         int (*Col)(int);
         int (*Row)(int);
     };
+    // A negative extent covers its origin's column (row) and those before it.
     const Case cases[] = {
-        {4, 0, -4, 3, 0, 0, 4, 3, [](int i) { return 3 - i; }, [](int j) { return j; }},
-        {0, 0, 4, 3, 4, 0, -4, 3, [](int i) { return 3 - i; }, [](int j) { return j; }},
-        {0, 3, 4, -3, 0, 0, 4, 3, [](int i) { return i; }, [](int j) { return 2 - j; }},
-        {4, 3, -4, -3, 4, 3, -4, -3, [](int i) { return i; }, [](int j) { return j; }},
-        {4, 3, -4, -3, 0, 0, 4, 3, [](int i) { return 3 - i; }, [](int j) { return 2 - j; }},
+        {3, 0, -4, 3, 0, 0, 4, 3, [](int i) { return 3 - i; }, [](int j) { return j; }},
+        {0, 0, 4, 3, 3, 0, -4, 3, [](int i) { return 3 - i; }, [](int j) { return j; }},
+        {0, 2, 4, -3, 0, 0, 4, 3, [](int i) { return i; }, [](int j) { return 2 - j; }},
+        {3, 2, -4, -3, 3, 2, -4, -3, [](int i) { return i; }, [](int j) { return j; }},
+        {3, 2, -4, -3, 0, 0, 4, 3, [](int i) { return 3 - i; }, [](int j) { return 2 - j; }},
+        {3, 0, -4, 3, 1, 0, 2, 3, [](int i) { return 2 - i / 2; }, [](int j) { return j; }},
     };
     for (const Case& c : cases) {
         Surface dst(6, 5, Bg);
@@ -260,7 +262,7 @@ TEST(StretchBlt, SourcePartlyOutsideLeavesThoseDestinationPixels) {
     EXPECT_EQ(dst.GetPixel(6, 6), Bg) << "source right of its surface";
     EXPECT_EQ(dst.GetPixel(0, 5), Bg) << "source above its surface";
     ddc.StretchBlt(0, 0, 12, 12, sdc, -2000000000, 0, 2000000000, 6);
-    ddc.StretchBlt(0, 0, -2000000000, 12, sdc, 0, 0, 6, 6);
+    ddc.StretchBlt(-1, 0, -2000000000, 12, sdc, 0, 0, 6, 6);
     EXPECT_EQ(dst.GetPixel(0, 5), Bg) << "far source";
 }
 

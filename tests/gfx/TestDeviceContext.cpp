@@ -383,6 +383,49 @@ TEST_F(DeviceContextTest, EllipseTouchesEverySideAndNotTheCorners) {
             }
 }
 
+// Narrow, tall ellipses reach their middle column before their top and bottom rows; those rows
+// get neither outline nor brush (the reference GDI leaves them unset and draws stray pixels).
+TEST(DeviceContextEllipse, NarrowTallEllipsesKeepTheBrushInsideTheOutline) {
+    for (TSize size : {TSize{3, 8}, TSize{3, 15}, TSize{4, 18}, TSize{5, 33}}) {
+        Surface s(12, 40, Bg);
+        DeviceContext dc(&s);
+        dc.SetPen({clRed});
+        dc.SetBrush({clBlue});
+        const TRect box = Bounds(2, 2, size.cx, size.cy);
+        dc.Ellipse(box);
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x) {
+                const Pixel p = s.GetPixel(x, y);
+                if (p == Bg) continue;
+                ASSERT_TRUE(box.Contains({x, y}))
+                    << size.cx << "x" << size.cy << ": drawn outside the box at " << x << "," << y;
+                if (p != BluePixel) continue;
+                for (TPoint n :
+                     {TPoint{x - 1, y}, TPoint{x + 1, y}, TPoint{x, y - 1}, TPoint{x, y + 1}})
+                    ASSERT_NE(s.GetPixel(n.X, n.Y), Bg)
+                        << size.cx << "x" << size.cy << ": brush meets the background at " << x
+                        << "," << y;
+            }
+    }
+}
+
+TEST(DeviceContextEllipse, HugeEllipsesCostWhatIsSeen) {
+    Surface s(40, 30, Bg);
+    DeviceContext dc(&s);
+    dc.SetPen({clRed, 3});
+    dc.SetBrush({clBlue});
+    // Centred on the surface, far larger than it: only its inside is seen.
+    dc.Ellipse({-2000000000, -2000000000, 2000000040, 2000000030});
+    EXPECT_EQ(s.GetPixel(20, 15), BluePixel) << "inside";
+    EXPECT_EQ(s.GetPixel(0, 0), BluePixel) << "corner inside too";
+    // Its left end, just in view: the outline and the brush beside it.
+    s.Fill(Bg);
+    dc.Ellipse({5, -1000000000, 1000000005, 1000000030});
+    EXPECT_EQ(s.GetPixel(5, 15), RedPixel) << "outline at the left end";
+    EXPECT_EQ(s.GetPixel(4, 15), Bg) << "left of the box";
+    EXPECT_EQ(s.GetPixel(30, 15), BluePixel) << "inside";
+}
+
 TEST_F(DeviceContextTest, PolygonFillsAlternateAndOutlines) {
     Surface s(30, 30, Bg);
     DeviceContext dc(&s);

@@ -116,6 +116,17 @@ Pixel SourcePixel(const std::string& kind, int x, int y, int w, int h) {
     return 0;
 }
 
+PenStyle Style(const std::string& s) {
+    static const std::map<std::string, PenStyle> names = {
+        {"solid", PenStyle::Solid}, {"dash", PenStyle::Dash},
+        {"dot", PenStyle::Dot},     {"dashdot", PenStyle::DashDot},
+        {"null", PenStyle::Clear},  {"insideframe", PenStyle::InsideFrame}};
+    auto it = names.find(s);
+    if (it != names.end()) return it->second;
+    ADD_FAILURE() << "unknown pen style " << s;
+    return PenStyle::Solid;
+}
+
 unsigned DrawFlags(const std::string& s) {
     static const std::map<std::string, unsigned> names = {{"left", DT_LEFT},
                                                           {"center", DT_CENTER},
@@ -145,22 +156,32 @@ std::vector<std::string> Replay(const Case& c, Surface& canvas) {
     Surface source;
     DeviceContext sourceDc;
     char buf[512];
+    PenMode mix = PenMode::Copy; // the mix mode belongs to the context, the pen carries ours
     for (const Command& cmd : c.Commands) {
         const std::vector<std::string>& w = cmd.Words;
         const std::string& op = w[0];
         SCOPED_TRACE("cases.txt line " + std::to_string(cmd.Line));
         static const std::map<std::string, std::size_t> arity = {
-            {"pen", 3},   {"brush", 2},  {"nobrush", 1}, {"line", 5},        {"rect", 5},
-            {"fill", 6},  {"source", 4}, {"mode", 2},    {"stretch", 9},     {"font", 3},
-            {"extra", 2}, {"color", 2},  {"bkcolor", 2}, {"transparent", 1}, {"text", 4},
-            {"draw", 7},  {"calc", 7},   {"extent", 2},  {"metrics", 1}};
+            {"pen", 3},   {"brush", 2},   {"nobrush", 1}, {"line", 5},        {"rect", 5},
+            {"fill", 6},  {"source", 4},  {"mode", 2},    {"stretch", 9},     {"font", 3},
+            {"extra", 2}, {"color", 2},   {"bkcolor", 2}, {"transparent", 1}, {"text", 4},
+            {"draw", 7},  {"calc", 7},    {"extent", 2},  {"metrics", 1},     {"ellipse", 5},
+            {"rop2", 2},  {"polygon", 5}, {"polyline", 5}};
         const auto known = arity.find(op);
         if (known == arity.end() || w.size() < known->second) {
             ADD_FAILURE() << "unknown command or too few arguments: " << op;
             continue;
         }
         if (op == "pen") {
-            dc.SetPen({Color(w[2]), Num(w[1])});
+            dc.SetPen({Color(w[2]), Num(w[1]), w.size() > 3 ? Style(w[3]) : PenStyle::Solid, mix});
+        } else if (op == "rop2") {
+            mix = w[1] == "xor"      ? PenMode::Xor
+                  : w[1] == "notxor" ? PenMode::NotXor
+                  : w[1] == "not"    ? PenMode::Not
+                                     : PenMode::Copy;
+            PenDesc pen = dc.Pen();
+            pen.Mode = mix;
+            dc.SetPen(pen);
         } else if (op == "brush") {
             dc.SetBrush({Color(w[1])});
         } else if (op == "nobrush") {
@@ -168,6 +189,16 @@ std::vector<std::string> Replay(const Case& c, Surface& canvas) {
         } else if (op == "line") {
             dc.MoveTo(Num(w[1]), Num(w[2]));
             dc.LineTo(Num(w[3]), Num(w[4]));
+        } else if (op == "ellipse") {
+            dc.Ellipse({Num(w[1]), Num(w[2]), Num(w[3]), Num(w[4])});
+        } else if (op == "polygon" || op == "polyline") {
+            std::vector<TPoint> points;
+            for (std::size_t i = 1; i + 1 < w.size(); i += 2)
+                points.push_back({Num(w[i]), Num(w[i + 1])});
+            if (op == "polygon")
+                dc.Polygon(points);
+            else
+                dc.Polyline(points);
         } else if (op == "rect") {
             dc.Rectangle({Num(w[1]), Num(w[2]), Num(w[3]), Num(w[4])});
         } else if (op == "fill") {
@@ -228,34 +259,6 @@ std::vector<std::string> Replay(const Case& c, Surface& canvas) {
     return measured;
 }
 
-// The one place where the canvas does not reproduce the reference: Times New Roman's glyphs.
-// Both render the same face with FreeType's monochrome hinting and place and measure them alike,
-// but the reference moves a few single pixels of some glyphs (serif ends, mostly on the
-// baseline) one column left or right. Neither the default hinting target nor the classic
-// interpreter reproduces it (both differ far more), so such a case may show at most this many
-// such moved pixels, each one next to its counterpart in the same row.
-constexpr int MaxMovedGlyphPixels = 4;
-bool MayMoveGlyphPixels(const std::string& name) {
-    return name.find("timesnewroman") != std::string::npos;
-}
-
-// Counts differing pixels that are not a pixel moved by one column: a pair of neighbours in a
-// row where each has the other's colour.
-int UnpairedDifferences(const Surface& ours, const Surface& ref) {
-    int unpaired = 0;
-    for (int y = 0; y < ours.Height(); ++y)
-        for (int x = 0; x < ours.Width(); ++x) {
-            if (ours.GetPixel(x, y) == ref.GetPixel(x, y)) continue;
-            bool paired = false;
-            for (int n : {x - 1, x + 1})
-                paired = paired ||
-                         (n >= 0 && n < ours.Width() && ours.GetPixel(n, y) == ref.GetPixel(x, y) &&
-                          ref.GetPixel(n, y) == ours.GetPixel(x, y));
-            unpaired += !paired;
-        }
-    return unpaired;
-}
-
 class GdiGolden : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(GdiGolden, MatchesTheReference) {
@@ -283,13 +286,8 @@ TEST_P(GdiGolden, MatchesTheReference) {
         if (const char* dir = std::getenv("QX_GOLDEN_OUT"))
             SaveBmpFile(canvas, std::string(dir) + "/" + c.Name + ".bmp", 24);
     }
-    if (MayMoveGlyphPixels(c.Name) && differ > 0) {
-        EXPECT_EQ(UnpairedDifferences(canvas, ref), 0) << where.str();
-        EXPECT_LE(differ, 2 * MaxMovedGlyphPixels) << where.str();
-    } else {
-        EXPECT_EQ(differ, 0) << differ << " of " << c.Width * c.Height
-                             << " pixels differ:" << where.str();
-    }
+    EXPECT_EQ(differ, 0) << differ << " of " << c.Width * c.Height
+                         << " pixels differ:" << where.str();
 
     const auto it = metrics.find(c.Name);
     const std::vector<std::string> expected =
@@ -312,15 +310,27 @@ INSTANTIATE_TEST_SUITE_P(Reference, GdiGolden, ::testing::ValuesIn(CaseIndices()
 
 TEST(GdiGoldenTable, HasEveryKindOfCase) {
     // A table that failed to load would pass with no cases at all.
-    int lines = 0, stretches = 0, texts = 0;
+    int lines = 0, stretches = 0, texts = 0, ellipses = 0, styled = 0, mirrors = 0, polygons = 0,
+        mixes = 0;
     for (const Case& c : Cases()) {
-        lines += c.Name.rfind("line", 0) == 0 || c.Name.rfind("wide", 0) == 0;
-        stretches += c.Name.rfind("stretch", 0) == 0;
-        texts += c.Name.rfind("text", 0) == 0 || c.Name.rfind("draw", 0) == 0;
+        auto is = [&](const char* prefix) { return c.Name.rfind(prefix, 0) == 0; };
+        lines += is("line") || is("wide");
+        stretches += is("stretch");
+        texts += is("text") || is("draw");
+        ellipses += is("ellipse");
+        styled += is("pen_");
+        mirrors += is("mirror");
+        polygons += is("polygon") || is("polyline");
+        mixes += is("mix_");
     }
     EXPECT_GT(lines, 50);
     EXPECT_GT(stretches, 50);
     EXPECT_GT(texts, 50);
+    EXPECT_GT(ellipses, 50);
+    EXPECT_GT(styled, 40);
+    EXPECT_GT(mirrors, 30);
+    EXPECT_GT(polygons, 15);
+    EXPECT_GT(mixes, 20);
 }
 
 } // namespace

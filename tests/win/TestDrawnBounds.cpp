@@ -61,8 +61,8 @@ TEST_F(DrawnBoundsTest, BoundsFollowTheOriginAndTheClip) {
     dc.BitBlt(30, 30, 10, 10, dc, 0, 0);
     EXPECT_TRUE(dc.DrawnBounds().IsEmpty()) << "a blit outside the clip changes nothing";
     dc.StretchBlt(10, 10, -5, 5, dc, 0, 0, 5, 5);
-    EXPECT_EQ(dc.DrawnBounds(), (TRect{10, 15, 15, 20}))
-        << "a mirrored extent, in device coordinates";
+    EXPECT_EQ(dc.DrawnBounds(), (TRect{11, 15, 16, 20}))
+        << "a mirrored extent (its origin's column included), in device coordinates";
 }
 
 } // namespace qx::test

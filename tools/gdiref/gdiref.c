@@ -11,7 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define MAX_TOKENS 32
+#define MAX_TOKENS 40
 #define MAX_LINE 1024
 
 static FILE* metricsOut;
@@ -262,6 +262,17 @@ static unsigned drawFlags(const char* s) {
     return flags;
 }
 
+static int penStyle(const char* s) {
+    if (!strcmp(s, "solid")) return PS_SOLID;
+    if (!strcmp(s, "dash")) return PS_DASH;
+    if (!strcmp(s, "dot")) return PS_DOT;
+    if (!strcmp(s, "dashdot")) return PS_DASHDOT;
+    if (!strcmp(s, "null")) return PS_NULL;
+    if (!strcmp(s, "insideframe")) return PS_INSIDEFRAME;
+    fail("unknown pen style");
+    return 0;
+}
+
 static void need(int n, int want) {
     if (n < want) fail("too few arguments");
     if (!canvasDC) fail("no case yet");
@@ -274,7 +285,7 @@ static void run(char** t, int n) {
         newCase(t[1], num(t[2]), num(t[3]));
     } else if (!strcmp(c, "pen")) {
         need(n, 3);
-        setPen(CreatePen(PS_SOLID, num(t[1]), rgb(t[2])));
+        setPen(CreatePen(n > 3 ? penStyle(t[3]) : PS_SOLID, num(t[1]), rgb(t[2])));
     } else if (!strcmp(c, "brush")) {
         need(n, 2);
         setBrush(CreateSolidBrush(rgb(t[1])));
@@ -285,6 +296,28 @@ static void run(char** t, int n) {
         need(n, 5);
         MoveToEx(canvasDC, num(t[1]), num(t[2]), NULL);
         LineTo(canvasDC, num(t[3]), num(t[4]));
+    } else if (!strcmp(c, "rop2")) {
+        need(n, 2);
+        int m = !strcmp(t[1], "copy")     ? R2_COPYPEN
+                : !strcmp(t[1], "xor")    ? R2_XORPEN
+                : !strcmp(t[1], "notxor") ? R2_NOTXORPEN
+                : !strcmp(t[1], "not")    ? R2_NOT
+                                          : 0;
+        if (!m) fail("unknown mix mode");
+        SetROP2(canvasDC, m);
+    } else if (!strcmp(c, "ellipse")) {
+        need(n, 5);
+        Ellipse(canvasDC, num(t[1]), num(t[2]), num(t[3]), num(t[4]));
+    } else if (!strcmp(c, "polygon") || !strcmp(c, "polyline")) {
+        need(n, 5);
+        POINT pts[MAX_TOKENS / 2];
+        int count = 0;
+        for (int i = 1; i + 1 < n; i += 2)
+            pts[count++] = (POINT){num(t[i]), num(t[i + 1])};
+        if (!strcmp(c, "polygon"))
+            Polygon(canvasDC, pts, count);
+        else
+            Polyline(canvasDC, pts, count);
     } else if (!strcmp(c, "rect")) {
         need(n, 5);
         Rectangle(canvasDC, num(t[1]), num(t[2]), num(t[3]), num(t[4]));
