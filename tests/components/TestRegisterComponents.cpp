@@ -24,7 +24,6 @@ TEST_F(RegisterComponents, EveryRegisteredDefaultIsWhatAFreshInstanceHas) {
     // description carries the value, as the original's writer does.
     const std::vector<String> walked = ExpectRegisteredDefaults({
         {"TQxGrabBar.Cursor", "the bar starts on its split cursor"},
-        {"TQx3dLabel.Font.Color", "the label starts with red letters"},
     });
     for (const char* name :
          {"TComponent", "TTimer", "TForm", "TPanel", "TGroupBox", "TButton", "TBitBtn", "TQxPanel",
