@@ -397,6 +397,20 @@ String PropertyText(const TPersistent& obj, std::string_view path) {
     return Writer::PropertyValueText(*target, p);
 }
 
+bool IsPropertyWritten(const TPersistent& obj, std::string_view path) {
+    const TObject* target = &obj;
+    const TPropInfo& p = ResolveOrFail(target, path);
+    // Every sub-object on the way must be stored too (Font of Font.Height).
+    const TObject* at = &obj;
+    for (std::size_t dot; (dot = path.find('.')) != std::string_view::npos;) {
+        const TPropInfo* sub = at->ClassInfo()->FindProperty(path.substr(0, dot));
+        if (!Storable(*at, *sub)) return false;
+        at = sub->GetObject(*at);
+        path = path.substr(dot + 1);
+    }
+    return Storable(*target, p) && !AtDefault(*target, p);
+}
+
 std::vector<std::uint8_t> BinaryValue(const TPersistent& obj, std::string_view path) {
     const TObject* target = &obj;
     const TPropInfo& p = ResolveOrFail(target, path);

@@ -109,6 +109,11 @@ String PropertyText(const TPersistent& obj, std::string_view path);
 // a property without a default and for sub-objects.
 bool IsStoredDefault(const TPersistent& obj, std::string_view path);
 
+// Whether a description writes the property: stored (TPropInfo::Stored and IsStored: a
+// control's Font not while ParentFont) and not at its default. For a sub-object: whether its
+// properties may be written at all.
+bool IsPropertyWritten(const TPersistent& obj, std::string_view path);
+
 // The bytes of a binary property (path dotted: "Glyph.Data"); EReadError when the path names
 // no binary property.
 std::vector<std::uint8_t> BinaryValue(const TPersistent& obj, std::string_view path);
