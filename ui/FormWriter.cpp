@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <unordered_set>
 
 namespace qx {
@@ -67,7 +68,9 @@ String Reindented(const String& text, int level) {
     return out;
 }
 
+// A description has no word for infinity or NaN: such a value is written as 0.
 String FloatText(double v) {
+    if (!std::isfinite(v)) return "0";
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     if (ec != std::errc()) return "0";
