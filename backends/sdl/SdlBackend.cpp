@@ -121,8 +121,8 @@ void CopyScaled(const Surface& screen, const ScreenFit& fit, SDL_Surface* target
             std::memcpy(dst, line, std::size_t(width) * sizeof(Pixel));
         else
             QX_SDL(SDL_ConvertPixels)
-            (width, 1, SDL_PIXELFORMAT_RGB888, line, width * int(sizeof(Pixel)),
-             target->format->format, dst, target->pitch);
+        (width, 1, SDL_PIXELFORMAT_RGB888, line, width * int(sizeof(Pixel)), target->format->format,
+         dst, target->pitch);
     }
 }
 
