@@ -1,6 +1,7 @@
 #include "backends/sdl/ScreenFit.h"
 #include "backends/sdl/SdlBackend.h"
 #include "backends/sdl/SdlKeys.h"
+#include "backends/sdl/X11Keys.h"
 #include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <X11/keysym.h>
 #include <unistd.h>
 
 namespace qx {
@@ -109,6 +111,65 @@ TEST(SdlKeys, MapsToTheClassicVirtualKeys) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(VirtualKeyOf(c.Key, c.Mod), c.Vk) << SDL_GetKeyName(c.Key) << " mod " << c.Mod;
+}
+
+// The window through Xlib gives the keys SDL's gives: by the key's first symbol, the keypad by
+// Num Lock (its first symbols are the cursor keys; some maps give the digits first).
+TEST(X11Keys, MapsToTheVirtualKeysSdlGives) {
+    struct Case {
+        unsigned long Sym;
+        bool NumLock;
+        WPARAM Vk;
+    } cases[] = {
+        {XK_a, false, 'A'},
+        {XK_z, false, 'Z'},
+        {XK_Z, false, 'Z'},
+        {XK_0, false, '0'},
+        {XK_9, true, '9'},
+        {XK_Return, false, VK_RETURN},
+        {XK_KP_Enter, true, VK_RETURN},
+        {XK_Escape, false, VK_ESCAPE},
+        {XK_Tab, false, VK_TAB},
+        {XK_ISO_Left_Tab, false, VK_TAB}, // Shift+Tab
+        {XK_BackSpace, false, VK_BACK},
+        {XK_space, false, VK_SPACE},
+        {XK_Left, false, VK_LEFT},
+        {XK_Down, false, VK_DOWN},
+        {XK_Home, false, VK_HOME},
+        {XK_End, false, VK_END},
+        {XK_Prior, false, VK_PRIOR},
+        {XK_Next, false, VK_NEXT},
+        {XK_Insert, false, VK_INSERT},
+        {XK_Delete, false, VK_DELETE},
+        {XK_F1, false, VK_F1},
+        {XK_F4, false, VK_F4},
+        {XK_F10, false, VK_F10},
+        {XK_F12, false, 0x7B},
+        {XK_Shift_L, false, VK_SHIFT},
+        {XK_Shift_R, false, VK_SHIFT},
+        {XK_Control_L, false, VK_CONTROL},
+        {XK_Control_R, false, VK_CONTROL},
+        {XK_Alt_L, false, VK_MENU},
+        {XK_Alt_R, false, VK_MENU},
+        {XK_ISO_Level3_Shift, false, VK_MENU}, // AltGr, SDL's right Alt
+        {XK_KP_Home, true, 0x67},
+        {XK_KP_Insert, true, 0x60},
+        {XK_KP_Prior, true, 0x69},
+        {XK_KP_7, true, 0x67},
+        {XK_KP_Home, false, VK_HOME},
+        {XK_KP_7, false, VK_HOME},
+        {XK_KP_Up, false, VK_UP},
+        {XK_KP_Delete, false, VK_DELETE},
+        {XK_KP_Delete, true, 0},
+        {XK_KP_Begin, false, 0},
+        {XK_KP_Begin, true, 0x65},
+        {XK_Caps_Lock, false, 0},
+        {XK_adiaeresis, false, 0}, // typed as text only
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualKeyOfX(c.Sym, c.NumLock), c.Vk)
+            << "keysym 0x" << std::hex << c.Sym << (c.NumLock ? " with" : " without")
+            << " Num Lock";
 }
 
 TEST(SdlKeys, TextLeavesOutWhatTheKeyAlreadyTyped) {
