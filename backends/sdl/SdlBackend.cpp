@@ -129,6 +129,8 @@ void CopyScaled(const Surface& screen, const ScreenFit& fit, SDL_Surface* target
 } // namespace
 
 SdlBackend::SdlBackend(TSize screen) {
+    if (!SdlAvailable())
+        throw Exception(LoadStr(SNoDisplay) + ": the library libSDL2-2.0.so.0 cannot be loaded");
     // Without this even the window surface is drawn through (software) OpenGL.
     QX_SDL(SDL_SetHint)(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Alt+F4 belongs to the program, which closes its own window on it.

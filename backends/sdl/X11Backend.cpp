@@ -37,19 +37,21 @@ namespace qx {
 #define QX_XLIB_FUNCTIONS(X)                                                                       \
     X(XOpenDisplay)                                                                                \
     X(XCloseDisplay)                                                                               \
-    X(XCreateWindow) X(XDestroyWindow) X(XMapWindow) X(XInternAtom) X(XSetWMProtocols)             \
-        X(XChangeProperty) X(XSetClassHint) X(XFlush) X(XEventsQueued) X(XNextEvent)               \
-            X(XFilterEvent) X(XLookupString) X(Xutf8LookupString) X(XLookupKeysym) X(XOpenIM)      \
-                X(XCloseIM) X(XCreateIC) X(XDestroyIC) X(XSetICFocus) X(XUnsetICFocus)             \
-                    X(XSetLocaleModifiers) X(XSupportsLocale) X(XkbSetDetectableAutoRepeat)        \
-                        X(XRefreshKeyboardMapping) X(XCreateFontCursor) X(XCreateBitmapFromData)   \
-                            X(XCreatePixmapCursor) X(XFreePixmap) X(XFreeCursor) X(XDefineCursor)  \
-                                X(XWarpPointer) X(XGrabPointer) X(XUngrabPointer) X(XCreateGC)     \
-                                    X(XFreeGC) X(XPutImage) X(XInitImage) X(XSetForeground)        \
-                                        X(XFillRectangle) X(XSendEvent) X(XListPixmapFormats)      \
-                                            X(XFree) X(Xutf8TextListToTextProperty)                \
-                                                X(XSetTextProperty) X(XMoveResizeWindow)           \
-                                                    X(XMapRaised) X(XUnmapWindow)
+    X(XCreateWindow)                                                                               \
+    X(XDestroyWindow)                                                                              \
+    X(XMapWindow)                                                                                  \
+    X(XInternAtom) X(XSetWMProtocols) X(XChangeProperty) X(XSetClassHint) X(XFlush)                \
+        X(XEventsQueued) X(XNextEvent) X(XFilterEvent) X(XLookupString) X(Xutf8LookupString)       \
+            X(XLookupKeysym) X(XOpenIM) X(XCloseIM) X(XCreateIC) X(XDestroyIC) X(XSetICFocus)      \
+                X(XUnsetICFocus) X(XSetLocaleModifiers) X(XSupportsLocale)                         \
+                    X(XkbSetDetectableAutoRepeat) X(XRefreshKeyboardMapping) X(XCreateFontCursor)  \
+                        X(XCreateBitmapFromData) X(XCreatePixmapCursor) X(XFreePixmap)             \
+                            X(XFreeCursor) X(XDefineCursor) X(XWarpPointer) X(XGrabPointer)        \
+                                X(XUngrabPointer) X(XCreateGC) X(XFreeGC) X(XPutImage)             \
+                                    X(XInitImage) X(XSetForeground) X(XFillRectangle)              \
+                                        X(XSendEvent) X(XListPixmapFormats) X(XFree)               \
+                                            X(Xutf8TextListToTextProperty) X(XSetTextProperty)     \
+                                                X(XMoveResizeWindow) X(XMapRaised) X(XUnmapWindow)
 
 struct XlibFunctions {
 #define QX_XLIB_MEMBER(name) decltype(&::name) name = nullptr;
@@ -226,27 +228,32 @@ bool X11Backend::Create(TSize screen) {
     // Held keys repeat as key presses alone, as the original's keyboard did.
     Bool detectable = False;
     x.XkbSetDetectableAutoRepeat(dpy, True, &detectable);
-    // Text through the user's input method (compose and dead keys with it), in the user's
-    // locale for the time it is opened.
-    {
-        const char* current = std::setlocale(LC_CTYPE, nullptr);
-        const std::string saved = current ? current : "C";
-        std::setlocale(LC_CTYPE, "");
-        if (x.XSupportsLocale()) {
-            x.XSetLocaleModifiers("");
-            XIM im = x.XOpenIM(dpy, nullptr, nullptr, nullptr);
-            if (im) {
-                FIm = im;
-                FIc = x.XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                                  XNClientWindow, FWindow, XNFocusWindow, FWindow, nullptr);
-            }
-        }
-        std::setlocale(LC_CTYPE, saved.c_str());
-    }
     CatchCloseSignals();
     x.XMapWindow(dpy, FWindow);
     x.XFlush(dpy);
     return true;
+}
+
+void X11Backend::OpenInputMethod() {
+    FImTried = true;
+    XlibFunctions& x = *FX;
+    // Text through the user's input method (compose and dead keys with it), in the user's
+    // locale for the time it is opened.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current ? current : "C";
+    std::setlocale(LC_CTYPE, "");
+    if (x.XSupportsLocale()) {
+        x.XSetLocaleModifiers("");
+        XIM im = x.XOpenIM(AsDisplay(FDisplay), nullptr, nullptr, nullptr);
+        if (im) {
+            FIm = im;
+            FIc = x.XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                              XNClientWindow, FWindow, XNFocusWindow, FWindow, nullptr);
+            // The key that brought it here went to the focused window.
+            if (FIc) x.XSetICFocus(static_cast<XIC>(FIc));
+        }
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 X11Backend::~X11Backend() {
@@ -340,6 +347,9 @@ void X11Backend::HandleEvent(void* event) {
     XEvent& e = *static_cast<XEvent*>(event);
     XlibFunctions& x = *FX;
     Display* dpy = AsDisplay(FDisplay);
+    // The input method is opened with the first key: it reads the locale's compose table,
+    // half a MiB and some milliseconds that a program nobody types into does without.
+    if (e.type == KeyPress && !FImTried) OpenInputMethod();
     // The input method takes what it composes (dead keys, compose sequences).
     if (x.XFilterEvent(&e, 0)) return;
     if (!WindowSystem::Running()) return;
@@ -532,7 +542,7 @@ void X11Backend::Present(const Surface& screen, const Region& dirty) {
         const TRect s = Intersect(r, screen.BoundsRect());
         if (!s.IsEmpty()) Put(s, &screen, s.TopLeft(), 0);
     }
-    FX->XFlush(AsDisplay(FDisplay));
+    SendFrame();
 }
 
 void X11Backend::PresentPieces(const std::vector<ScreenPiece>& pieces, TSize screen) {
@@ -545,16 +555,23 @@ void X11Backend::PresentPieces(const std::vector<ScreenPiece>& pieces, TSize scr
     // Smallest first: Xlib buffers small requests and sends a large one at once, together
     // with what it buffered, so that a frame of a clock and a LED is one write. The pieces do
     // not overlap, so their order does not change the picture.
-    std::vector<const ScreenPiece*> order;
-    order.reserve(pieces.size());
+    // Kept between frames, and sorted in place: a frame allocates nothing.
+    FOrder.clear();
     for (const ScreenPiece& p : pieces)
-        order.push_back(&p);
-    std::stable_sort(order.begin(), order.end(), [](const ScreenPiece* a, const ScreenPiece* b) {
-        return std::int64_t(a->Rect.Width()) * a->Rect.Height() <
-               std::int64_t(b->Rect.Width()) * b->Rect.Height();
+        FOrder.push_back(&p);
+    std::sort(FOrder.begin(), FOrder.end(), [](const ScreenPiece* a, const ScreenPiece* b) {
+        const std::int64_t areaA = std::int64_t(a->Rect.Width()) * a->Rect.Height();
+        const std::int64_t areaB = std::int64_t(b->Rect.Width()) * b->Rect.Height();
+        return areaA != areaB ? areaA < areaB : a < b; // ties in the given order
     });
-    for (const ScreenPiece* p : order)
+    for (const ScreenPiece* p : FOrder)
         Put(p->Rect, p->Source, p->SourceAt, p->Fill);
+    SendFrame();
+}
+
+void X11Backend::SendFrame() {
+    // XFlush also reads the connection once: what xcb took in while it wrote would otherwise
+    // wait unseen in its buffer, where neither Xlib's queue nor a wait on the socket sees it.
     FX->XFlush(AsDisplay(FDisplay));
 }
 

@@ -52,6 +52,7 @@ public:
 private:
     X11Backend() = default;
     bool Create(TSize screen);
+    void OpenInputMethod();
     void ReadEvents();
     void Drain();
     void HandleEvent(void* event);
@@ -64,6 +65,7 @@ private:
     // top-left at `at` in it, or, without a source, `fill`.
     void Put(const TRect& screen, const Surface* source, TPoint at, Pixel fill);
     void ClearMargins();
+    void SendFrame();
 
     std::unique_ptr<XlibFunctions> FX;
     void* FDisplay = nullptr;
@@ -72,6 +74,7 @@ private:
     int FDepth = 0;
     void* FIm = nullptr;
     void* FIc = nullptr;
+    bool FImTried = false;
     unsigned long FWmProtocols = 0;
     unsigned long FWmDelete = 0;
     unsigned long FWmPing = 0;
@@ -90,6 +93,7 @@ private:
     // Rows of an enlarged rectangle are made and sent in bands of about this many pixels.
     static constexpr std::size_t BandPixels = 64 * 1024;
     std::vector<Pixel> FBand;
+    std::vector<const ScreenPiece*> FOrder;
 
     std::optional<TRect> FClip;
     unsigned long FClipWindow = 0;
