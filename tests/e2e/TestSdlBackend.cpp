@@ -1,6 +1,7 @@
 #include "backends/sdl/ScreenFit.h"
 #include "backends/sdl/SdlBackend.h"
 #include "backends/sdl/SdlKeys.h"
+#include "backends/sdl/X11Backend.h"
 #include "backends/sdl/X11Keys.h"
 #include "rtl/Exceptions.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <X11/keysym.h>
@@ -251,11 +253,8 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-// On a real X server (e2e.SdlTitle gives it one): the title in both of X's window names, each
-// in the encoding it is defined with.
-TEST(SdlBackend, TitleReachesTheDesktopInTheEncodingsXDefines) {
-    if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    SdlBackend backend({320, 240});
+// The title in both of X's window names, each in the encoding it is defined with.
+void ExpectTitlesInXEncodings(Backend& backend) {
     backend.SetTitle("QxTitleProbe");
     std::string wid;
     for (int i = 0; i < 50 && wid.empty(); ++i) {
@@ -289,6 +288,20 @@ TEST(SdlBackend, TitleReachesTheDesktopInTheEncodingsXDefines) {
         EXPECT_NE(props.find(std::string("WM_ICON_NAME(") + c.Type + ")"), std::string::npos)
             << props;
     }
+}
+
+// On a real X server (e2e.SdlTitle gives it one), through SDL's window and through Xlib's.
+TEST(SdlBackend, TitleReachesTheDesktopInTheEncodingsXDefines) {
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    SdlBackend backend({320, 240});
+    ExpectTitlesInXEncodings(backend);
+}
+
+TEST(X11Backend, TitleReachesTheDesktopInTheEncodingsXDefines) {
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    std::unique_ptr<X11Backend> backend = X11Backend::Open({320, 240});
+    ASSERT_TRUE(backend) << "Xlib cannot show the window on this display";
+    ExpectTitlesInXEncodings(*backend);
 }
 
 } // namespace
