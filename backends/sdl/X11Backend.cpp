@@ -40,18 +40,18 @@ namespace qx {
     X(XCreateWindow)                                                                               \
     X(XDestroyWindow)                                                                              \
     X(XMapWindow)                                                                                  \
-    X(XInternAtom) X(XSetWMProtocols) X(XChangeProperty) X(XSetClassHint) X(XFlush)                \
-        X(XEventsQueued) X(XNextEvent) X(XFilterEvent) X(XLookupString) X(Xutf8LookupString)       \
-            X(XLookupKeysym) X(XOpenIM) X(XCloseIM) X(XCreateIC) X(XDestroyIC) X(XSetICFocus)      \
-                X(XUnsetICFocus) X(XSetLocaleModifiers) X(XSupportsLocale)                         \
-                    X(XkbSetDetectableAutoRepeat) X(XRefreshKeyboardMapping) X(XCreateFontCursor)  \
-                        X(XCreateBitmapFromData) X(XCreatePixmapCursor) X(XFreePixmap)             \
-                            X(XFreeCursor) X(XDefineCursor) X(XWarpPointer) X(XGrabPointer)        \
-                                X(XUngrabPointer) X(XCreateGC) X(XFreeGC) X(XPutImage)             \
-                                    X(XInitImage) X(XSetForeground) X(XFillRectangle)              \
-                                        X(XSendEvent) X(XListPixmapFormats) X(XFree)               \
-                                            X(Xutf8TextListToTextProperty) X(XSetTextProperty)     \
-                                                X(XMoveResizeWindow) X(XMapRaised) X(XUnmapWindow)
+    X(XInternAtom)                                                                                 \
+    X(XSetWMProtocols) X(XChangeProperty) X(XSetClassHint) X(XFlush) X(XEventsQueued)              \
+        X(XNextEvent) X(XFilterEvent) X(XLookupString) X(Xutf8LookupString) X(XLookupKeysym)       \
+            X(XOpenIM) X(XCloseIM) X(XCreateIC) X(XDestroyIC) X(XSetICFocus) X(XUnsetICFocus)      \
+                X(XSetLocaleModifiers) X(XSupportsLocale) X(XkbSetDetectableAutoRepeat)            \
+                    X(XRefreshKeyboardMapping) X(XCreateFontCursor) X(XCreateBitmapFromData)       \
+                        X(XCreatePixmapCursor) X(XFreePixmap) X(XFreeCursor) X(XDefineCursor)      \
+                            X(XWarpPointer) X(XGrabPointer) X(XUngrabPointer) X(XCreateGC)         \
+                                X(XFreeGC) X(XPutImage) X(XInitImage) X(XSetForeground)            \
+                                    X(XFillRectangle) X(XSendEvent) X(XListPixmapFormats) X(XFree) \
+                                        X(Xutf8TextListToTextProperty) X(XSetTextProperty)         \
+                                            X(XMoveResizeWindow) X(XMapRaised) X(XUnmapWindow)
 
 struct XlibFunctions {
 #define QX_XLIB_MEMBER(name) decltype(&::name) name = nullptr;
@@ -454,6 +454,7 @@ void X11Backend::ReleaseKeys() {
 
 void X11Backend::Refit() {
     FFit = ScreenFit::Compute(FFit.Screen, FWindowSize);
+    FShown.clear();
     ApplyClip();
 }
 
@@ -463,6 +464,7 @@ void X11Backend::Put(const TRect& screen, const Surface* source, TPoint at, Pixe
     const TRect window{0, 0, FWindowSize.cx, FWindowSize.cy};
     const TRect win = Intersect(FFit.ToWindow(screen), window);
     if (win.IsEmpty()) return;
+    FSent = true;
     if (!source) {
         x.XSetForeground(dpy, static_cast<GC>(FGc), fill & 0xFFFFFF);
         x.XFillRectangle(dpy, FWindow, static_cast<GC>(FGc), win.Left, win.Top,
@@ -521,6 +523,9 @@ void X11Backend::Put(const TRect& screen, const Surface* source, TPoint at, Pixe
 void X11Backend::ClearMargins() {
     if (!FMargins) return;
     FMargins = false;
+    FSent = true;
+    // Set when the window lost its pixels or changed its size: nothing shown is remembered.
+    FShown.clear();
     const TRect window{0, 0, FWindowSize.cx, FWindowSize.cy};
     Region margins(window);
     margins.Subtract(FFit.ToWindow({0, 0, FFit.Screen.cx, FFit.Screen.cy}));
@@ -538,6 +543,7 @@ void X11Backend::Present(const Surface& screen, const Region& dirty) {
         FMargins = true;
     }
     ClearMargins();
+    FShown.clear(); // a screen of someone else's, not the pieces
     for (const TRect& r : dirty.Rects()) {
         const TRect s = Intersect(r, screen.BoundsRect());
         if (!s.IsEmpty()) Put(s, &screen, s.TopLeft(), 0);
@@ -565,13 +571,67 @@ void X11Backend::PresentPieces(const std::vector<ScreenPiece>& pieces, TSize scr
         return areaA != areaB ? areaA < areaB : a < b; // ties in the given order
     });
     for (const ScreenPiece* p : FOrder)
-        Put(p->Rect, p->Source, p->SourceAt, p->Fill);
+        PutPiece(*p);
     SendFrame();
 }
 
+void X11Backend::PutPiece(const ScreenPiece& p) {
+    // Remembered pieces this one paints over no longer show what they remember.
+    std::erase_if(FShown, [&](const Shown& s) {
+        return s.Rect != p.Rect && !Intersect(s.Rect, p.Rect).IsEmpty();
+    });
+    const int w = p.Rect.Width();
+    const int h = p.Rect.Height();
+    const std::size_t area = std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0));
+    auto same = std::find_if(FShown.begin(), FShown.end(),
+                             [&](const Shown& s) { return s.Rect == p.Rect; });
+    if (!p.Source || FFit.Factor != 1 || area == 0 || area > ShownMaxPixels) {
+        if (same != FShown.end()) FShown.erase(same);
+        Put(p.Rect, p.Source, p.SourceAt, p.Fill);
+        return;
+    }
+    const auto rowOf = [&](int y) { return p.Source->Row(p.SourceAt.Y + y) + p.SourceAt.X; };
+    if (same == FShown.end()) {
+        if (FShown.size() >= ShownPieces) FShown.erase(FShown.begin()); // the oldest
+        Shown shown{p.Rect, std::vector<Pixel>(area)};
+        for (int y = 0; y < h; ++y)
+            std::memcpy(shown.Pixels.data() + std::size_t(y) * std::size_t(w), rowOf(y),
+                        std::size_t(w) * sizeof(Pixel));
+        FShown.push_back(std::move(shown));
+        Put(p.Rect, p.Source, p.SourceAt, 0);
+        return;
+    }
+    // The same rectangle again (a clock's panel, a blinking light): only the pixels that
+    // differ from what the window shows, as the rectangle around them.
+    int top = h, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < h; ++y) {
+        const Pixel* now = rowOf(y);
+        Pixel* shown = same->Pixels.data() + std::size_t(y) * std::size_t(w);
+        if (std::memcmp(now, shown, std::size_t(w) * sizeof(Pixel)) == 0) continue;
+        int first = 0;
+        while (now[first] == shown[first])
+            ++first;
+        int last = w - 1;
+        while (now[last] == shown[last])
+            --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        std::memcpy(shown, now, std::size_t(w) * sizeof(Pixel));
+    }
+    if (bottom < 0) return; // the window shows it already
+    const TRect changed{p.Rect.Left + left, p.Rect.Top + top, p.Rect.Left + right + 1,
+                        p.Rect.Top + bottom + 1};
+    Put(changed, p.Source, {p.SourceAt.X + left, p.SourceAt.Y + top}, 0);
+}
+
 void X11Backend::SendFrame() {
-    // XFlush also reads the connection once: what xcb took in while it wrote would otherwise
-    // wait unseen in its buffer, where neither Xlib's queue nor a wait on the socket sees it.
+    // A frame that changed nothing the window shows sends nothing. XFlush also reads the
+    // connection once: what xcb took in while it wrote would otherwise wait unseen in its
+    // buffer, where neither Xlib's queue nor a wait on the socket sees it.
+    if (!FSent) return;
+    FSent = false;
     FX->XFlush(AsDisplay(FDisplay));
 }
 

@@ -65,6 +65,8 @@ private:
     // top-left at `at` in it, or, without a source, `fill`.
     void Put(const TRect& screen, const Surface* source, TPoint at, Pixel fill);
     void ClearMargins();
+    // A piece, or of a piece the window shows already only what changed.
+    void PutPiece(const ScreenPiece& p);
     void SendFrame();
 
     std::unique_ptr<XlibFunctions> FX;
@@ -94,6 +96,16 @@ private:
     static constexpr std::size_t BandPixels = 64 * 1024;
     std::vector<Pixel> FBand;
     std::vector<const ScreenPiece*> FOrder;
+    bool FSent = false; // requests went out since the last flush
+    // What the window shows of the pieces last sent that were small (at scale 1): a clock's
+    // panel repainted each second changes in a few digits, and only those go out again.
+    struct Shown {
+        TRect Rect;
+        std::vector<Pixel> Pixels;
+    };
+    std::vector<Shown> FShown;
+    static constexpr std::size_t ShownPieces = 8;
+    static constexpr std::size_t ShownMaxPixels = 16 * 1024;
 
     std::optional<TRect> FClip;
     unsigned long FClipWindow = 0;
