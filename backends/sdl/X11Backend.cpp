@@ -34,47 +34,40 @@
 namespace qx {
 
 // The Xlib calls the window needs, looked up in the library opened at run time.
-#define QX_XLIB_FUNCTIONS(X)                                                                       \
-    X(XOpenDisplay)                                                                                \
-    X(XCloseDisplay)                                                                               \
-    X(XCreateWindow)                                                                               \
-    X(XDestroyWindow)                                                                              \
-    X(XMapWindow)                                                                                  \
-    X(XInternAtom)                                                                                 \
-    X(XSetWMProtocols) X(XChangeProperty) X(XSetClassHint) X(XFlush) X(XEventsQueued)              \
-        X(XNextEvent) X(XFilterEvent) X(XLookupString) X(Xutf8LookupString) X(XLookupKeysym)       \
-            X(XOpenIM) X(XCloseIM) X(XCreateIC) X(XDestroyIC) X(XSetICFocus) X(XUnsetICFocus)      \
-                X(XSetLocaleModifiers) X(XSupportsLocale) X(XkbSetDetectableAutoRepeat)            \
-                    X(XRefreshKeyboardMapping) X(XCreateFontCursor) X(XCreateBitmapFromData)       \
-                        X(XCreatePixmapCursor) X(XFreePixmap) X(XFreeCursor) X(XDefineCursor)      \
-                            X(XWarpPointer) X(XGrabPointer) X(XUngrabPointer) X(XCreateGC)         \
-                                X(XFreeGC) X(XPutImage) X(XInitImage) X(XSetForeground)            \
-                                    X(XFillRectangle) X(XSendEvent) X(XListPixmapFormats) X(XFree) \
-                                        X(Xutf8TextListToTextProperty) X(XSetTextProperty)         \
-                                            X(XMoveResizeWindow) X(XMapRaised) X(XUnmapWindow)
+// clang-format off
+#define QX_XLIB_FUNCTIONS(X) \
+    X(XOpenDisplay) X(XCloseDisplay) X(XCreateWindow) X(XDestroyWindow) X(XMapWindow) \
+    X(XInternAtom) X(XSetWMProtocols) X(XChangeProperty) X(XSetClassHint) X(XFlush) \
+    X(XEventsQueued) X(XNextEvent) X(XFilterEvent) X(XLookupString) X(Xutf8LookupString) \
+    X(XLookupKeysym) X(XOpenIM) X(XCloseIM) X(XCreateIC) X(XDestroyIC) X(XSetICFocus) \
+    X(XUnsetICFocus) X(XSetLocaleModifiers) X(XSupportsLocale) X(XkbSetDetectableAutoRepeat) \
+    X(XRefreshKeyboardMapping) X(XCreateFontCursor) X(XCreateBitmapFromData) \
+    X(XCreatePixmapCursor) X(XFreePixmap) X(XFreeCursor) X(XDefineCursor) X(XWarpPointer) \
+    X(XGrabPointer) X(XUngrabPointer) X(XCreateGC) X(XFreeGC) X(XPutImage) X(XInitImage) \
+    X(XSetForeground) X(XFillRectangle) X(XSendEvent) X(XListPixmapFormats) X(XFree) \
+    X(Xutf8TextListToTextProperty) X(XSetTextProperty) X(XMoveResizeWindow) X(XMapRaised) \
+    X(XUnmapWindow)
+// clang-format on
 
 struct XlibFunctions {
 #define QX_XLIB_MEMBER(name) decltype(&::name) name = nullptr;
     QX_XLIB_FUNCTIONS(QX_XLIB_MEMBER)
 #undef QX_XLIB_MEMBER
-    void* Handle = nullptr;
 
+    // The library stays loaded for the process's life, as SDL leaves it: it keeps process-wide
+    // caches (locales, input methods) that would dangle once it was unloaded.
     static std::unique_ptr<XlibFunctions> Load() {
         void* handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
         if (!handle) return nullptr;
         auto x = std::make_unique<XlibFunctions>();
-        x->Handle = handle;
         bool ok = true;
 #define QX_XLIB_BIND(name)                                                                         \
     x->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                           \
     ok = ok && x->name;
         QX_XLIB_FUNCTIONS(QX_XLIB_BIND)
 #undef QX_XLIB_BIND
-        if (!ok) return nullptr; // the destructor closes the library
+        if (!ok) return nullptr;
         return x;
-    }
-    ~XlibFunctions() {
-        if (Handle) dlclose(Handle);
     }
 };
 
