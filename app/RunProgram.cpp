@@ -1,7 +1,7 @@
 #include "app/RunProgram.h"
 
 #include "app/DriverMain.h"
-#include "backends/sdl/SdlBackend.h"
+#include "backends/sdl/Desktop.h"
 #include "rtl/Exceptions.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
@@ -31,7 +31,7 @@ void Usage(std::ostream& out, const std::string& name) {
 
 // The framework's singletons go with the window system, whatever ended the program.
 struct DesktopSession {
-    explicit DesktopSession(std::unique_ptr<SdlBackend> backend) {
+    explicit DesktopSession(std::unique_ptr<Backend> backend) {
         WindowSystem::Start(std::move(backend));
     }
     ~DesktopSession() {
@@ -44,9 +44,9 @@ struct DesktopSession {
 };
 
 int RunOnDesktop(const std::string& name, const std::function<int()>& program) {
-    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<Backend> backend;
     try {
-        backend = std::make_unique<SdlBackend>();
+        backend = OpenDesktop();
     } catch (const Exception& e) {
         std::cerr << name << ": " << e.what() << "; to run it without a display: " << name
                   << " --script FILE\n";

@@ -5,6 +5,7 @@
 #include "rtl/HostPath.h"
 #include "rtl/ScopeExit.h"
 #include "rtl/Strings.h"
+#include "win/SdlLibrary.h"
 #include "win/SilentAudio.h"
 #include "win/WindowSystem.h"
 
@@ -275,13 +276,14 @@ std::shared_ptr<const SoundData> DecodeWav(std::span<const std::uint8_t> image) 
     if (image.empty() || image.size() > MaxSoundFileBytes) return nullptr;
     const std::vector<std::uint8_t> cut = ChunksCutToImage(image);
     if (!cut.empty()) image = cut;
-    SDL_RWops* rw = SDL_RWFromConstMem(image.data(), int(image.size()));
+    if (!SdlAvailable()) return nullptr;
+    SDL_RWops* rw = QX_SDL(SDL_RWFromConstMem)(image.data(), int(image.size()));
     if (!rw) return nullptr;
     SDL_AudioSpec audioFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &audioFormat, &buffer, &length)) return nullptr;
-    auto free = OnScopeExit([buffer] { SDL_FreeWAV(buffer); });
+    if (!QX_SDL(SDL_LoadWAV_RW)(rw, 1, &audioFormat, &buffer, &length)) return nullptr;
+    auto free = OnScopeExit([buffer] { QX_SDL(SDL_FreeWAV)(buffer); });
     const int frameBytes = int(SDL_AUDIO_BITSIZE(audioFormat.format) / 8) * audioFormat.channels;
     if (audioFormat.freq <= 0 || frameBytes <= 0 || length > MaxSoundSampleBytes) return nullptr;
     auto data = std::make_shared<SoundData>();

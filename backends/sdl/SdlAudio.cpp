@@ -3,6 +3,8 @@
 #include "rtl/ScopeExit.h"
 #include "win/WindowSystem.h"
 
+#include "win/SdlLibrary.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,8 +20,15 @@ namespace {
 // How long WaitForEnd waits beyond a sound's length before it takes the device for stuck.
 constexpr std::uint64_t StuckDeviceMs = 2000;
 
+// The idle close needs only a steady clock; SDL's would load the library for it.
+std::uint64_t SteadyMs() {
+    using namespace std::chrono;
+    return std::uint64_t(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 std::uint64_t ClockNow() {
-    return WindowSystem::Running() ? WindowSystem::Get().Now() : SDL_GetTicks64();
+    return WindowSystem::Running() ? WindowSystem::Get().Now() : SteadyMs();
 }
 
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -53,15 +62,19 @@ SdlAudio::~SdlAudio() {
     if (FCloser.joinable()) FCloser.join();
     std::lock_guard<std::mutex> dl(FDeviceLock);
     CloseDeviceLocked();
-    if (FInitDone) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (FInitDone) QX_SDL(SDL_QuitSubSystem)(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::OpenDevice() {
     if (FDevice) return true;
     if (FTried) return false;
     if (!FInitDone) {
+        if (!SdlAvailable()) {
+            FTried = true;
+            return false;
+        }
         QuietAlsa();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (QX_SDL(SDL_InitSubSystem)(SDL_INIT_AUDIO) != 0) {
             FTried = true;
             return false;
         }
@@ -75,19 +88,19 @@ bool SdlAudio::OpenDevice() {
     want.samples = DeviceBufferFrames;
     want.callback = &SdlAudio::Callback;
     want.userdata = this;
-    FDevice =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    FDevice = QX_SDL(SDL_OpenAudioDevice)(nullptr, 0, &want, &have,
+                                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
+                                              SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!FDevice) {
         // No device now means none later: the silent sink takes every sound.
         FTried = true;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QX_SDL(SDL_QuitSubSystem)(SDL_INIT_AUDIO);
         FInitDone = false;
         return false;
     }
     FFormat = {have.format, have.freq, have.channels};
     FSilenceByte = have.silence;
-    SDL_PauseAudioDevice(FDevice, 0);
+    QX_SDL(SDL_PauseAudioDevice)(FDevice, 0);
     if (!FCloser.joinable()) FCloser = std::thread([this] { CloserLoop(); });
     return true;
 }
@@ -95,14 +108,14 @@ bool SdlAudio::OpenDevice() {
 void SdlAudio::CloseDeviceLocked() {
     if (!FDevice) return;
     // Waits for the audio thread, which takes only FLock.
-    SDL_CloseAudioDevice(FDevice);
+    QX_SDL(SDL_CloseAudioDevice)(FDevice);
     FDevice = 0;
     std::lock_guard<std::mutex> l(FLock);
     if (FActive) {
         FActive = false;
         FEnded.notify_all();
     }
-    FIdleSince = SDL_GetTicks64();
+    FIdleSince = SteadyMs();
 }
 
 void SdlAudio::CloseDevice() {
@@ -124,7 +137,7 @@ void SdlAudio::CloserLoop() {
             idle = !FActive;
             since = FIdleSince;
         }
-        const std::uint64_t now = SDL_GetTicks64();
+        const std::uint64_t now = SteadyMs();
         if (idle && now >= since + IdleCloseMs) {
             CloseDeviceLocked();
             continue;
@@ -163,10 +176,11 @@ std::vector<std::uint8_t> SdlAudio::Convert(const SoundData& sound, const Device
     if (sound.Format == to.Format && sound.Channels == to.Channels && sound.Rate == to.Rate)
         return sound.Samples;
 
-    SDL_AudioStream* stream = SDL_NewAudioStream(sound.Format, Uint8(sound.Channels), sound.Rate,
-                                                 to.Format, Uint8(to.Channels), to.Rate);
+    if (!SdlAvailable()) return {};
+    SDL_AudioStream* stream = QX_SDL(SDL_NewAudioStream)(
+        sound.Format, Uint8(sound.Channels), sound.Rate, to.Format, Uint8(to.Channels), to.Rate);
     if (!stream) return {};
-    auto free = OnScopeExit([stream] { SDL_FreeAudioStream(stream); });
+    auto free = OnScopeExit([stream] { QX_SDL(SDL_FreeAudioStream)(stream); });
     // The result has exactly this many frames; the resampler keeps some back until silence
     // follows, so silence goes in after the sound and what comes out past them is dropped.
     const std::size_t wanted =
@@ -183,7 +197,7 @@ std::vector<std::uint8_t> SdlAudio::Convert(const SoundData& sound, const Device
     std::vector<std::uint8_t> piece(std::size_t(pieceOutFrames) * 2 * toFrame);
     auto drain = [&]() {
         for (;;) {
-            const int got = SDL_AudioStreamGet(stream, piece.data(), int(piece.size()));
+            const int got = QX_SDL(SDL_AudioStreamGet)(stream, piece.data(), int(piece.size()));
             if (got < 0) return false;
             if (got == 0) return true;
             const std::size_t take = std::min(std::size_t(got), wanted - out.size());
@@ -193,7 +207,7 @@ std::vector<std::uint8_t> SdlAudio::Convert(const SoundData& sound, const Device
     const std::size_t bytes = std::size_t(frames) * fromFrame;
     for (std::size_t pos = 0; pos < bytes; pos += pieceFrames * fromFrame) {
         const std::size_t n = std::min(pieceFrames * fromFrame, bytes - pos);
-        if (SDL_AudioStreamPut(stream, sound.Samples.data() + pos, int(n)) != 0 || !drain())
+        if (QX_SDL(SDL_AudioStreamPut)(stream, sound.Samples.data() + pos, int(n)) != 0 || !drain())
             return {};
     }
     // The resampler holds back up to this many input frames (SDL's 512 samples per zero
@@ -208,10 +222,11 @@ std::vector<std::uint8_t> SdlAudio::Convert(const SoundData& sound, const Device
         for (std::size_t i = sound.Format == AUDIO_U16LSB ? 1 : 0; i < silence.size(); i += 2)
             silence[i] = 0x80;
     for (std::uint64_t padded = 0; out.size() < wanted && padded <= heldBack; padded += pieceFrames)
-        if (SDL_AudioStreamPut(stream, silence.data(), int(silence.size())) != 0 || !drain())
+        if (QX_SDL(SDL_AudioStreamPut)(stream, silence.data(), int(silence.size())) != 0 ||
+            !drain())
             return {};
     // A flush pads with a whole resampler's width of silence at once: only when still short.
-    if (out.size() < wanted && (SDL_AudioStreamFlush(stream) != 0 || !drain())) return {};
+    if (out.size() < wanted && (QX_SDL(SDL_AudioStreamFlush)(stream) != 0 || !drain())) return {};
     return out;
 }
 
@@ -260,7 +275,7 @@ void SdlAudio::Start(const SoundEvent& event, std::shared_ptr<const SoundData> s
                 FLoop = loop;
                 FDrained = false;
                 FActive = !FPcm->empty();
-                FIdleSince = SDL_GetTicks64();
+                FIdleSince = SteadyMs();
                 onDevice = true;
             }
         }
@@ -283,7 +298,7 @@ void SdlAudio::Stop() {
         std::lock_guard<std::mutex> l(FLock);
         if (FActive) {
             FActive = false;
-            FIdleSince = SDL_GetTicks64();
+            FIdleSince = SteadyMs();
             FEnded.notify_all();
         }
     }
@@ -327,7 +342,7 @@ void SdlAudio::WaitForEnd() {
             if (!FEnded.wait_for(l, std::chrono::milliseconds(left + StuckDeviceMs),
                                  [this] { return !FActive; })) {
                 FActive = false;
-                FIdleSince = SDL_GetTicks64();
+                FIdleSince = SteadyMs();
             }
             return;
         }
@@ -345,7 +360,7 @@ void SdlAudio::Fill(std::uint8_t* stream, int len) {
         // The last samples were handed over one buffer ago: now they have sounded.
         FActive = false;
         FDrained = false;
-        FIdleSince = SDL_GetTicks64();
+        FIdleSince = SteadyMs();
         FEnded.notify_all();
     }
     std::size_t off = 0;

@@ -7,6 +7,8 @@
 #include "win/WinApi.h"
 #include "win/WindowSystem.h"
 
+#include "win/SdlLibrary.h"
+
 #include <SDL.h>
 
 #include <sys/stat.h>
@@ -28,7 +30,7 @@ constexpr Uint32 Opaque = 0xFF000000;
 
 // SDL's reason, in the library's code page, after the table's text.
 [[noreturn]] void Fail(MsgId id) {
-    throw Exception(LoadStr(id) + ": " + Utf8ToAnsi(SDL_GetError()));
+    throw Exception(LoadStr(id) + ": " + Utf8ToAnsi(QX_SDL(SDL_GetError)()));
 }
 
 SDL_SystemCursor SystemCursorOf(CursorShape shape) {
@@ -118,62 +120,67 @@ void CopyScaled(const Surface& screen, const ScreenFit& fit, SDL_Surface* target
         if (direct)
             std::memcpy(dst, line, std::size_t(width) * sizeof(Pixel));
         else
-            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, line, width * int(sizeof(Pixel)),
-                              target->format->format, dst, target->pitch);
+            QX_SDL(SDL_ConvertPixels)
+        (width, 1, SDL_PIXELFORMAT_RGB888, line, width * int(sizeof(Pixel)), target->format->format,
+         dst, target->pitch);
     }
 }
 
 } // namespace
 
 SdlBackend::SdlBackend(TSize screen) {
+    if (!SdlAvailable())
+        throw Exception(LoadStr(SNoDisplay) + ": the library libSDL2-2.0.so.0 cannot be loaded");
     // Without this even the window surface is drawn through (software) OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    QX_SDL(SDL_SetHint)(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Alt+F4 belongs to the program, which closes its own window on it.
-    SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "1");
+    QX_SDL(SDL_SetHint)(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "1");
     // The click that brings the window forward is a click of the program too.
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    QX_SDL(SDL_SetHint)(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Without a display SDL falls back to its offscreen driver, and a desktop program would run
     // unseen for ever; unless the user asked for a driver, that is no display.
     const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
     if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        QX_SDL(SDL_SetError)("neither DISPLAY nor WAYLAND_DISPLAY is set");
         Fail(SNoDisplay);
     }
     {
         SessionBusGuard bus;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(SNoDisplay);
+        if (QX_SDL(SDL_InitSubSystem)(SDL_INIT_VIDEO) != 0) Fail(SNoDisplay);
     }
-    if (const char* driver = SDL_GetCurrentVideoDriver();
+    if (const char* driver = QX_SDL(SDL_GetCurrentVideoDriver)();
         !driverAsked && driver &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetError("the display could not be opened (SDL fell back to its %s driver)", driver);
+        QX_SDL(SDL_QuitSubSystem)(SDL_INIT_VIDEO);
+        QX_SDL(SDL_SetError)
+        ("the display could not be opened (SDL fell back to its %s driver)", driver);
         Fail(SNoDisplay);
     }
     FFit = ScreenFit::Compute(screen, screen);
-    FWindow = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen.cx,
-                               screen.cy, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    FWindow =
+        QX_SDL(SDL_CreateWindow)("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen.cx,
+                                 screen.cy, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!FWindow) {
-        std::string reason = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetError("%s", reason.c_str());
+        std::string reason = QX_SDL(SDL_GetError)();
+        QX_SDL(SDL_QuitSubSystem)(SDL_INIT_VIDEO);
+        QX_SDL(SDL_SetError)("%s", reason.c_str());
         Fail(SNoDisplayWindow);
     }
     FDirect = X11Presenter::Create(FWindow);
     Refit();
-    SDL_StartTextInput();
+    QX_SDL(SDL_StartTextInput)();
 }
 
 SdlBackend::~SdlBackend() {
     for (SDL_Cursor*& c : FCursors)
-        if (c) SDL_FreeCursor(c);
+        if (c) QX_SDL(SDL_FreeCursor)(c);
     FDirect.reset(); // its drawing context belongs to the window
-    SDL_DestroyWindow(FWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    QX_SDL(SDL_DestroyWindow)(FWindow);
+    QX_SDL(SDL_QuitSubSystem)(SDL_INIT_VIDEO);
 }
 
 std::uint64_t SdlBackend::NowMs() {
-    return SDL_GetTicks64();
+    return QX_SDL(SDL_GetTicks64)();
 }
 
 TimeOfDay SdlBackend::LocalTime() {
@@ -194,13 +201,14 @@ void SdlBackend::PollInput() {
         FLastPump = now;
         // On X11 a look at the connection is one system call; the pump is several.
         if (!FDirect || FDirect->WaitForEvents(0) != X11Presenter::WaitResult::Timeout)
-            SDL_PumpEvents();
+            QX_SDL(SDL_PumpEvents)();
     }
     Drain();
 }
 
 void SdlBackend::WaitInput(std::optional<std::uint64_t> untilMs) {
-    if (FDirect && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+    if (FDirect &&
+        QX_SDL(SDL_PeepEvents)(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
         // On X11 the program waits on the server's connection itself and pumps SDL's events
         // once: SDL's own wait asks the server many times a wake-up. A signal (the desktop's
         // close request) ends the wait early; the bound keeps anything else from waiting long.
@@ -215,7 +223,7 @@ void SdlBackend::WaitInput(std::optional<std::uint64_t> untilMs) {
         // connection need not be looked at again this millisecond. A signal interrupts the
         // wait and is turned into an event by the pump.
         if (r != X11Presenter::WaitResult::Timeout || !untilMs || NowMs() < *untilMs)
-            SDL_PumpEvents();
+            QX_SDL(SDL_PumpEvents)();
         FLastPump = NowMs();
         Drain();
         return;
@@ -223,11 +231,12 @@ void SdlBackend::WaitInput(std::optional<std::uint64_t> untilMs) {
     SDL_Event e;
     int got;
     if (!untilMs) {
-        got = SDL_WaitEvent(&e);
+        got = QX_SDL(SDL_WaitEvent)(&e);
     } else {
         std::uint64_t now = NowMs();
         if (*untilMs <= now) return PollInput();
-        got = SDL_WaitEventTimeout(&e, int(std::min<std::uint64_t>(*untilMs - now, INT_MAX)));
+        got =
+            QX_SDL(SDL_WaitEventTimeout)(&e, int(std::min<std::uint64_t>(*untilMs - now, INT_MAX)));
     }
     FLastPump = NowMs(); // the wait has read the server
     if (got) HandleEvent(e);
@@ -236,7 +245,7 @@ void SdlBackend::WaitInput(std::optional<std::uint64_t> untilMs) {
 
 void SdlBackend::Drain() {
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    while (QX_SDL(SDL_PeepEvents)(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         HandleEvent(e);
     if (!FNeedFull) return;
     if (FLastScreen)
@@ -321,7 +330,7 @@ void SdlBackend::ReleaseKeys() {
 
 void SdlBackend::Refit() {
     int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(FWindow, &w, &h);
+    QX_SDL(SDL_GetWindowSizeInPixels)(FWindow, &w, &h);
     FWindowSize = {w, h};
     FFit = ScreenFit::Compute(FFit.Screen, FWindowSize);
     ApplyClip();
@@ -341,12 +350,12 @@ void SdlBackend::Present(const Surface& screen, const Region& dirty) {
         return;
     }
     if (Direct()) return PresentDirect(screen, dirty);
-    SDL_Surface* target = SDL_GetWindowSurface(FWindow);
+    SDL_Surface* target = QX_SDL(SDL_GetWindowSurface)(FWindow);
     if (!target) return;
     const TRect window{0, 0, target->w, target->h};
     std::vector<SDL_Rect> rects;
     std::vector<Pixel> row;
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    if (SDL_MUSTLOCK(target)) QX_SDL(SDL_LockSurface)(target);
     for (const TRect& r : dirty.Rects()) {
         TRect s = Intersect(r, screen.BoundsRect());
         if (s.IsEmpty()) continue;
@@ -355,8 +364,9 @@ void SdlBackend::Present(const Surface& screen, const Region& dirty) {
         CopyScaled(screen, FFit, target, win, row);
         rects.push_back(ToSdl(win));
     }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(FWindow, rects.data(), int(rects.size()));
+    if (SDL_MUSTLOCK(target)) QX_SDL(SDL_UnlockSurface)(target);
+    if (!rects.empty())
+        QX_SDL(SDL_UpdateWindowSurfaceRects)(FWindow, rects.data(), int(rects.size()));
 }
 
 void SdlBackend::PresentPieces(const std::vector<ScreenPiece>& pieces, TSize screen) {
@@ -458,14 +468,14 @@ void SdlBackend::PresentAll() {
         }
         return;
     }
-    SDL_Surface* target = SDL_GetWindowSurface(FWindow);
+    SDL_Surface* target = QX_SDL(SDL_GetWindowSurface)(FWindow);
     if (!target) return;
     const TRect window{0, 0, target->w, target->h};
     TRect win = FLastScreen ? Intersect(FFit.ToWindow(FLastScreen->BoundsRect()), window) : TRect{};
     // Black only around the screen: filling under it too would write every pixel twice.
-    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    const Uint32 black = QX_SDL(SDL_MapRGB)(target->format, 0, 0, 0);
     if (win.IsEmpty()) {
-        SDL_FillRect(target, nullptr, black);
+        QX_SDL(SDL_FillRect)(target, nullptr, black);
     } else {
         const TRect margins[] = {{0, 0, window.Right, win.Top},
                                  {0, win.Bottom, window.Right, window.Bottom},
@@ -474,30 +484,30 @@ void SdlBackend::PresentAll() {
         for (const TRect& m : margins)
             if (!m.IsEmpty()) {
                 SDL_Rect r = ToSdl(m);
-                SDL_FillRect(target, &r, black);
+                QX_SDL(SDL_FillRect)(target, &r, black);
             }
         std::vector<Pixel> row;
-        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+        if (SDL_MUSTLOCK(target)) QX_SDL(SDL_LockSurface)(target);
         CopyScaled(*FLastScreen, FFit, target, win, row);
-        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (SDL_MUSTLOCK(target)) QX_SDL(SDL_UnlockSurface)(target);
     }
-    SDL_UpdateWindowSurface(FWindow);
+    QX_SDL(SDL_UpdateWindowSurface)(FWindow);
 }
 
 void SdlBackend::SetCursorShape(CursorShape shape) {
     if (shape == FShape) return;
     FShape = shape;
     if (shape == CursorShape::None) {
-        SDL_ShowCursor(SDL_DISABLE);
+        QX_SDL(SDL_ShowCursor)(SDL_DISABLE);
         FCursorHidden = true;
         return;
     }
     SDL_SystemCursor id = SystemCursorOf(shape);
     SDL_Cursor*& cursor = FCursors[std::size_t(id)];
-    if (!cursor) cursor = SDL_CreateSystemCursor(id);
-    if (cursor) SDL_SetCursor(cursor);
+    if (!cursor) cursor = QX_SDL(SDL_CreateSystemCursor)(id);
+    if (cursor) QX_SDL(SDL_SetCursor)(cursor);
     if (FCursorHidden) {
-        SDL_ShowCursor(SDL_ENABLE);
+        QX_SDL(SDL_ShowCursor)(SDL_ENABLE);
         FCursorHidden = false;
     }
 }
@@ -509,20 +519,20 @@ void SdlBackend::SetCursorClip(const std::optional<TRect>& clip) {
 
 void SdlBackend::ApplyClip() {
     if (!FClip || FClip->IsEmpty()) {
-        SDL_SetWindowMouseRect(FWindow, nullptr);
+        QX_SDL(SDL_SetWindowMouseRect)(FWindow, nullptr);
         return;
     }
     SDL_Rect r = ToSdl(FFit.ToWindow(*FClip));
-    SDL_SetWindowMouseRect(FWindow, &r);
+    QX_SDL(SDL_SetWindowMouseRect)(FWindow, &r);
 }
 
 void SdlBackend::WarpCursor(TPoint p) {
     TRect r = FFit.ToWindow(Bounds(p.X, p.Y, 1, 1));
-    SDL_WarpMouseInWindow(FWindow, r.Left + FFit.Factor / 2, r.Top + FFit.Factor / 2);
+    QX_SDL(SDL_WarpMouseInWindow)(FWindow, r.Left + FFit.Factor / 2, r.Top + FFit.Factor / 2);
 }
 
 void SdlBackend::SetTitle(const std::string& utf8Title) {
-    SDL_SetWindowTitle(FWindow, utf8Title.c_str());
+    QX_SDL(SDL_SetWindowTitle)(FWindow, utf8Title.c_str());
     SetX11WindowName(FWindow, utf8Title);
 }
 
@@ -532,8 +542,8 @@ void SdlBackend::SetIcon(const IconImage& icon) {
     const std::size_t count = std::size_t(img.Width()) * std::size_t(img.Height());
     // A mask of another size than the picture is ignored rather than read out of bounds.
     const bool masked = icon.Mask.size() == count;
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormat(0, img.Width(), img.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = QX_SDL(SDL_CreateRGBSurfaceWithFormat)(0, img.Width(), img.Height(), 32,
+                                                            SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
     for (int y = 0; y < img.Height(); ++y) {
         auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
@@ -545,8 +555,8 @@ void SdlBackend::SetIcon(const IconImage& icon) {
             dst[x] = clear ? 0 : (src[x] & 0x00FFFFFF) | Opaque;
         }
     }
-    SDL_SetWindowIcon(FWindow, s);
-    SDL_FreeSurface(s);
+    QX_SDL(SDL_SetWindowIcon)(FWindow, s);
+    QX_SDL(SDL_FreeSurface)(s);
 }
 
 } // namespace qx

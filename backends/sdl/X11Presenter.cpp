@@ -2,6 +2,8 @@
 // that collide with our own names.
 #include "backends/sdl/X11Presenter.h"
 
+#include "win/SdlLibrary.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -95,7 +97,8 @@ std::unique_ptr<X11Presenter> X11Presenter::Create(SDL_Window* window) {
     if constexpr (std::endian::native != std::endian::little) return nullptr;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    if (!QX_SDL(SDL_GetWindowWMInfo)(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
     std::unique_ptr<X11Library> x = X11Library::Load();
     if (!x) return nullptr;
     Display* dpy = info.info.x11.display;

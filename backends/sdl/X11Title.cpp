@@ -1,5 +1,7 @@
 #include "backends/sdl/X11Title.h"
 
+#include "win/SdlLibrary.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -17,7 +19,7 @@ namespace qx {
 void SetX11WindowName(SDL_Window* window, const std::string& utf8Title) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!QX_SDL(SDL_GetWindowWMInfo)(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     // SDL has loaded Xlib already (linked or opened); the names are looked up there.
     void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!x11) return;

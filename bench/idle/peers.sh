@@ -3,7 +3,9 @@
 # Widgets; bench/idle/bare-sdl.c), interleaved in one run, as one table with ratios to FLTK:
 #   demo, LED on     the demo's main window with btnONOFF switched on at a random moment of
 #                    its clock's second (a new moment every round)
-#   small program    qx-sdl-smoke --idle-bench
+#   small program    qx-sdl-smoke --idle-bench (the window through Xlib)
+#   small program, SDL window   the same on SDL's window (QX_DESKTOP=sdl), as other desktops
+#                    get it
 #   demo, LED off    the demo's main window as it opens (two clock panels, no blinking)
 # A peer that was not built (its library missing: `make bench` installs them) is left out with
 # a message. Usage: bench/idle/peers.sh [BUILD_DIR [ROUNDS [SECONDS]]]
@@ -22,6 +24,7 @@ click='wid=$(xdotool search --sync --name "^QxTools V 1.0f Demo$" | head -n1);
        xdotool mousemove --sync $((X + 470)) $((Y + 455)) click 1; xdotool mousemove 0 0'
 
 programs=("demo-led-on=$bin/varuzev" "small-sdl=$bin/qx-sdl-smoke --idle-bench"
+          "small-sdl-window=env QX_DESKTOP=sdl $bin/qx-sdl-smoke --idle-bench"
           "demo-led-off=$bin/varuzev")
 for p in idle-fltk:fltk idle-qt:qt5 idle-bare-sdl:bare-sdl2; do
     exe=${p%%:*} label=${p#*:}

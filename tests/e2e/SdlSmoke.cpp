@@ -3,13 +3,16 @@
 //   qx-sdl-smoke               a window "Rauchtest" in lime with a white label; prints
 //                              "client X Y W H" (its client area on the screen) once, then
 //                              "click X Y" (client coordinates) for every left click and
-//                              "char XX" (the code page byte in hex) for every typed character
+//                              "char XX" (the code page byte in hex) for every typed character;
+//                              a right click plays the system sound SystemAsterisk and prints
+//                              "sound" when it was started
 //   qx-sdl-smoke --idle-bench  the same window doing what an idle program does: the label
 //                              shows the time, rewritten every second, and a 10x39 light
 //                              toggles red/maroon every half second; nothing else changes
 
-#include "backends/sdl/SdlBackend.h"
+#include "backends/sdl/Desktop.h"
 #include "rtl/Exceptions.h"
+#include "win/Sound.h"
 #include "win/WinApi.h"
 #include "win/WindowSystem.h"
 
@@ -63,6 +66,12 @@ LRESULT SmokeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             InvalidateRect(h, &LightRect, false);
         }
         return 0;
+    case WM_RBUTTONDOWN:
+        if (sndPlaySound("SystemAsterisk", SND_ASYNC)) {
+            std::printf("sound\n");
+            std::fflush(stdout);
+        }
+        return 0;
     case WM_LBUTTONDOWN:
         std::printf("click %d %d\n", GET_X_LPARAM(l), GET_Y_LPARAM(l));
         std::fflush(stdout);
@@ -77,7 +86,7 @@ LRESULT SmokeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 }
 
 int Run() {
-    WindowSystem::Start(std::make_unique<SdlBackend>());
+    WindowSystem::Start(OpenDesktop());
     WNDCLASS cls;
     cls.ClassName = "QxSmoke";
     cls.WndProc = MakeWndProc(SmokeProc);

@@ -1,14 +1,18 @@
 #include "backends/sdl/ScreenFit.h"
 #include "backends/sdl/SdlBackend.h"
 #include "backends/sdl/SdlKeys.h"
+#include "backends/sdl/X11Backend.h"
+#include "backends/sdl/X11Keys.h"
 #include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include <X11/keysym.h>
 #include <unistd.h>
 
 namespace qx {
@@ -111,6 +115,65 @@ TEST(SdlKeys, MapsToTheClassicVirtualKeys) {
         EXPECT_EQ(VirtualKeyOf(c.Key, c.Mod), c.Vk) << SDL_GetKeyName(c.Key) << " mod " << c.Mod;
 }
 
+// The window through Xlib gives the keys SDL's gives: by the key's first symbol, the keypad by
+// Num Lock (its first symbols are the cursor keys; some maps give the digits first).
+TEST(X11Keys, MapsToTheVirtualKeysSdlGives) {
+    struct Case {
+        unsigned long Sym;
+        bool NumLock;
+        WPARAM Vk;
+    } cases[] = {
+        {XK_a, false, 'A'},
+        {XK_z, false, 'Z'},
+        {XK_Z, false, 'Z'},
+        {XK_0, false, '0'},
+        {XK_9, true, '9'},
+        {XK_Return, false, VK_RETURN},
+        {XK_KP_Enter, true, VK_RETURN},
+        {XK_Escape, false, VK_ESCAPE},
+        {XK_Tab, false, VK_TAB},
+        {XK_ISO_Left_Tab, false, VK_TAB}, // Shift+Tab
+        {XK_BackSpace, false, VK_BACK},
+        {XK_space, false, VK_SPACE},
+        {XK_Left, false, VK_LEFT},
+        {XK_Down, false, VK_DOWN},
+        {XK_Home, false, VK_HOME},
+        {XK_End, false, VK_END},
+        {XK_Prior, false, VK_PRIOR},
+        {XK_Next, false, VK_NEXT},
+        {XK_Insert, false, VK_INSERT},
+        {XK_Delete, false, VK_DELETE},
+        {XK_F1, false, VK_F1},
+        {XK_F4, false, VK_F4},
+        {XK_F10, false, VK_F10},
+        {XK_F12, false, 0x7B},
+        {XK_Shift_L, false, VK_SHIFT},
+        {XK_Shift_R, false, VK_SHIFT},
+        {XK_Control_L, false, VK_CONTROL},
+        {XK_Control_R, false, VK_CONTROL},
+        {XK_Alt_L, false, VK_MENU},
+        {XK_Alt_R, false, VK_MENU},
+        {XK_ISO_Level3_Shift, false, VK_MENU}, // AltGr, SDL's right Alt
+        {XK_KP_Home, true, 0x67},
+        {XK_KP_Insert, true, 0x60},
+        {XK_KP_Prior, true, 0x69},
+        {XK_KP_7, true, 0x67},
+        {XK_KP_Home, false, VK_HOME},
+        {XK_KP_7, false, VK_HOME},
+        {XK_KP_Up, false, VK_UP},
+        {XK_KP_Delete, false, VK_DELETE},
+        {XK_KP_Delete, true, 0},
+        {XK_KP_Begin, false, 0},
+        {XK_KP_Begin, true, 0x65},
+        {XK_Caps_Lock, false, 0},
+        {XK_adiaeresis, false, 0}, // typed as text only
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualKeyOfX(c.Sym, c.NumLock), c.Vk)
+            << "keysym 0x" << std::hex << c.Sym << (c.NumLock ? " with" : " without")
+            << " Num Lock";
+}
+
 TEST(SdlKeys, TextLeavesOutWhatTheKeyAlreadyTyped) {
     struct Case {
         const char* Utf8;
@@ -190,11 +253,8 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-// On a real X server (e2e.SdlTitle gives it one): the title in both of X's window names, each
-// in the encoding it is defined with.
-TEST(SdlBackend, TitleReachesTheDesktopInTheEncodingsXDefines) {
-    if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    SdlBackend backend({320, 240});
+// The title in both of X's window names, each in the encoding it is defined with.
+void ExpectTitlesInXEncodings(Backend& backend) {
     backend.SetTitle("QxTitleProbe");
     std::string wid;
     for (int i = 0; i < 50 && wid.empty(); ++i) {
@@ -228,6 +288,20 @@ TEST(SdlBackend, TitleReachesTheDesktopInTheEncodingsXDefines) {
         EXPECT_NE(props.find(std::string("WM_ICON_NAME(") + c.Type + ")"), std::string::npos)
             << props;
     }
+}
+
+// On a real X server (e2e.SdlTitle gives it one), through SDL's window and through Xlib's.
+TEST(SdlBackend, TitleReachesTheDesktopInTheEncodingsXDefines) {
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    SdlBackend backend({320, 240});
+    ExpectTitlesInXEncodings(backend);
+}
+
+TEST(X11Backend, TitleReachesTheDesktopInTheEncodingsXDefines) {
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    std::unique_ptr<X11Backend> backend = X11Backend::Open({320, 240});
+    ASSERT_TRUE(backend) << "Xlib cannot show the window on this display";
+    ExpectTitlesInXEncodings(*backend);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end test of the SDL backend: qx-sdl-smoke on a private Xvfb, driven with the real X
 # pointer and keyboard. Checks what a person would: the window appears, its pixels are where
-# they belong (also at twice the size), clicks arrive in client coordinates, and both Alt+F4 and
-# the desktop's close request end the program with exit code 0.
+# they belong (also at twice the size), clicks arrive in client coordinates, typed text arrives
+# as its characters, the first sound plays (SDL opened only for it on the window through Xlib),
+# and both Alt+F4 and the desktop's close request end the program with exit code 0.
+# QX_DESKTOP=sdl runs the same checks on SDL's window.
 # Usage: sdl-smoke.sh path/to/qx-sdl-smoke     Exit 77 (skipped) without Xvfb, xdotool, python3.
 set -uo pipefail
 
@@ -108,6 +110,36 @@ check_pixels 2 20 10
 check_click 2 20 10 30 40
 "${probe[@]}" close "$wid" || fail "the window does not take the desktop's close request"
 expect_exit "the desktop's close request"
+
+echo "== typed text, the first sound, closed by SIGTERM"
+# SDL's disk driver: the device's samples go to a file, also where there is no sound card.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
+start
+xdotool windowfocus --sync "$wid" 2>/dev/null
+text=$'aZ1 \xc3\xa4!' # the a-umlaut in UTF-8, E4 in the code page
+xdotool type --delay 30 "$text"
+wait_line 'char 21' 5 || fail "typed text did not arrive"
+typed=$(grep '^char ' "$work/out" | cut -d' ' -f2 | tr '\n' ' ')
+[[ $typed == "61 5A 31 20 E4 21 " ]] || fail "typed '$text', got characters: $typed"
+sdl_loaded() { grep -q 'libSDL2' "/proc/$app_pid/maps"; }
+if [[ ${QX_DESKTOP:-} != sdl ]] && sdl_loaded; then
+    fail "SDL is loaded before the first sound"
+fi
+xdotool mousemove "$((win_x + client_x + 150))" "$((win_y + client_y + 120))" click 3
+wait_line 'sound' 5 || fail "the right click did not start the sound"
+heard=
+for _ in $(seq 100); do
+    if [[ -s $work/audio.raw ]] && tr -d '\000' <"$work/audio.raw" | head -c1 | grep -q .; then
+        heard=1
+        break
+    fi
+    sleep 0.05
+done
+[[ -n $heard ]] || fail "the first sound did not reach the audio device"
+sdl_loaded || fail "SDL is not loaded after the first sound"
+kill -TERM "$app_pid"
+expect_exit "SIGTERM"
+unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
 
 if [[ -s $work/err ]]; then
     echo "program's error output:"

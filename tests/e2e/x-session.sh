@@ -32,7 +32,9 @@ x_session_start() {
     done
     work=$(mktemp -d)
     trap x_session_cleanup EXIT
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
+    # -noreset: a test that closes its last connection and opens another finds the server
+    # still there, not in the middle of its reset.
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -br -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [[ -s $work/display ]] && break
