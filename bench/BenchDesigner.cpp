@@ -112,6 +112,7 @@ void DragStep(benchmark::State& state) {
     sys.InjectMouseMove(start);
     sys.InjectMouseButton(MouseButton::Left, true, start);
     HeadlessBackend::Pump();
+    const TRect before = lead->BoundsRect();
     int step = 0;
     for (auto _ : state) {
         // Back and forth by one grid step, so that every step moves everything.
@@ -120,6 +121,8 @@ void DragStep(benchmark::State& state) {
         HeadlessBackend::Pump();
         sys.Compose();
     }
+    // Measured only if the steps really moved the selection.
+    if (lead->BoundsRect() == before) state.SkipWithError("the drag moved nothing");
     sys.InjectMouseButton(MouseButton::Left, false, start);
     HeadlessBackend::Pump();
     state.counters["controls"] = double(selection.size());

@@ -159,6 +159,7 @@ void TDesignSurface::SelectionChanged() {
 }
 
 void TDesignSurface::Forget(TComponent* c) {
+    if (FLastPress == c) FLastPress = nullptr;
     auto it = std::find(FSelection.begin(), FSelection.end(), c);
     if (it != FSelection.end()) FSelection.erase(it);
     if (FLead == c) FLead = nullptr;
@@ -416,13 +417,20 @@ LRESULT TDesignSurface::OverlayMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
                 return 0;
             }
             auto it = std::find(FHandles.begin(), FHandles.end(), h);
-            if (it != FHandles.end() && FSelection.size() == 1 && FSelection.front() != form) {
+            if (it != FHandles.end() && FSelection.size() == 1 && FSelection.front() != form &&
+                FSelection.front()->IsControl()) {
                 FHandle = THandle(it - FHandles.begin());
                 FLead = FSelection.front();
                 SetFocus(form->Handle());
                 BeginDrag(TMode::Size, p);
                 return 0;
             }
+        }
+        // An icon's handle: a press on the icon.
+        if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && FSelection.size() == 1 &&
+            !FSelection.front()->IsControl()) {
+            MouseDown(p, w, FSelection.front(), msg == WM_LBUTTONDBLCLK);
+            return 0;
         }
         IsDesignMsg(form, m);
         return 0;
@@ -483,6 +491,16 @@ void TDesignSurface::Refresh() {
 
 void TDesignSurface::MouseDown(TPoint p, WPARAM keys, TComponent* hit, bool dbl) {
     TForm* form = Form();
+    // Not every control's window class makes double clicks: a second press soon after on the
+    // same component is one.
+    const std::uint64_t now = GetTickCount();
+    if (!dbl && hit && hit == FLastPress && now - FLastPressTime <= GetDoubleClickTime() &&
+        std::abs(p.X - FLastPressAt.X) <= DragThreshold &&
+        std::abs(p.Y - FLastPressAt.Y) <= DragThreshold)
+        dbl = true;
+    FLastPress = dbl ? nullptr : hit;
+    FLastPressTime = now;
+    FLastPressAt = p;
     SetFocus(form->Handle());
     FStart = p;
     FMode = TMode::None;
@@ -492,6 +510,10 @@ void TDesignSurface::MouseDown(TPoint p, WPARAM keys, TComponent* hit, bool dbl)
         return;
     }
     if (dbl && hit && hit != form) {
+        // The default event gets a handler name unless it has one; the shell opens it.
+        const String event = TDesignDocument::DefaultEvent(*hit);
+        if (!event.empty() && FDoc.EventHandler(*hit, event).empty())
+            SetEventHandler(*hit, event, FDoc.DefaultHandlerName(*hit, event));
         FireEvent(OnDefaultEvent, *hit);
         return;
     }

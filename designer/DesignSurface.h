@@ -18,6 +18,7 @@
 #include "ui/Form.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -102,7 +103,9 @@ public:
     std::function<void()> OnSelectionChanged, OnModified;
     // "TButton Button1: 8, 16, 75 x 25" while moving or sizing; "" at the end.
     std::function<void(const String& status)> OnStatus;
-    // A double click on a component: the shell opens its default event's handler.
+    // A double click on a component: its default event (OnClick, else OnChange, else its
+    // first) is given a handler name (Button1Click) unless it has one, undoably; then this
+    // tells the shell, which opens the handler.
     std::function<void(TComponent& c)> OnDefaultEvent;
 
     // The window messages of the overlay windows (handles and icons).
@@ -159,7 +162,10 @@ private:
     TMode FMode = TMode::None;
     TMode FPendingMode = TMode::None;
     TPoint FStart;
-    TComponent* FLead = nullptr; // the component the drag holds
+    TComponent* FLead = nullptr;      // the component the drag holds
+    TComponent* FLastPress = nullptr; // the last press, for double clicks
+    std::uint64_t FLastPressTime = 0;
+    TPoint FLastPressAt;
     THandle FHandle = hTopLeft;
     TWinControl* FBandParent = nullptr;
     std::vector<TDragItem> FDragItems;

@@ -50,6 +50,25 @@ TEST_F(DesignSurfaceTest, AClickOnAPlacedButtonRunsNoOnClickAndSelectsIt) {
     EXPECT_EQ(Surface->Selection().front(), other);
 }
 
+TEST_F(DesignSurfaceTest, ADoubleClickNamesTheDefaultEventsHandler) {
+    TControl* b = PlaceAt("TButton", 16, 16);
+    TComponent* opened = nullptr;
+    Surface->OnDefaultEvent = [&](TComponent& c) { opened = &c; };
+    const TPoint p = OnControl(b, 10, 10);
+    MoveTo(p);
+    Backend().RunFor(GetDoubleClickTime() + 1);
+    for (int i = 0; i < 2; ++i) {
+        System().InjectMouseButton(MouseButton::Left, true, p);
+        System().InjectMouseButton(MouseButton::Left, false, p);
+    }
+    Pump();
+    EXPECT_EQ(opened, b);
+    EXPECT_EQ(Doc->EventHandler(*b, "OnClick"), "Button1Click");
+    EXPECT_NE(Bytes().find("OnClick = Button1Click"), std::string::npos);
+    Surface->UndoChange();
+    EXPECT_EQ(Doc->EventHandler(*b, "OnClick"), "") << "undoable";
+}
+
 TEST_F(DesignSurfaceTest, TheClockPanelTicksOnTheDesignForm) {
     Backend().SetTimeOfDay(19, 52, 30);
     auto* clock = dynamic_cast<TQxPanel*>(PlaceDrag("TQxPanel", 8, 8, 160, 40));
