@@ -630,6 +630,50 @@ std::array<int, 3> Lines(const TRect& r, bool horz) {
 
 } // namespace
 
+// The distance by which the given lines of `r` (a mask of low edge, centre, high edge along
+// one axis) would snap to the nearest sibling's line within GuideSnap; 0 when none is near.
+// Edges meet edges, centres meet centres.
+int TDesignSurface::GuideSnapDistance(const TRect& r, const TWinControl* parent, bool horz,
+                                      unsigned lines) const {
+    int best = GuideSnap + 1;
+    const auto mine = Lines(r, horz);
+    for (TControl* sib : parent->Controls()) {
+        if (IsSelected(sib) || !sib->Visible()) continue;
+        const auto theirs = Lines(sib->BoundsRect(), horz);
+        for (int i = 0; i < 3; ++i) {
+            if (!(lines & (1u << i))) continue;
+            for (int j = 0; j < 3; ++j)
+                if ((i == 1) == (j == 1) && std::abs(theirs[j] - mine[i]) < std::abs(best))
+                    best = theirs[j] - mine[i];
+        }
+    }
+    return std::abs(best) <= GuideSnap ? best : 0;
+}
+
+// A guide line for every line of `r` that a sibling's meets, spanning both.
+void TDesignSurface::ShowGuides(const TRect& r, const TWinControl* parent) {
+    ClearGuides();
+    const TPoint origin = FormToClient(parent, {0, 0});
+    const int ox = -origin.X, oy = -origin.Y; // the parent's client origin on the form
+    for (TControl* sib : parent->Controls()) {
+        if (IsSelected(sib) || !sib->Visible()) continue;
+        const TRect s = sib->BoundsRect();
+        for (const bool horz : {true, false}) {
+            const auto mine = Lines(r, horz), theirs = Lines(s, horz);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) {
+                    if ((i == 1) != (j == 1) || mine[i] != theirs[j]) continue;
+                    if (horz)
+                        AddGuide({ox + mine[i], oy + std::min(r.Top, s.Top), ox + mine[i] + 1,
+                                  oy + std::max(r.Bottom, s.Bottom)});
+                    else
+                        AddGuide({ox + std::min(r.Left, s.Left), oy + mine[i],
+                                  ox + std::max(r.Right, s.Right), oy + mine[i] + 1});
+                }
+        }
+    }
+}
+
 void TDesignSurface::DragMove(TPoint p, bool snap) {
     if (FDragItems.empty()) return;
     const TDragItem* lead = &FDragItems.front();
@@ -642,61 +686,13 @@ void TDesignSurface::DragMove(TPoint p, bool snap) {
         dy = Snap(lead->Start.Top + dy) - lead->Start.Top;
     }
     ClearGuides();
-    // Guides: an edge or the centre within GuideSnap of a sibling's snaps to it.
     if (lead->Component->IsControl()) {
-        auto* control = static_cast<TControl*>(lead->Component);
-        TWinControl* parent = control->Parent();
+        const TWinControl* parent = static_cast<TControl*>(lead->Component)->Parent();
+        constexpr unsigned AllLines = 7;
         const TRect moved = Offset(lead->Start, dx, dy);
-        int bestX = GuideSnap + 1, bestY = GuideSnap + 1, snapX = 0, snapY = 0;
-        std::vector<std::pair<TControl*, int>> hitsX, hitsY;
-        for (TControl* sib : parent->Controls()) {
-            if (IsSelected(sib) || !sib->Visible()) continue;
-            const TRect s = sib->BoundsRect();
-            for (int axis = 0; axis < 2; ++axis) {
-                const auto mine = Lines(moved, axis == 0);
-                const auto theirs = Lines(s, axis == 0);
-                for (int i = 0; i < 3; ++i)
-                    for (int j = 0; j < 3; ++j) {
-                        // Edges meet edges, centres meet centres.
-                        if ((i == 1) != (j == 1)) continue;
-                        const int d = theirs[j] - mine[i];
-                        int& best = axis == 0 ? bestX : bestY;
-                        if (std::abs(d) < std::abs(best)) {
-                            best = d;
-                            (axis == 0 ? snapX : snapY) = d;
-                        }
-                    }
-            }
-        }
-        if (std::abs(bestX) <= GuideSnap) dx += snapX;
-        if (std::abs(bestY) <= GuideSnap) dy += snapY;
-        const TRect now = Offset(lead->Start, dx, dy);
-        const TPoint origin = FormToClient(parent, {0, 0});
-        const int ox = -origin.X, oy = -origin.Y;
-        for (TControl* sib : parent->Controls()) {
-            if (IsSelected(sib) || !sib->Visible()) continue;
-            const TRect s = sib->BoundsRect();
-            for (int axis = 0; axis < 2; ++axis) {
-                if ((axis == 0 ? bestX : bestY) > GuideSnap ||
-                    (axis == 0 ? bestX : bestY) < -GuideSnap)
-                    continue;
-                const auto mine = Lines(now, axis == 0);
-                const auto theirs = Lines(s, axis == 0);
-                for (int i = 0; i < 3; ++i)
-                    for (int j = 0; j < 3; ++j) {
-                        if ((i == 1) != (j == 1) || mine[i] != theirs[j]) continue;
-                        if (axis == 0) {
-                            const int top = std::min(now.Top, s.Top),
-                                      bottom = std::max(now.Bottom, s.Bottom);
-                            AddGuide({ox + mine[i], oy + top, ox + mine[i] + 1, oy + bottom});
-                        } else {
-                            const int left = std::min(now.Left, s.Left),
-                                      right = std::max(now.Right, s.Right);
-                            AddGuide({ox + left, oy + mine[i], ox + right, oy + mine[i] + 1});
-                        }
-                    }
-            }
-        }
+        dx += GuideSnapDistance(moved, parent, true, AllLines);
+        dy += GuideSnapDistance(moved, parent, false, AllLines);
+        ShowGuides(Offset(lead->Start, dx, dy), parent);
     }
     for (const TDragItem& d : FDragItems)
         SetComponentBounds(d.Component, Offset(d.Start, dx, dy));
@@ -707,16 +703,33 @@ void TDesignSurface::DragMove(TPoint p, bool snap) {
 void TDesignSurface::DragSize(TPoint p) {
     if (FDragItems.empty()) return;
     TDragItem& d = FDragItems.front();
+    if (!d.Component->IsControl()) return;
+    const TWinControl* parent = static_cast<TControl*>(d.Component)->Parent();
     TRect r = d.Start;
     const int dx = p.X - FStart.X, dy = p.Y - FStart.Y;
     const bool left = FHandle == hTopLeft || FHandle == hLeft || FHandle == hBottomLeft;
     const bool right = FHandle == hTopRight || FHandle == hRight || FHandle == hBottomRight;
     const bool top = FHandle == hTopLeft || FHandle == hTop || FHandle == hTopRight;
     const bool bottom = FHandle == hBottomLeft || FHandle == hBottom || FHandle == hBottomRight;
-    if (left) r.Left = std::min(Snap(r.Left + dx), r.Right - 1);
-    if (right) r.Right = std::max(Snap(r.Right + dx), r.Left + 1);
-    if (top) r.Top = std::min(Snap(r.Top + dy), r.Bottom - 1);
-    if (bottom) r.Bottom = std::max(Snap(r.Bottom + dy), r.Top + 1);
+    // The edge the handle holds goes to the grid, then to a sibling's edge near it.
+    constexpr unsigned LowEdge = 1, HighEdge = 4;
+    if (left) {
+        r.Left = Snap(r.Left + dx);
+        r.Left = std::min(r.Left + GuideSnapDistance(r, parent, true, LowEdge), r.Right - 1);
+    }
+    if (right) {
+        r.Right = Snap(r.Right + dx);
+        r.Right = std::max(r.Right + GuideSnapDistance(r, parent, true, HighEdge), r.Left + 1);
+    }
+    if (top) {
+        r.Top = Snap(r.Top + dy);
+        r.Top = std::min(r.Top + GuideSnapDistance(r, parent, false, LowEdge), r.Bottom - 1);
+    }
+    if (bottom) {
+        r.Bottom = Snap(r.Bottom + dy);
+        r.Bottom = std::max(r.Bottom + GuideSnapDistance(r, parent, false, HighEdge), r.Top + 1);
+    }
+    ShowGuides(r, parent);
     SetComponentBounds(d.Component, r);
     Status(d.Component);
 }

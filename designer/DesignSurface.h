@@ -132,6 +132,9 @@ private:
     void FinishBand(TPoint p);
     void FinishPlace(TPoint p);
     void ShowBand(const TRect& r);
+    int GuideSnapDistance(const TRect& r, const TWinControl* parent, bool horz,
+                          unsigned lines) const;
+    void ShowGuides(const TRect& r, const TWinControl* parent);
     void ClearGuides();
     void AddGuide(const TRect& r);
     void Status(const TComponent* c);

@@ -238,6 +238,26 @@ TEST_F(DesignSurfaceTest, GuidesShowAndSnapWhenEdgesLineUp) {
     EXPECT_EQ(b->Top(), 16);
 }
 
+TEST_F(DesignSurfaceTest, SizingSnapsAnEdgeToASiblingsEdge) {
+    TControl* a = PlaceDrag("TButton", 16, 16, 112, 40);
+    TControl* b = PlaceAt("TButton", 16, 64);
+    Surface->SetSnapToGrid(false);
+    ASSERT_EQ(Surface->Selection().front(), b);
+    // b's right edge (91) dragged to 3 pixels short of a's (112).
+    const TPoint handle = OnForm(b->Left() + b->Width() - 1, b->Top() + b->Height() / 2);
+    MoveTo(handle);
+    Press(handle);
+    MoveTo({handle.X + 10, handle.Y});
+    MoveTo({handle.X + 18, handle.Y});
+    EXPECT_EQ(b->BoundsRect().Right, a->BoundsRect().Right) << "snapped to the guide";
+    bool vertical = false;
+    for (const TRect& g : Surface->Guides())
+        vertical |= g.Width() == 1 && g.Left == a->BoundsRect().Right;
+    EXPECT_TRUE(vertical) << "a line along the shared right edge";
+    Press({handle.X + 18, handle.Y}, false);
+    EXPECT_EQ(b->BoundsRect(), (TRect{16, 64, 112, 89}));
+}
+
 TEST_F(DesignSurfaceTest, DroppingOnAContainerReparents) {
     TControl* panel = PlaceDrag("TPanel", 160, 8, 360, 200);
     TControl* b = PlaceAt("TButton", 16, 16);
