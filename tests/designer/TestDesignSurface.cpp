@@ -4,7 +4,9 @@
 #include "ui/Button.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Clipboard.h"
+#include "ui/ControlCanvas.h"
 #include "ui/Dialogs.h"
+#include "ui/FormWriter.h"
 #include "ui/GroupBox.h"
 #include "ui/Panel.h"
 
@@ -80,6 +82,31 @@ TEST_F(DesignSurfaceTest, TheClockPanelTicksOnTheDesignForm) {
     EXPECT_EQ(clock->Caption().substr(0, 6), "19:52:");
     EXPECT_NE(Bytes().find("Caption = '" + clock->Caption() + "'"), std::string::npos)
         << "saving stores the caption it shows";
+}
+
+TEST_F(DesignSurfaceTest, ATwoStateButtonThatIsOnBlinksAndAClickLeavesItAlone) {
+    TControl* b = PlaceDrag("TQxBiBtn", 16, 16, 120, 56);
+    ASSERT_NE(b, nullptr);
+    std::vector<TComponent*> one{b};
+    Surface->SetProperty(one, "LED", "True");
+    Surface->SetProperty(one, "Value", "True");
+    auto led = [&] {
+        Pump();
+        // Drawing outside painting reaches the screen when the canvases give their contexts
+        // back, as the program's idle time does.
+        TControlCanvas::FreeDeviceContexts();
+        System().Compose();
+        const TPoint p = OnControl(b, 10, 20);
+        return System().Screen().GetPixel(p.X, p.Y);
+    };
+    Backend().RunFor(10);
+    const Pixel first = led();
+    Backend().RunFor(500);
+    EXPECT_NE(led(), first) << "the LED blinks on the design form";
+    Backend().RunFor(500);
+    EXPECT_EQ(led(), first);
+    ClickAt(OnControl(b, 20, 10));
+    EXPECT_EQ(PropertyText(*b, "Value"), "True") << "a click selects, it does not switch";
 }
 
 TEST_F(DesignSurfaceTest, ShiftClickAddsAndRemoves) {
