@@ -542,7 +542,6 @@ void TDesignSurface::MouseDown(TPoint p, WPARAM keys, TComponent* hit, bool dbl)
     FLead = hit;
     // A press becomes a move once the mouse goes a few pixels.
     FMode = TMode::Pending;
-    FPendingMode = TMode::Move;
     form->SetMouseCapture(true);
 }
 
@@ -580,13 +579,10 @@ void TDesignSurface::MouseMove(TPoint p, WPARAM keys) {
     case TMode::Pending:
         if (std::abs(p.X - FStart.X) < DragThreshold && std::abs(p.Y - FStart.Y) < DragThreshold)
             return;
-        {
-            const TPoint start = FStart;
-            BeginDrag(FPendingMode, start);
-        }
-        DragMove(p, true);
+        BeginDrag(TMode::Move, FStart);
+        DragMove(p);
         return;
-    case TMode::Move: DragMove(p, true); return;
+    case TMode::Move: DragMove(p); return;
     case TMode::Size: DragSize(p); return;
     case TMode::Band:
     case TMode::Place: ShowBand(Normalized(FStart, p)); return;
@@ -674,17 +670,15 @@ void TDesignSurface::ShowGuides(const TRect& r, const TWinControl* parent) {
     }
 }
 
-void TDesignSurface::DragMove(TPoint p, bool snap) {
+void TDesignSurface::DragMove(TPoint p) {
     if (FDragItems.empty()) return;
     const TDragItem* lead = &FDragItems.front();
     for (const TDragItem& d : FDragItems)
         if (d.Component == FLead) lead = &d;
     int dx = p.X - FStart.X, dy = p.Y - FStart.Y;
     // The lead's corner goes to the grid; everything moves by the same step.
-    if (snap) {
-        dx = Snap(lead->Start.Left + dx) - lead->Start.Left;
-        dy = Snap(lead->Start.Top + dy) - lead->Start.Top;
-    }
+    dx = Snap(lead->Start.Left + dx) - lead->Start.Left;
+    dy = Snap(lead->Start.Top + dy) - lead->Start.Top;
     ClearGuides();
     if (lead->Component->IsControl()) {
         const TWinControl* parent = static_cast<TControl*>(lead->Component)->Parent();
@@ -735,7 +729,6 @@ void TDesignSurface::DragSize(TPoint p) {
 }
 
 void TDesignSurface::FinishMove(TPoint p) {
-    TForm* form = Form();
     TDesignContext ctx = Context();
     std::vector<TLayoutCommand::Entry> entries;
     // Dropped on another container: the controls go into it, where they lie on the screen.
@@ -769,7 +762,6 @@ void TDesignSurface::FinishMove(TPoint p) {
     if (entries.empty()) return;
     FUndo.Push(std::make_unique<TLayoutCommand>(ctx, reparent ? "Move into" : "Move",
                                                 std::move(entries), std::move(before)));
-    (void)form;
 }
 
 void TDesignSurface::FinishSize() {

@@ -112,6 +112,7 @@ public:
     LRESULT OverlayMessage(HWND h, UINT msg, WPARAM w, LPARAM l);
 
 private:
+    // Pending: a press on a component that becomes a move once the mouse goes a few pixels.
     enum class TMode { None, Pending, Move, Size, Band, Place };
     enum THandle { hTopLeft, hTop, hTopRight, hRight, hBottomRight, hBottom, hBottomLeft, hLeft };
     struct TDragItem {
@@ -125,7 +126,7 @@ private:
     bool KeyDown(WPARAM key);
     void Nudge(int dx, int dy, bool size);
     void BeginDrag(TMode mode, TPoint p);
-    void DragMove(TPoint p, bool snap);
+    void DragMove(TPoint p);
     void DragSize(TPoint p);
     void FinishMove(TPoint p);
     void FinishSize();
@@ -163,7 +164,6 @@ private:
     bool FShowGrid = true;
 
     TMode FMode = TMode::None;
-    TMode FPendingMode = TMode::None;
     TPoint FStart;
     TComponent* FLead = nullptr;      // the component the drag holds
     TComponent* FLastPress = nullptr; // the last press, for double clicks
