@@ -20,6 +20,9 @@ namespace {
 
 // The overlay windows' classes: the erase colour draws them, except the icons.
 constexpr const char* HandleClass = "QxDesignHandle";
+// A single selection's handles show the sizing cursor of their direction, in THandle order.
+constexpr CursorShape HandleCursors[] = {CursorShape::SizeNWSE, CursorShape::SizeNS,
+                                         CursorShape::SizeNESW, CursorShape::SizeWE};
 constexpr const char* MultiHandleClass = "QxDesignHandleMulti";
 constexpr const char* GuideClass = "QxDesignGuide";
 constexpr const char* BandClass = "QxDesignBand";
@@ -407,6 +410,14 @@ LRESULT TDesignSurface::OverlayMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
         EndPaint(h, ps);
         return 0;
     }
+    if (msg == WM_SETCURSOR) {
+        // Answered here: the form would ask its controls and show their cursor.
+        auto it = std::find(FHandles.begin(), FHandles.end(), h);
+        const bool sizing =
+            it != FHandles.end() && FSelection.size() == 1 && FSelection.front()->IsControl();
+        ::qx::SetCursor(sizing ? HandleCursors[(it - FHandles.begin()) % 4] : CursorShape::Arrow);
+        return 1;
+    }
     if (IsMouseMsg(msg)) {
         TForm* form = Form();
         const TPoint p = MapWindowPoint(h, form->Handle(), {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
@@ -450,6 +461,11 @@ bool TDesignSurface::IsDesignMsg(TControl* sender, TMessage& m) {
             break;
         case WM_MOUSEMOVE: MouseMove(p, m.WParam); break;
         case WM_LBUTTONUP: MouseUp(p, m.WParam); break;
+        case WM_RBUTTONDOWN:
+            // A right click on a component outside the selection selects it first.
+            if (TControl* hit = ControlAt(p); hit && !IsSelected(hit)) Select(hit);
+            break;
+        case WM_RBUTTONUP: FireEvent(OnContextMenu, Form()->ClientToScreen(p)); break;
         default: break;
         }
         return true;

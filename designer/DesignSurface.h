@@ -108,6 +108,9 @@ public:
     // tells the shell, which opens the handler.
     std::function<void(TComponent& c)> OnDefaultEvent;
 
+    // A right click on the design form, at this screen point: the shell opens its menu.
+    std::function<void(TPoint screen)> OnContextMenu;
+
     // The window messages of the overlay windows (handles and icons).
     LRESULT OverlayMessage(HWND h, UINT msg, WPARAM w, LPARAM l);
 

@@ -158,7 +158,9 @@ TEST_F(DesignSurfaceTest, EightHandlesOnASingleSelectionSize) {
     TControl* b = PlaceAt("TButton", 16, 16);
     std::vector<HWND> handles;
     for (HWND h : GetChildren(Form()->Handle()))
-        if (GetClassName(h) == "QxDesignHandle") handles.push_back(h);
+        if (GetClassName(h).starts_with("QxDesignHandle") &&
+            GetClassName(h) != "QxDesignHandleMulti")
+            handles.push_back(h);
     ASSERT_EQ(handles.size(), 8u);
     const std::vector<HWND> order = GetChildren(Form()->Handle()); // topmost first
     const auto button =
@@ -171,6 +173,8 @@ TEST_F(DesignSurfaceTest, EightHandlesOnASingleSelectionSize) {
     std::vector<String> status;
     Surface->OnStatus = [&](const String& s) { status.push_back(s); };
     const TPoint corner = OnForm(16 + 75 - 1, 16 + 25 - 1);
+    MoveTo(corner);
+    EXPECT_EQ(Backend().Cursor(), CursorShape::SizeNWSE) << "the handle's sizing cursor";
     Drag(corner, {corner.X + 20, corner.Y + 14});
     EXPECT_EQ(b->BoundsRect(), (TRect{16, 16, 112, 56}));
     ASSERT_GE(status.size(), 2u);
@@ -283,6 +287,21 @@ TEST_F(DesignSurfaceTest, SizingSnapsAnEdgeToASiblingsEdge) {
     EXPECT_TRUE(vertical) << "a line along the shared right edge";
     Press({handle.X + 18, handle.Y}, false);
     EXPECT_EQ(b->BoundsRect(), (TRect{16, 64, 112, 89}));
+}
+
+TEST_F(DesignSurfaceTest, ARightClickSelectsAndAsksForTheMenu) {
+    TControl* a = PlaceAt("TButton", 16, 16);
+    TControl* b = PlaceAt("TButton", 16, 64);
+    std::vector<TPoint> asked;
+    Surface->OnContextMenu = [&](TPoint p) { asked.push_back(p); };
+    const TPoint p = OnControl(a, 5, 5);
+    MoveTo(p);
+    System().InjectMouseButton(MouseButton::Right, true, p);
+    System().InjectMouseButton(MouseButton::Right, false, p);
+    Pump();
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{a}));
+    EXPECT_EQ(asked, (std::vector<TPoint>{p}));
+    (void)b;
 }
 
 TEST_F(DesignSurfaceTest, DroppingOnAContainerReparents) {
