@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <unordered_set>
 
 namespace qx {
@@ -46,7 +47,30 @@ String Hex(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+// A value read over several lines, its continuation lines one level deeper than its property
+// where it is written now (its component may have moved into another parent).
+String Reindented(const String& text, int level) {
+    if (text.find('\n') == String::npos) return text;
+    String out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        std::string_view line =
+            std::string_view(text).substr(pos, end == String::npos ? String::npos : end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (pos > 0) {
+            line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+            out += "\n" + Indent(level + 1);
+        }
+        out += String(line);
+        if (end == String::npos) break;
+        pos = end + 1;
+    }
+    return out;
+}
+
+// A description has no word for infinity or NaN: such a value is written as 0.
 String FloatText(double v) {
+    if (!std::isfinite(v)) return "0";
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     if (ec != std::errc()) return "0";
@@ -163,7 +187,7 @@ private:
                                ? String()
                                : BinaryRefText(owner, obj, *p, path);
             if (value.empty() && FOptions.KeptText && p->Kind != TPropKind::Event)
-                value = FOptions.KeptText(owner, path);
+                value = Reindented(FOptions.KeptText(owner, path), level);
             if (value.empty() && !AtDefault(obj, *p)) value = ValueText(owner, obj, *p, level);
             if (!value.empty()) FOut += Indent(level) + path + " = " + value + "\n";
         }
@@ -374,6 +398,20 @@ String PropertyText(const TPersistent& obj, std::string_view path) {
     const TObject* target = &obj;
     const TPropInfo& p = ResolveOrFail(target, path);
     return Writer::PropertyValueText(*target, p);
+}
+
+bool IsPropertyWritten(const TPersistent& obj, std::string_view path) {
+    const TObject* target = &obj;
+    const TPropInfo& p = ResolveOrFail(target, path);
+    // Every sub-object on the way must be stored too (Font of Font.Height).
+    const TObject* at = &obj;
+    for (std::size_t dot; (dot = path.find('.')) != std::string_view::npos;) {
+        const TPropInfo* sub = at->ClassInfo()->FindProperty(path.substr(0, dot));
+        if (!Storable(*at, *sub)) return false;
+        at = sub->GetObject(*at);
+        path = path.substr(dot + 1);
+    }
+    return Storable(*target, p) && !AtDefault(*target, p);
 }
 
 std::vector<std::uint8_t> BinaryValue(const TPersistent& obj, std::string_view path) {
