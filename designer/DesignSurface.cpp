@@ -856,7 +856,28 @@ TComponent* TDesignSurface::Place(const TClassInfo& cls, TWinControl* parent, co
 
 // -- Keys
 
+void TDesignSurface::CancelDrag() {
+    // What the drag moved goes back; nothing is kept on the stack.
+    if (FMode == TMode::Move || FMode == TMode::Size)
+        for (const TDragItem& d : FDragItems)
+            SetComponentBounds(d.Component, d.Start);
+    FMode = TMode::None;
+    FDragItems.clear();
+    Form()->SetMouseCapture(false);
+    DestroyOverlays(FBand);
+    ClearGuides();
+    UpdateIcons();
+    UpdateHandles();
+    FireEvent(OnStatus, String());
+}
+
 bool TDesignSurface::KeyDown(WPARAM key) {
+    // While the mouse drags, Escape cancels and the other keys wait: an undo now would take
+    // away what the drag holds.
+    if (FMode != TMode::None) {
+        if (key == VK_ESCAPE) CancelDrag();
+        return true;
+    }
     const TShiftState shift = KeyShiftState();
     const bool ctrl = shift & ssCtrl, sh = shift & ssShift;
     const int step = ctrl ? 1 : FGrid;

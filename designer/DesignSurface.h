@@ -131,6 +131,7 @@ private:
     void BeginDrag(TMode mode, TPoint p);
     void DragMove(TPoint p);
     void DragSize(TPoint p);
+    void CancelDrag();
     void FinishMove(TPoint p);
     void FinishSize();
     void FinishBand(TPoint p);

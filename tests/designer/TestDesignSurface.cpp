@@ -208,6 +208,23 @@ TEST_F(DesignSurfaceTest, DraggingMovesTheWholeSelectionOnTheGrid) {
     EXPECT_EQ(status[status.size() - 2], "TButton Button1: 48, 32, 75 x 25");
 }
 
+TEST_F(DesignSurfaceTest, EscapeCancelsADragAndOtherKeysWaitForItsEnd) {
+    TControl* b = PlaceAt("TButton", 16, 16);
+    const int depth = Surface->Undo().Count();
+    const TPoint from = OnControl(b, 10, 10);
+    MoveTo(from);
+    Press(from);
+    MoveTo({from.X + 40, from.Y + 40});
+    KeyWith('Z', false, true); // an undo now would take the button away under the mouse
+    EXPECT_EQ(Form()->FindComponent("Button1"), b);
+    KeyWith(VK_ESCAPE, false, false);
+    EXPECT_EQ(b->BoundsRect(), Bounds(16, 16, 75, 25)) << "back where it was";
+    Press({from.X + 40, from.Y + 40}, false);
+    EXPECT_EQ(b->BoundsRect(), Bounds(16, 16, 75, 25));
+    EXPECT_EQ(Surface->Undo().Count(), depth) << "nothing to undo";
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{b}));
+}
+
 TEST_F(DesignSurfaceTest, ArrowKeysNudgeAndSize) {
     TControl* b = PlaceAt("TButton", 16, 16);
     KeyWith(VK_RIGHT, false, false);
