@@ -452,6 +452,18 @@ LRESULT TDesignSurface::OverlayMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
 // -- Messages
 
 bool TDesignSurface::IsDesignMsg(TControl* sender, TMessage& m) {
+    if (m.Msg >= WM_NCMOUSEMOVE && m.Msg <= WM_NCRBUTTONUP) {
+        // A control's frame (a scroll bar) is the control: as a press on its client area.
+        const TPoint at = Form()->ScreenToClient(MsgPoint(m));
+        WPARAM keys = 0;
+        if (GetKeyState(VK_SHIFT)) keys |= MK_SHIFT;
+        if (GetKeyState(VK_CONTROL)) keys |= MK_CONTROL;
+        if (m.Msg == WM_NCLBUTTONDOWN || m.Msg == WM_NCLBUTTONDBLCLK)
+            MouseDown(at, keys | MK_LBUTTON, sender, m.Msg == WM_NCLBUTTONDBLCLK);
+        else if (m.Msg == WM_NCLBUTTONUP)
+            MouseUp(at, keys);
+        return true;
+    }
     if (IsMouseMsg(m.Msg)) {
         const TPoint p = ToForm(sender, MsgPoint(m));
         switch (m.Msg) {

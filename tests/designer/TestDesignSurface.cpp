@@ -8,6 +8,7 @@
 #include "ui/Dialogs.h"
 #include "ui/FormWriter.h"
 #include "ui/GroupBox.h"
+#include "ui/ListBox.h"
 #include "ui/Panel.h"
 
 #include <algorithm>
@@ -107,6 +108,22 @@ TEST_F(DesignSurfaceTest, ATwoStateButtonThatIsOnBlinksAndAClickLeavesItAlone) {
     EXPECT_EQ(led(), first);
     ClickAt(OnControl(b, 20, 10));
     EXPECT_EQ(PropertyText(*b, "Value"), "True") << "a click selects, it does not switch";
+}
+
+TEST_F(DesignSurfaceTest, AClickOnAListBoxsScrollBarSelectsItAndScrollsNothing) {
+    auto* list = dynamic_cast<TListBox*>(PlaceDrag("TListBox", 16, 16, 136, 96));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 30; ++i)
+        list->Items()->Add("Zeile " + IntToStr(i));
+    Pump();
+    Surface->SelectNone();
+    // The scroll bar's down arrow, inside the frame at the bottom right.
+    const TRect frame = GetWindowRect(list->Handle());
+    const TPoint arrow{frame.Right - 6, frame.Bottom - 6};
+    ASSERT_EQ(WindowFromPoint(arrow), list->Handle());
+    ClickAt(arrow);
+    EXPECT_EQ(list->TopIndex(), 0) << "the list did not scroll";
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{list}));
 }
 
 TEST_F(DesignSurfaceTest, ShiftClickAddsAndRemoves) {
