@@ -161,6 +161,10 @@ private:
     std::vector<TControl*> MovedControls() const;
 
     TDesignDocument& FDoc;
+    // Where deleted controls wait for an undo: a hidden window, so that what they draw by
+    // themselves (a clock, an animation) finds a parent. Before FUndo: it outlives the
+    // commands that keep them.
+    std::unique_ptr<TWinControl> FLimbo;
     TUndoStack FUndo;
     std::vector<TComponent*> FSelection;
     const TClassInfo* FPlacing = nullptr;
