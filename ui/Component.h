@@ -39,11 +39,22 @@ public:
     int ComponentCount() const { return int(FComponents.size()); }
     TComponent* FindComponent(const String& name) const; // among the owned ones, no case
     bool Owns(const TComponent* c) const { return FOwned.contains(c); }
+    // The place among the owner's components (creation order); -1 without an owner. Setting it
+    // moves the component there, the others keeping their order (the designer's undo puts a
+    // restored component back where it was).
+    int ComponentIndex() const;
+    void SetComponentIndex(int index);
 
     const String& Name() const { return FName; }
     virtual void SetName(const String& name);
     Longint Tag() const { return FTag; }
     void SetTag(Longint tag) { FTag = tag; }
+    // Where the form designer shows a non-visual component's icon, in the form's client area;
+    // the classes that have such an icon publish it as Left and Top.
+    int DesignLeft() const { return FDesignLeft; }
+    void SetDesignLeft(int v) { FDesignLeft = v; }
+    int DesignTop() const { return FDesignTop; }
+    void SetDesignTop(int v) { FDesignTop = v; }
 
     TComponentState ComponentState() const { return FComponentState; }
     bool Loading() const { return FComponentState & csLoading; }
@@ -108,6 +119,8 @@ private:
     std::vector<TComponent*> FFreeNotifies;
     String FName;
     Longint FTag = 0;
+    int FDesignLeft = 0;
+    int FDesignTop = 0;
     TComponentState FComponentState = 0;
 };
 

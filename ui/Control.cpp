@@ -5,6 +5,7 @@
 #include "rtl/Strings.h"
 #include "ui/ControlCanvas.h"
 #include "ui/Font.h"
+#include "ui/Form.h"
 #include "ui/Menus.h"
 #include "ui/WinControl.h"
 #include "win/DcGuard.h"
@@ -295,11 +296,11 @@ void TControl::InvalidateControl(bool isVisible, bool isOpaque) {
 }
 
 void TControl::Invalidate() {
-    InvalidateControl(FVisible, (FControlStyle & csOpaque) != 0);
+    InvalidateControl(VisibleOrDesigned(), (FControlStyle & csOpaque) != 0);
 }
 
 void TControl::Repaint() {
-    if (!FVisible || !FParent || !FParent->HandleAllocated()) return;
+    if (!VisibleOrDesigned() || !FParent || !FParent->HandleAllocated()) return;
     if (FControlStyle & csOpaque) {
         // Painted at once into a context of the parent, clipped to the control.
         TDcGuard ctx(FParent->Handle(), GetDC(FParent->Handle()));
@@ -394,7 +395,25 @@ void TControl::DoMouseUp(TMessage& m, TMouseButton button) {
     MouseUp(button, MouseShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
 }
 
+namespace {
+
+bool IsMouseOrKeyMsg(UINT msg) {
+    return (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) ||
+           (msg >= WM_KEYDOWN && msg <= WM_SYSCHAR);
+}
+
+// The frame of a control (a list box's scroll bars); a form's own frame stays the window's.
+bool IsNonClientMouseMsg(UINT msg) {
+    return msg >= WM_NCMOUSEMOVE && msg <= WM_NCRBUTTONUP;
+}
+
+} // namespace
+
 void TControl::WndProc(TMessage& m) {
+    if (Designing() && (IsMouseOrKeyMsg(m.Msg) || (FParent && IsNonClientMouseMsg(m.Msg)))) {
+        TForm* form = GetParentForm(this);
+        if (form && form->Designer() && form->Designer()->IsDesignMsg(this, m)) return;
+    }
     if (DragMessage(m)) return;
     // Without csDoubleClicks the second press of a double click is a plain press.
     if (m.Msg == WM_LBUTTONDBLCLK && !(FControlStyle & csDoubleClicks)) m.Msg = WM_LBUTTONDOWN;
