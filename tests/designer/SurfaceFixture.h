@@ -2,7 +2,7 @@
 
 #include "designer/DesignSurface.h"
 #include "designer/Document.h"
-#include "ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 #include <memory>
 #include <string>

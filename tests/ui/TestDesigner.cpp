@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "ui/Button.h"
 #include "ui/ListBox.h"
 #include "ui/SpeedButton.h"
