@@ -3,6 +3,8 @@
 #include "designer/PropertyEditors.h"
 #include "designer/StringsEditor.h"
 #include "rtl/Drives.h"
+#include "support/ModalSteps.h"
+#include "support/UiFixture.h"
 #include "ui/BitBtn.h"
 #include "ui/Bitmap.h"
 #include "ui/Button.h"
@@ -14,10 +16,8 @@
 #include "ui/Label.h"
 #include "ui/ListBox.h"
 #include "ui/Memo.h"
-#include "support/ModalSteps.h"
 #include "ui/RegisterClasses.h"
 #include "ui/SpeedButton.h"
-#include "support/UiFixture.h"
 
 #include <filesystem>
 #include <fstream>

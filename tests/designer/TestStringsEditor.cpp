@@ -1,8 +1,8 @@
 #include "designer/StringsEditor.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
 #include "support/ModalSteps.h"
 #include "support/UiFixture.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "support/UiFixture.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
+#include "support/UiFixture.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
 #include "ui/CustomControl.h"

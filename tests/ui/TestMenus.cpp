@@ -1,5 +1,5 @@
-#include "support/UiFixture.h"
 #include "rtl/Strings.h"
+#include "support/UiFixture.h"
 #include "ui/Edit.h"
 #include "ui/FormReader.h"
 #include "ui/Label.h"

@@ -1,5 +1,5 @@
-#include "support/UiFixture.h"
 #include "rtl/Messages.h"
+#include "support/UiFixture.h"
 #include "ui/Timer.h"
 
 #include <memory>
