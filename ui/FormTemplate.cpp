@@ -146,9 +146,9 @@ std::string FindTemplateRoot(std::string_view templ, const std::string& template
     std::error_code ec;
     std::filesystem::path folder =
         std::filesystem::absolute(std::filesystem::path(templatePath), ec).parent_path();
-    const std::string own = std::filesystem::path(templatePath).parent_path().empty()
-                                ? std::string(".")
-                                : std::filesystem::path(templatePath).parent_path().string();
+    std::string own = std::filesystem::path(templatePath).parent_path().empty()
+                          ? std::string(".")
+                          : std::filesystem::path(templatePath).parent_path().string();
     if (ec) return own;
     for (int level = 0; level <= MaxRootLevels; ++level) {
         bool all = true;

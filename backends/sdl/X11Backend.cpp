@@ -50,7 +50,8 @@ namespace qx {
 // clang-format on
 
 struct XlibFunctions {
-#define QX_XLIB_MEMBER(name) decltype(&::name) name = nullptr;
+// A declaration names its member: the argument cannot be parenthesised.
+#define QX_XLIB_MEMBER(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
     QX_XLIB_FUNCTIONS(QX_XLIB_MEMBER)
 #undef QX_XLIB_MEMBER
 
