@@ -5,6 +5,7 @@
 #include "rtl/Strings.h"
 #include "ui/ControlCanvas.h"
 #include "ui/Font.h"
+#include "ui/Form.h"
 #include "ui/Menus.h"
 #include "ui/WinControl.h"
 #include "win/DcGuard.h"
@@ -390,7 +391,20 @@ void TControl::DoMouseUp(TMessage& m, TMouseButton button) {
     MouseUp(button, MouseShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
 }
 
+namespace {
+
+bool IsMouseOrKeyMsg(UINT msg) {
+    return (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) ||
+           (msg >= WM_KEYDOWN && msg <= WM_SYSCHAR);
+}
+
+} // namespace
+
 void TControl::WndProc(TMessage& m) {
+    if (Designing() && IsMouseOrKeyMsg(m.Msg)) {
+        TForm* form = GetParentForm(this);
+        if (form && form->Designer() && form->Designer()->IsDesignMsg(this, m)) return;
+    }
     if (DragMessage(m)) return;
     // Without csDoubleClicks the second press of a double click is a plain press.
     if (m.Msg == WM_LBUTTONDBLCLK && !(FControlStyle & csDoubleClicks)) m.Msg = WM_LBUTTONDOWN;

@@ -25,6 +25,17 @@ inline constexpr TModalResult mrIgnore = 5;
 inline constexpr TModalResult mrYes = 6;
 inline constexpr TModalResult mrNo = 7;
 
+// A form designer's hook: the mouse and key messages of a form's designed controls (those with
+// csDesigning) are offered to it first; what it takes, the control never sees. Painting, timers
+// and the controls' own behaviour go on.
+class TDesigner {
+public:
+    virtual ~TDesigner() = default;
+    // True: the designer took the message.
+    virtual bool IsDesignMsg(TControl* sender, TMessage& m) = 0;
+    virtual void Modified() {}
+};
+
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
@@ -101,6 +112,10 @@ public:
     // Fires the menu item of a short cut; false when none takes it.
     virtual bool IsShortCut(Word key, TShiftState shift);
 
+    // The designer of a form being designed, not owned; null for a running form.
+    TDesigner* Designer() const { return FDesigner; }
+    void SetDesigner(TDesigner* designer) { FDesigner = designer; }
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnShow;
@@ -155,6 +170,7 @@ private:
     Integer FPixelsPerInch = TFont::PixelsPerInch;
     Integer FTextHeight = 0;
     TMainMenu* FMenu = nullptr;
+    TDesigner* FDesigner = nullptr;
 };
 
 // A key as a menu short cut: the popup menus of the control and its parents, then the form's
