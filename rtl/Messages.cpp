@@ -97,6 +97,10 @@ constexpr std::pair<MsgId, const char*> GermanTexts[] = {
     {SOpenInvalidName, "%s\nDer Dateiname ist ungültig."},
     {SMenuReinserted, "Menü zweimal eingefügt"},
     {SCannotCreateWindow, "Fenster kann nicht erzeugt werden"},
+    {SValueNotInteger, "'%s' ist kein gültiger Integerwert"},
+    {SValueOutOfRange, "Der Wert muss zwischen %s und %s liegen"},
+    {SValueNotInList, "'%s' ist kein gültiger Wert für %s"},
+    {SNotAnIdentifier, "'%s' ist kein gültiger Bezeichner"},
 };
 
 constexpr std::pair<MsgId, const char*> EnglishTexts[] = {
@@ -181,6 +185,10 @@ constexpr std::pair<MsgId, const char*> EnglishTexts[] = {
     {SReadFieldNotFilled, "No object for the form's field '%s'"},
     {SMenuReinserted, "Menu inserted twice"},
     {SCannotCreateWindow, "Cannot create the window"},
+    {SValueNotInteger, "'%s' is not a valid integer value"},
+    {SValueOutOfRange, "Value must be between %s and %s"},
+    {SValueNotInList, "'%s' is not a valid value for %s"},
+    {SNotAnIdentifier, "'%s' is not a valid identifier"},
 };
 
 TLanguage& CurrentLanguage() {

@@ -103,6 +103,12 @@ enum MsgId : int {
     SMenuReinserted, // a menu item inserted where it already is, or into itself
 
     SCannotCreateWindow, // the window system has no window left for a control
+
+    // Values typed into dialogs and the form designer's inspector
+    SValueNotInteger, // not a whole number (%s: the text)
+    SValueOutOfRange, // a number outside its range (%s: lowest, %s: highest)
+    SValueNotInList,  // not one of the values offered (%s: the text, %s: the property)
+    SNotAnIdentifier, // a name that is no identifier (%s: the text)
     SMsgCount
 };
 

@@ -98,6 +98,28 @@ void TComponent::RemoveComponent(TComponent* c) {
     c->FOwner = nullptr;
 }
 
+int TComponent::ComponentIndex() const {
+    if (!FOwner) return -1;
+    const auto& list = FOwner->FComponents;
+    return int(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TComponent::SetComponentIndex(int index) {
+    if (!FOwner) return;
+    auto& list = FOwner->FComponents;
+    index = std::clamp(index, 0, int(list.size()) - 1);
+    const int current = ComponentIndex();
+    if (index == current) return;
+    list.erase(list.begin() + current);
+    list.insert(list.begin() + index, this);
+    // The listeners are kept sorted by place: number the places anew and sort them again.
+    for (TComponent* c : list)
+        c->FOrder = FOwner->FNextOrder++;
+    std::sort(FOwner->FListeners.begin(), FOwner->FListeners.end(),
+              [](const TComponent* a, const TComponent* b) { return a->FOrder < b->FOrder; });
+    ++FOwner->FListenersChanged;
+}
+
 void TComponent::UpdateListing() {
     if (!FOwner || FListed == Listens()) return;
     if (FListed)

@@ -39,6 +39,11 @@ public:
     int ComponentCount() const { return int(FComponents.size()); }
     TComponent* FindComponent(const String& name) const; // among the owned ones, no case
     bool Owns(const TComponent* c) const { return FOwned.contains(c); }
+    // The place among the owner's components (creation order); -1 without an owner. Setting it
+    // moves the component there, the others keeping their order (the designer's undo puts a
+    // restored component back where it was).
+    int ComponentIndex() const;
+    void SetComponentIndex(int index);
 
     const String& Name() const { return FName; }
     virtual void SetName(const String& name);

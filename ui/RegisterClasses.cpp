@@ -3,11 +3,13 @@
 #include "ui/BitBtn.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
+#include "ui/ColorDialog.h"
 #include "ui/CustomControl.h"
 #include "ui/CustomPanel.h"
 #include "ui/Dialogs.h"
 #include "ui/Edit.h"
 #include "ui/FileCtrls.h"
+#include "ui/FontDialog.h"
 #include "ui/Form.h"
 #include "ui/GraphicControl.h"
 #include "ui/GroupBox.h"
@@ -37,7 +39,8 @@ void RegisterFrameworkClasses() {
                      &TEdit::StaticClassInfo(),           &TCustomListBox::StaticClassInfo(),
                      &TListBox::StaticClassInfo(),        &TDirectoryListBox::StaticClassInfo(),
                      &TFileListBox::StaticClassInfo(),    &TCommonDialog::StaticClassInfo(),
-                     &TOpenDialog::StaticClassInfo(),     &TMenu::StaticClassInfo(),
+                     &TOpenDialog::StaticClassInfo(),     &TColorDialog::StaticClassInfo(),
+                     &TFontDialog::StaticClassInfo(),     &TMenu::StaticClassInfo(),
                      &TMainMenu::StaticClassInfo(),       &TPopupMenu::StaticClassInfo(),
                      &TMenuItem::StaticClassInfo()});
 }

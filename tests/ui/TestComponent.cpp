@@ -117,5 +117,25 @@ TEST(Component, OwnerDestroysManyComponentsFromTheEnd) {
     EXPECT_EQ(log.front(), "first remove t");
 }
 
+TEST(ComponentIndex, MovesAComponentAndKeepsTheBroadcastInTheNewOrder) {
+    Log log;
+    TComponent owner(nullptr);
+    auto* a = new TListener(&owner, log, "a");
+    auto* b = new TListener(&owner, log, "b");
+    auto* c = new TListener(&owner, log, "c");
+    EXPECT_EQ(c->ComponentIndex(), 2);
+    c->SetComponentIndex(0);
+    EXPECT_EQ(owner.Components(), (std::vector<TComponent*>{c, a, b}));
+    EXPECT_EQ(a->ComponentIndex(), 1);
+    a->SetComponentIndex(99);
+    EXPECT_EQ(owner.Components(), (std::vector<TComponent*>{c, b, a})) << "clamped to the end";
+    log.clear();
+    new TListener(&owner, log, "d"); // named after its insertion
+    EXPECT_EQ(log, (Log{"c insert ", "b insert ", "a insert "})) << "told in the new order";
+    TComponent lone(nullptr);
+    EXPECT_EQ(lone.ComponentIndex(), -1);
+    lone.SetComponentIndex(3); // without an owner: nothing to move
+}
+
 } // namespace
 } // namespace qx
