@@ -81,6 +81,11 @@ protected:
         m.Result |= DLGC_WANTTAB | DLGC_WANTALLKEYS;
     }
     void KeyDown(Word& key, TShiftState shift) override;
+    // A double-click on a value steps it, as on the grid.
+    void DblClick() override {
+        TEdit::DblClick();
+        FInspector.Activate(true);
+    }
 
 private:
     TObjectInspector& FInspector;
@@ -122,10 +127,10 @@ protected:
             c->Brush()->SetColor(selected ? clHighlight : clBtnFace);
             c->FillRect(name);
             const int indent = TextMargin + row.Level * LevelIndent;
-            if (Expandable(row)) PaintExpander(indent, r.Top, in.Expanded(row), selected);
             c->Font()->SetStyle(0);
             c->Font()->SetColor(selected ? clHighlightText : clBtnText);
             c->TextRect(name, indent + ExpanderRoom, r.Top + 1, row.Name);
+            if (Expandable(row)) PaintExpander(indent, r.Top, in.Expanded(row), selected);
             if (selected && Focused()) c->DrawFocusRect(name);
             c->Brush()->SetColor(clBtnFace);
             c->Font()->SetStyle(row.Known && !row.Default ? TFontStyles(fsBold) : 0);
@@ -685,7 +690,8 @@ void TObjectInspector::MoveTo(int index) {
 }
 
 void TObjectInspector::UpdateEditors() {
-    if (!FGrid || FUpdating) return;
+    // The grid is sized while the inspector is being built, before its editors exist.
+    if (!FDialogButton || FUpdating) return;
     FUpdating = true;
     const int maxTop = std::max(0, RowCount() - VisibleRows());
     FTopRow = std::clamp(FTopRow, 0, maxTop);

@@ -14,6 +14,7 @@
 #include "ui/Panel.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -47,7 +48,12 @@ constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 25;
 constexpr int PreviewHeight = 40;
 constexpr int DialogClientWidth = RightColumnX + ButtonWidth + Margin;
-constexpr int DialogClientHeight = Margin + LabelHeight + GridHeight + Margin;
+constexpr int PartsTop = Margin + LabelHeight + PreviewHeight + Margin;
+constexpr int PartsBottom = PartsTop + 3 * (EditHeight + SwatchGap);
+// The right column (preview, parts, buttons) may be longer than the swatches.
+constexpr int DialogClientHeight =
+    std::max(Margin + LabelHeight + GridHeight + Margin,
+             PartsBottom + Margin + 2 * ButtonHeight + SwatchGap + Margin);
 constexpr const char* DialogFontName = "MS Sans Serif";
 constexpr int DialogFontHeight = -11;
 constexpr int MaxColorPart = 255;
@@ -218,9 +224,8 @@ TColorDialog::TColorForm::TColorForm(TColor color) : TForm(nullptr), FColor(colo
 
     const char* names[] = {"RedEdit", "GreenEdit", "BlueEdit"};
     const char* captions[] = {"&Rot:", "Gr&ün:", "&Blau:"};
-    const int partsTop = Margin + LabelHeight + PreviewHeight + Margin;
     for (int i = 0; i < 3; ++i) {
-        const int y = partsTop + i * (EditHeight + SwatchGap);
+        const int y = PartsTop + i * (EditHeight + SwatchGap);
         TLabel* l = label(String(names[i]) + "Label", A(captions[i]), RightColumnX, y + 3);
         auto* e = new TEdit(this);
         e->SetName(names[i]);

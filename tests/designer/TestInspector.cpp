@@ -1,0 +1,471 @@
+#include "designer/Inspector.h"
+#include "designer/PropertyEditors.h"
+#include "designer/StringsEditor.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/ClassRegistry.h"
+#include "ui/Edit.h"
+#include "ui/Font.h"
+#include "ui/ListBox.h"
+#include "ui/Memo.h"
+#include "ui/ModalSteps.h"
+#include "ui/RegisterClasses.h"
+#include "ui/SpeedButton.h"
+#include "ui/UiFixture.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace qx::test {
+namespace {
+
+// A form with a button and a check box under an inspector; OnModify records each change and
+// applies the simple kinds the tests use, as the designer would.
+class InspectorTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        RegisterFrameworkClasses();
+        Host = NewForm(300, 200);
+        Button = new TButton(Host);
+        Button->SetName("Button1");
+        Button->SetCaption("Button1");
+        Button->SetBounds(8, 16, 75, 25);
+        Button->SetParent(Host);
+        Check = new TCheckBox(Host);
+        Check->SetName("CheckBox1");
+        Check->SetCaption("CheckBox1");
+        Check->SetBounds(8, 56, 97, 17);
+        Check->SetParent(Host);
+
+        Inspector = new TObjectInspector(Host);
+        Inspector->SetLeft(420);
+        Inspector->SetTop(20);
+        Inspector->SetClientHeight(600);
+        Inspector->OnModify = [this](const String& path, const String& text) {
+            Changes.emplace_back(path, text);
+            for (TComponent* c : Inspector->Selection())
+                Apply(*c, path, text);
+        };
+        Inspector->Show();
+        Pump();
+    }
+    void TearDown() override {
+        Backend().OnIdle = nullptr;
+        UiTest::TearDown();
+    }
+
+    static void Apply(TComponent& c, const String& path, const String& text) {
+        const TPropRef ref = ResolveProperty(c, path);
+        ASSERT_TRUE(ref) << path;
+        const TPropInfo& p = *ref.Prop;
+        switch (p.Kind) {
+        case TPropKind::Integer: p.SetOrd(*ref.Object, std::stoll(text)); break;
+        case TPropKind::Boolean: p.SetOrd(*ref.Object, text == "True"); break;
+        case TPropKind::Enum:
+            for (std::size_t i = 0; i < p.Names.size(); ++i)
+                if (p.Names[i] == text) p.SetOrd(*ref.Object, static_cast<long long>(i));
+            break;
+        case TPropKind::Set: {
+            long long bits = 0;
+            for (std::size_t i = 0; i < p.Names.size(); ++i)
+                if (text.find(p.Names[i]) != String::npos) bits |= 1LL << i;
+            p.SetOrd(*ref.Object, bits);
+            break;
+        }
+        case TPropKind::String: p.SetString(*ref.Object, UnquotedText(text)); break;
+        case TPropKind::Strings: break; // the test reads the change from Changes
+        default: FAIL() << "the test applies no " << path;
+        }
+    }
+
+    // The row of a property (of a set member), asserted to be there.
+    int RowOf(const String& path, const String& member = "") {
+        const int i = Inspector->FindRow(path, member);
+        EXPECT_GE(i, 0) << path << " " << member;
+        return i;
+    }
+    TPoint NameCell(int row) {
+        const TRect r = Inspector->RowRect(row);
+        return {r.Left + 30, (r.Top + r.Bottom) / 2};
+    }
+    TPoint ValueCell(int row) {
+        const TRect r = Inspector->RowRect(row);
+        return {Inspector->ValueColumnX() + 10, (r.Top + r.Bottom) / 2};
+    }
+    void ClickRow(int row, bool onValue) {
+        InjectClickAt(Inspector->Grid(), onValue ? ValueCell(row) : NameCell(row));
+        Pump();
+    }
+    void Key(WPARAM vk, bool shift = false) {
+        InjectKeyPress(vk, shift);
+        Pump();
+    }
+    void Type(std::string_view s) {
+        InjectTyping(s);
+        Pump();
+    }
+    // Runs `act` with a message box expected: its text is kept and it is answered with Enter.
+    String MessageDuring(const std::function<void()>& act) {
+        const std::size_t before = Application()->ShownMessages().size();
+        TModalSteps steps(Backend());
+        steps.Run(
+            [&] {
+                act();
+                Pump();
+                return 0;
+            },
+            {[](TForm&) { InjectKeyPress(VK_RETURN); }});
+        if (Application()->ShownMessages().size() == before) return {};
+        return Application()->ShownMessages().back().Text;
+    }
+    std::vector<String> TopLevelNames() {
+        std::vector<String> names;
+        for (int i = 0; i < Inspector->RowCount(); ++i)
+            if (Inspector->Row(i).Level == 0) names.push_back(Inspector->Row(i).Name);
+        return names;
+    }
+
+    TForm* Host = nullptr;
+    TButton* Button = nullptr;
+    TCheckBox* Check = nullptr;
+    TObjectInspector* Inspector = nullptr;
+    std::vector<std::pair<String, String>> Changes;
+};
+
+TEST_F(InspectorTest, ListsAButtonsPropertiesInRegistryOrderWithTheirValues) {
+    Inspector->SetSelection({Button});
+    Pump();
+    std::vector<String> expected;
+    for (const TPropInfo* p : TButton::StaticClassInfo().AllProperties())
+        if (p->Kind != TPropKind::Event && p->Readable) expected.push_back(p->Name);
+    EXPECT_EQ(TopLevelNames(), expected);
+
+    struct Case {
+        const char* Path;
+        const char* Value;
+        bool Bold;
+    };
+    const Case cases[] = {
+        {"Name", "Button1", true},
+        {"Caption", "Button1", true},
+        {"Left", "8", true},
+        {"Top", "16", true},
+        {"Width", "75", true},
+        {"Visible", "True", false},
+        {"Cursor", "crDefault", false},
+        {"Font", "(TFont)", true},
+        {"ModalResult", "0", false},
+    };
+    for (const Case& c : cases) {
+        const int i = RowOf(c.Path);
+        if (i < 0) continue;
+        EXPECT_EQ(Inspector->Row(i).Value, c.Value) << c.Path;
+        EXPECT_EQ(Inspector->Row(i).Bold, c.Bold) << c.Path << ": bold for a value not default";
+    }
+    EXPECT_EQ(Inspector->FindRow("OnClick"), -1) << "events are on their own page";
+}
+
+TEST_F(InspectorTest, TheGridPaintsTheSelectedRowAndBoldValues) {
+    Inspector->SetSelection({Button});
+    ClickRow(RowOf("Left"), false);
+    System().Compose();
+    const TRect r = Inspector->RowRect(RowOf("Left"));
+    const TPoint inName = Inspector->Grid()->ClientToScreen({r.Left + 3, r.Top + 3});
+    EXPECT_EQ(System().Screen().GetPixel(inName.X, inName.Y), ColorToPixel(clHighlight))
+        << "the selected row's name cell is highlighted";
+    const TRect other = Inspector->RowRect(RowOf("Top"));
+    const TPoint otherName = Inspector->Grid()->ClientToScreen({other.Left + 3, other.Top + 3});
+    EXPECT_EQ(System().Screen().GetPixel(otherName.X, otherName.Y), ColorToPixel(clBtnFace));
+}
+
+TEST_F(InspectorTest, AnIntegerEditedInPlaceIsAppliedByEnter) {
+    Inspector->SetSelection({Button});
+    const int left = RowOf("Left");
+    ClickRow(left, true);
+    ASSERT_TRUE(Inspector->ValueEdit()->Focused()) << "a click on the value edits it";
+    Type("120");
+    EXPECT_TRUE(Changes.empty()) << "nothing applied before Enter";
+    Key(VK_RETURN);
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0], std::make_pair(String("Left"), String("120")));
+    EXPECT_EQ(Button->Left(), 120);
+    EXPECT_EQ(Inspector->Row(left).Value, "120");
+}
+
+TEST_F(InspectorTest, BadIntegerTextIsRefusedWithAMessageAndChangesNothing) {
+    Inspector->SetSelection({Button});
+    struct Case {
+        const char* Typed;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"12x", "'12x' ist kein g\xfcltiger Integerwert"},
+        {"", "'' ist kein g\xfcltiger Integerwert"},
+        {"99999999999", "Der Wert muss zwischen -2147483648 und 2147483647 liegen"},
+    };
+    for (const Case& c : cases) {
+        const int left = RowOf("Left");
+        ClickRow(left, true);
+        Type(c.Typed);
+        if (!*c.Typed) Key(VK_BACK);
+        EXPECT_EQ(MessageDuring([] { InjectKeyPress(VK_RETURN); }), c.Message) << c.Typed;
+        EXPECT_TRUE(Changes.empty()) << c.Typed;
+        EXPECT_EQ(Button->Left(), 8) << c.Typed;
+        EXPECT_EQ(Inspector->ValueEdit()->Text(), "8") << c.Typed << ": the old value is back";
+    }
+}
+
+TEST_F(InspectorTest, EscapeCancelsAnEditAndTheKeysMoveBetweenRows) {
+    Inspector->SetSelection({Button});
+    const int top = RowOf("Top");
+    ClickRow(top, false);
+    ASSERT_TRUE(Inspector->Grid()->Focused());
+    Key(VK_UP);
+    EXPECT_EQ(Inspector->ItemIndex(), top - 1);
+    Key(VK_DOWN);
+    EXPECT_EQ(Inspector->ItemIndex(), top);
+    Type("77"); // typing on a row starts its edit
+    ASSERT_TRUE(Inspector->ValueEdit()->Focused());
+    EXPECT_EQ(Inspector->ValueEdit()->Text(), "77");
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(Changes.empty());
+    EXPECT_EQ(Inspector->ValueEdit()->Text(), "16");
+    EXPECT_TRUE(Inspector->Grid()->Focused()) << "Escape goes back to the name column";
+    Key(VK_TAB);
+    EXPECT_TRUE(Inspector->ValueEdit()->Focused()) << "Tab goes to the value";
+    Key(VK_TAB);
+    EXPECT_TRUE(Inspector->Grid()->Focused()) << "and back";
+    Key(VK_RETURN);
+    Type("40");
+    Key(VK_DOWN); // applies, then the next row
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0], std::make_pair(String("Top"), String("40")));
+    EXPECT_EQ(Inspector->ItemIndex(), top + 1);
+}
+
+TEST_F(InspectorTest, AnEnumerationIsChosenFromItsDropDown) {
+    Inspector->SetSelection({Button});
+    const int mode = RowOf("DragMode");
+    ClickRow(mode, false);
+    Key(VK_F4);
+    TListBox* list = Inspector->DropDownList();
+    ASSERT_TRUE(list->Visible());
+    EXPECT_EQ(list->Items()->Lines(), (std::vector<String>{"dmManual", "dmAutomatic"}));
+    EXPECT_EQ(list->ItemIndex(), 0) << "the present value is chosen";
+    const TRect item = list->ItemRect(1);
+    InjectClickAt(list, {item.Left + 5, (item.Top + item.Bottom) / 2});
+    Pump();
+    EXPECT_FALSE(list->Visible());
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0], std::make_pair(String("DragMode"), String("dmAutomatic")));
+    EXPECT_EQ(Button->DragMode(), dmAutomatic);
+    EXPECT_EQ(Inspector->Row(mode).Value, "dmAutomatic");
+
+    // Keys in the drop-down: Down, Enter; and Escape closes without a change.
+    Changes.clear();
+    const int visible = RowOf("Visible");
+    ClickRow(visible, false);
+    Key(VK_F4);
+    ASSERT_TRUE(list->Visible());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(list->Visible());
+    EXPECT_TRUE(Changes.empty());
+    Key(VK_F4);
+    Key(VK_UP);
+    Key(VK_RETURN);
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0], std::make_pair(String("Visible"), String("False")));
+}
+
+TEST_F(InspectorTest, ASetExpandsIntoBooleansAndOneMemberToggles) {
+    Inspector->SetSelection({Button});
+    const int font = RowOf("Font");
+    ASSERT_TRUE(Inspector->Row(font).Expandable);
+    InjectClickAt(Inspector->Grid(),
+                  {TObjectInspector::LevelIndent / 2, (Inspector->RowRect(font).Top + 8)});
+    Pump();
+    ASSERT_TRUE(Inspector->Row(font).Expanded) << "a click on the +/- box expands";
+    const int style = RowOf("Font.Style");
+    EXPECT_EQ(Inspector->Row(style).Level, 1);
+    EXPECT_EQ(Inspector->Row(style).Value, "[]");
+    ClickRow(style, false);
+    Type("+");
+    ASSERT_TRUE(Inspector->Row(style).Expanded);
+    const int bold = RowOf("Font.Style", "fsBold");
+    EXPECT_EQ(Inspector->Row(bold).Value, "False");
+    EXPECT_EQ(Inspector->Row(bold + 1).Name, "fsItalic");
+    EXPECT_EQ(Inspector->Row(bold).Level, 2);
+    ClickRow(bold, false);
+    InjectClickAt(Inspector->Grid(), ValueCell(bold), true); // a double-click steps the value
+    Pump();
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0], std::make_pair(String("Font.Style"), String("[fsBold]")));
+    EXPECT_EQ(Button->Font()->Style(), TFontStyles(fsBold));
+    EXPECT_EQ(Inspector->Row(RowOf("Font.Style")).Value, "[fsBold]");
+    EXPECT_TRUE(Inspector->Row(RowOf("Font.Style")).Bold);
+    EXPECT_EQ(Inspector->Row(RowOf("Font.Style", "fsItalic")).Value, "False");
+    ClickRow(RowOf("Font.Style"), false);
+    Type("-");
+    EXPECT_EQ(Inspector->FindRow("Font.Style", "fsBold"), -1);
+}
+
+TEST_F(InspectorTest, SeveralComponentsShowTheirCommonPropertiesAndChangeTogether) {
+    Check->SetTop(16);
+    Inspector->SetSelection({Button, Check});
+    std::vector<String> expected;
+    for (const TPropInfo* p : TButton::StaticClassInfo().AllProperties()) {
+        const TPropInfo* q = TCheckBox::StaticClassInfo().FindProperty(p->Name);
+        if (p->Kind != TPropKind::Event && p->Readable && q && q->Kind == p->Kind &&
+            p->Name != "Name")
+            expected.push_back(p->Name);
+    }
+    EXPECT_EQ(TopLevelNames(), expected);
+    EXPECT_EQ(Inspector->FindRow("Cancel"), -1) << "a button's own property";
+    EXPECT_EQ(Inspector->FindRow("Checked"), -1) << "a check box's own property";
+    EXPECT_EQ(Inspector->Row(RowOf("Top")).Value, "16") << "both agree";
+    EXPECT_EQ(Inspector->Row(RowOf("Width")).Value, "") << "they differ";
+    ClickRow(RowOf("Width"), true);
+    Type("50");
+    Key(VK_RETURN);
+    ASSERT_EQ(Changes.size(), 1u) << "one change for all";
+    EXPECT_EQ(Changes[0], std::make_pair(String("Width"), String("50")));
+    EXPECT_EQ(Button->Width(), 50);
+    EXPECT_EQ(Check->Width(), 50);
+    EXPECT_EQ(Inspector->Row(RowOf("Width")).Value, "50");
+}
+
+TEST_F(InspectorTest, TheEventsPageNamesHandlers) {
+    std::map<String, String> handlers = {{"OnEnter", "ButtonEnter"}};
+    std::vector<std::pair<String, String>> named;
+    Inspector->OnGetHandler = [&](TComponent&, const String& event) { return handlers[event]; };
+    Inspector->OnSetHandler = [&](const String& event, const String& name) {
+        named.emplace_back(event, name);
+        handlers[event] = name.empty() ? "Button1" + event.substr(2) : name;
+    };
+    Inspector->SetSelection({Button});
+    InjectClickAt(Inspector->PageButton(ipEvents), {10, 10});
+    Pump();
+    EXPECT_EQ(Inspector->Page(), ipEvents);
+    std::vector<String> expected;
+    for (const TPropInfo* p : TButton::StaticClassInfo().AllProperties())
+        if (p->Kind == TPropKind::Event) expected.push_back(p->Name);
+    EXPECT_EQ(TopLevelNames(), expected);
+    EXPECT_EQ(Inspector->Row(RowOf("OnEnter")).Value, "ButtonEnter");
+
+    const int click = RowOf("OnClick");
+    InjectClickAt(Inspector->Grid(), NameCell(click), true);
+    Pump();
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0], std::make_pair(String("OnClick"), String()))
+        << "a double-click asks for the default name";
+    EXPECT_EQ(Inspector->Row(click).Value, "Button1Click");
+
+    const int exit = RowOf("OnExit");
+    ClickRow(exit, true);
+    Type("LeaveIt");
+    Key(VK_RETURN);
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_EQ(named[1], std::make_pair(String("OnExit"), String("LeaveIt")));
+    EXPECT_EQ(Inspector->Row(exit).Value, "LeaveIt");
+
+    ClickRow(RowOf("OnKeyDown"), true);
+    Type("1 bad");
+    EXPECT_EQ(MessageDuring([] { InjectKeyPress(VK_RETURN); }),
+              "'1 bad' ist kein g\xfcltiger Bezeichner");
+    EXPECT_EQ(named.size(), 2u) << "a name that is no identifier is refused";
+
+    InjectClickAt(Inspector->PageButton(ipProperties), {10, 10});
+    Pump();
+    EXPECT_EQ(Inspector->Page(), ipProperties);
+    EXPECT_GE(Inspector->FindRow("Left"), 0);
+}
+
+TEST_F(InspectorTest, ARefusalOfTheDesignerIsShownAndTheOldValueStays) {
+    Inspector->OnModify = [](const String&, const String&) {
+        throw EReadError("Eigenschaft abgelehnt");
+    };
+    Inspector->SetSelection({Button});
+    ClickRow(RowOf("Caption"), true);
+    Type("Neu");
+    EXPECT_EQ(MessageDuring([] { InjectKeyPress(VK_RETURN); }), "Eigenschaft abgelehnt");
+    EXPECT_EQ(Inspector->ValueEdit()->Text(), "Button1");
+    EXPECT_EQ(Button->Caption(), "Button1");
+}
+
+TEST_F(InspectorTest, ASelectedComponentThatIsFreedLeavesTheInspector) {
+    Inspector->SetSelection({Button, Check});
+    delete Check;
+    Check = nullptr;
+    Pump();
+    ASSERT_EQ(Inspector->Selection().size(), 1u);
+    EXPECT_EQ(Inspector->Row(RowOf("Caption")).Value, "Button1");
+}
+
+TEST_F(InspectorTest, StringsOpenTheStringListEditor) {
+    auto* list = new TListBox(Host);
+    list->SetName("ListBox1");
+    list->SetParent(Host);
+    list->Items()->SetLines({"eins"});
+    Inspector->SetSelection({list});
+    ClickRow(RowOf("Items"), false);
+    EXPECT_EQ(Inspector->Row(RowOf("Items")).Value, "(TStringList)");
+    TModalSteps steps(Backend());
+    steps.Run(
+        [&] {
+            Key(VK_RETURN);
+            return 0;
+        },
+        {[](TForm&) {
+             InjectKeyPress(VK_RETURN);
+             InjectTyping("zwei");
+         },
+         [](TForm&) { InjectKeyPress(VK_RETURN, false, true); }});
+    EXPECT_FALSE(steps.StillOpen);
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0], std::make_pair(String("Items.Strings"), String("('eins' 'zwei')")));
+}
+
+TEST(PropertyEditors, TypedTextBecomesDescriptionText) {
+    const TClassInfo& check = TCheckBox::StaticClassInfo();
+    struct Case {
+        const char* Property;
+        const char* Typed;
+        const char* Text; // null: refused
+    };
+    const Case cases[] = {
+        {"Left", "12", "12"},
+        {"Left", " -3 ", "-3"},
+        {"Left", "$1F", "31"},
+        {"Left", "1.5", nullptr},
+        {"Cursor", "crhourglass", "crHourGlass"},
+        {"Cursor", "-11", "-11"},
+        {"Visible", "true", "True"},
+        {"Visible", "ja", nullptr},
+        {"DragMode", "DMAUTOMATIC", "dmAutomatic"},
+        {"Caption",
+         "Gr\xf6\xdf"
+         "e 'x'",
+         "'Gr'#246#223'e ''x'''"},
+        {"Caption", "", "''"},
+        {"Color", "clred", "clRed"},
+        {"Color", "$FF8000", "$00FF8000"},
+        {"Color", "rot", nullptr},
+    };
+    for (const Case& c : cases) {
+        const TPropInfo* p = check.FindProperty(c.Property);
+        ASSERT_NE(p, nullptr) << c.Property;
+        if (c.Text) {
+            EXPECT_EQ(TypedValueText(*p, c.Typed), c.Text) << c.Property << " " << c.Typed;
+        } else {
+            EXPECT_THROW(TypedValueText(*p, c.Typed), EPropertyValue)
+                << c.Property << " " << c.Typed;
+        }
+    }
+    EXPECT_EQ(UnquotedText("'Gr'#246#223'e ''x'''"), "Gr\xf6\xdf"
+                                                     "e 'x'");
+}
+
+} // namespace
+} // namespace qx::test
