@@ -225,7 +225,9 @@ TBitBtn::~TBitBtn() {
 const TClassInfo& TBitBtn::StaticClassInfo() {
     static const TClassInfo info =
         ClassBuilder<TBitBtn, TButton>("TBitBtn")
+            // A standard kind brings its own glyph and caption.
             .Object("Glyph", &TBitBtn::Glyph)
+            .StoredWhen([](const TBitBtn& b) { return b.Kind() == bkCustom; })
             .Enum("Kind", &TBitBtn::Kind, &TBitBtn::SetKind,
                   {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort",
                    "bkRetry", "bkIgnore", "bkAll"},
@@ -234,6 +236,7 @@ const TClassInfo& TBitBtn::StaticClassInfo() {
                   {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"}, DefaultLayout)
             .Int("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin, DefaultMargin)
             .Int("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs, DefaultNumGlyphs)
+            .StoredWhen([](const TBitBtn& b) { return b.Kind() == bkCustom; })
             .Int("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing, DefaultSpacing)
             .Build();
     return info;
@@ -265,6 +268,11 @@ TBitBtnKind TBitBtn::Kind() const {
         ModalResult() != InfoOf(FKind).Result || FModifiedGlyph)
         return bkCustom;
     return FKind;
+}
+
+bool TBitBtn::IsCaptionStored() const {
+    const TBitBtnKind kind = Kind();
+    return kind == bkCustom || Caption() != A(InfoOf(kind).Caption);
 }
 
 void TBitBtn::SetKind(TBitBtnKind kind) {

@@ -54,6 +54,7 @@ public:
     // Cancel, ModalResult or the picture).
     TBitBtnKind Kind() const;
     void SetKind(TBitBtnKind kind);
+    bool IsCaptionStored() const override;
 
     void Click() override;
 

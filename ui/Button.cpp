@@ -53,7 +53,9 @@ const TClassInfo& TButton::StaticClassInfo() {
     static const TClassInfo info = [] {
         ClassBuilder<TButton, TCustomControl> b("TButton");
         b.Bool("Cancel", &TButton::Cancel, &TButton::SetCancel, false);
-        PublishControl(b, ppCaption);
+        PublishControl(b, ppCaption).StoredWhen([](const TButton& b) {
+            return b.IsCaptionStored();
+        });
         b.Bool("Default", &TButton::Default, &TButton::SetDefault, false);
         PublishControl(b, ppDragProps | ppEnabled | ppFont);
         b.Int("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);

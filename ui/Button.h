@@ -24,6 +24,9 @@ public:
 
     QX_DECLARE_CLASSINFO
 
+    // Whether a form description stores the caption (a standard button brings its own).
+    virtual bool IsCaptionStored() const { return true; }
+
     bool Default() const { return FDefault; }
     void SetDefault(bool v);
     bool Cancel() const { return FCancel; }

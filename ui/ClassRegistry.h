@@ -100,6 +100,9 @@ struct TPropInfo {
     // False for a property another one stands for (a font's Size beside its Height): read, never
     // written.
     bool Stored = true;
+    // Whether this object stores the value at all (a control's Font only while it does not take
+    // its parent's); null: it does.
+    std::function<bool(const TObject&)> IsStored;
 
     bool Readable = false; // has a getter
     bool Writable = false; // has a setter
@@ -515,6 +518,16 @@ public:
     ClassBuilder& NotStored() {
         QX_ASSERT(!FInfo.Properties.empty());
         FInfo.Properties.back().Stored = false;
+        return *this;
+    }
+
+    // The last property is written only while `stored(object)` holds (a control's Font while
+    // ParentFont is False, a button's Caption while its Kind is bkCustom).
+    template <class F> ClassBuilder& StoredWhen(F stored) {
+        QX_ASSERT(!FInfo.Properties.empty());
+        FInfo.Properties.back().IsStored = [stored](const TObject& o) {
+            return static_cast<bool>(std::invoke(stored, static_cast<const C&>(o)));
+        };
         return *this;
     }
 

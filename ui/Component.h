@@ -65,9 +65,15 @@ public:
     // all components of the form have their properties and references.
     void SetLoading(bool loading);
     virtual void Loaded();
+    // Design time (csDesigning), for this component and those it owns: the form reader and the
+    // designer set it on what they create.
+    void SetDesigning(bool designing);
     // The form reader gives a component read inside another one that one as its parent (a
     // control's Parent); components that have no parent ignore it.
     virtual void SetParentComponent(TComponent* parent) { (void)parent; }
+    // The component it was given so (a control's Parent, a menu item's item or menu); a form
+    // writer nests it there.
+    virtual TComponent* GetParentComponent() const { return nullptr; }
     virtual bool IsControl() const { return false; }
     // Marks the start of destruction for this component and everything it owns.
     void BeginDestroy();
@@ -81,7 +87,6 @@ protected:
     // for through FreeNotification.
     void SetHearsSiblings(bool hears);
     bool HearsSiblings() const { return FHearsSiblings; }
-    void SetDesigning(bool designing);
     // Deletes the owned components now. Derived classes whose parts the owned components still
     // use (a control's children) call this first in their destructor, while they are whole.
     void DestroyComponents();

@@ -151,6 +151,10 @@ void TControl::SetParentComponent(TComponent* parent) {
         SetParent(static_cast<TWinControl*>(parent));
 }
 
+TComponent* TControl::GetParentComponent() const {
+    return FParent;
+}
+
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (parent == this) throw EInvalidOperation(LoadStr(SControlParentSelf));

@@ -108,6 +108,7 @@ public:
     TWinControl* Parent() const { return FParent; }
     virtual void SetParent(TWinControl* parent);
     void SetParentComponent(TComponent* parent) override;
+    TComponent* GetParentComponent() const override;
 
     int Left() const { return FLeft; }
     int Top() const { return FTop; }

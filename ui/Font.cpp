@@ -92,7 +92,8 @@ void TFont::Assign(const TPersistent* source) {
 const TClassInfo& TFont::StaticClassInfo() {
     static const TClassInfo info =
         ClassBuilder<TFont>("TFont")
-            .Color("Color", &TFont::Color, &TFont::SetColor, DefaultColor)
+            // Colour, height, name and style are always written, as the classic font's are.
+            .Color("Color", &TFont::Color, &TFont::SetColor)
             .Int("Height", &TFont::Height, &TFont::SetHeight)
             .String("Name", &TFont::Name, &TFont::SetName)
             .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, {"fpDefault", "fpVariable", "fpFixed"},
@@ -100,7 +101,7 @@ const TClassInfo& TFont::StaticClassInfo() {
             .Int("Size", &TFont::Size, &TFont::SetSize)
             .NotStored()
             .Set("Style", &TFont::Style, &TFont::SetStyle,
-                 {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}, TFontStyles(0))
+                 {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})
             .Build();
     return info;
 }

@@ -57,6 +57,28 @@ public:
         return root;
     }
 
+    // Clipboard text: objects one after another (at least one).
+    std::vector<TFormObject> ParseObjects() {
+        std::vector<TFormObject> objects;
+        SkipSpace();
+        if (AtEnd()) RaiseFormError(FFile, 1, SReadEmptyForm);
+        while (!AtEnd()) {
+            objects.push_back(ParseObject(0));
+            SkipSpace();
+        }
+        return objects;
+    }
+
+    // One value, as a property's line holds it after the '='.
+    TFormValue ParseOneValue() {
+        SkipSpace();
+        if (AtEnd()) Fail(SReadUnexpectedEnd);
+        TFormValue v = ParseValue(true);
+        SkipSpace();
+        if (!AtEnd()) FailToken();
+        return v;
+    }
+
 private:
     bool AtEnd() const { return FPos >= FText.size(); }
     char Peek() const { return AtEnd() ? '\0' : FText[FPos]; }
@@ -205,7 +227,15 @@ private:
             prop.Line = FLine;
             prop.Name = ReadDottedIdent();
             Expect('=');
+            SkipSpace();
+            const std::size_t start = FPos;
             prop.Value = ParseValue(true);
+            // A string looks past the blanks after it for a '+'.
+            std::size_t end = FPos;
+            while (end > start && (FText[end - 1] == ' ' || FText[end - 1] == '\t' ||
+                                   FText[end - 1] == '\r' || FText[end - 1] == '\n'))
+                --end;
+            prop.Source = FText.substr(start, end - start);
             obj.Properties.push_back(std::move(prop));
         }
     }
@@ -472,6 +502,14 @@ void RaiseFormError(const String& fileName, int line, const String& text) {
 
 TFormObject ParseForm(std::string_view text, const String& fileName) {
     return Parser(text, fileName).ParseRoot();
+}
+
+std::vector<TFormObject> ParseFormObjects(std::string_view text, const String& fileName) {
+    return Parser(text, fileName).ParseObjects();
+}
+
+TFormValue ParseFormValue(std::string_view text, const String& fileName) {
+    return Parser(text, fileName).ParseOneValue();
 }
 
 } // namespace qx

@@ -48,6 +48,7 @@ struct TFormProperty {
     String Name; // as written, dotted for a sub-object's property ("Font.Height")
     int Line = 0;
     TFormValue Value;
+    std::string_view Source; // the value as written (into the parsed text, which must outlive it)
 };
 
 struct TFormObject {
@@ -63,6 +64,10 @@ inline constexpr int FormMaxNesting = 64;
 
 // The whole description; broken syntax raises EReadError "fileName(line): problem".
 TFormObject ParseForm(std::string_view text, const String& fileName);
+// Objects one after another (a clipboard's text), at least one.
+std::vector<TFormObject> ParseFormObjects(std::string_view text, const String& fileName);
+// One property value as written after the '=' ("clNavy", "[fsBold]", "('a' 'b')").
+TFormValue ParseFormValue(std::string_view text, const String& fileName);
 
 // Raises EReadError "fileName(line): message", the message's %s filled from args in order.
 [[noreturn]] void RaiseFormError(const String& fileName, int line, MsgId id,

@@ -27,15 +27,18 @@ struct Fixup {
 
 class Reader {
 public:
-    Reader(TComponent* root, const String& fileName)
-        : FRoot(root), FRootInfo(root->ClassInfo()), FFile(fileName) {}
+    Reader(TComponent* root, const String& fileName, const TFormReadOptions& options)
+        : FRoot(root), FRootInfo(root ? root->ClassInfo() : nullptr), FFile(fileName),
+          FOptions(options) {}
 
     void Read(const TFormObject& tree) {
-        if (!FRootInfo || !FRootInfo->InheritsFrom(tree.ClassName))
+        if (FOptions.RootClassName) *FOptions.RootClassName = tree.ClassName;
+        if (!FOptions.Designing && (!FRootInfo || !FRootInfo->InheritsFrom(tree.ClassName)))
             Fail(tree.Line, SReadRootClass, {tree.ClassName, FRoot->ClassName()});
+        if (FOptions.Designing) FRoot->SetDesigning(true);
         FRoot->SetLoading(true);
-        for (TComponent* c : FRoot->Components())
-            if (!c->Name().empty()) FNames.emplace(AnsiUpperCase(c->Name()), c);
+        IndexNames();
+        FCurrent = FRoot;
         try {
             if (!tree.Name.empty()) AtLine(tree.Line, [&] { FRoot->SetName(tree.Name); });
             ReadProperties(*FRoot, tree);
@@ -53,6 +56,35 @@ public:
         FRoot->SetLoading(false);
         for (TComponent* c : FCreated)
             c->SetLoading(false);
+    }
+
+    // Objects of a clipboard's text into the root, under `parent`; names that the root's
+    // components already have are made unique, references among the pasted objects follow
+    // their renames, and a reference to a component the root does not have stays unset.
+    std::vector<TComponent*> Paste(const std::vector<TFormObject>& objects, TComponent* parent) {
+        FPasting = true;
+        IndexNames();
+        std::vector<TComponent*> top;
+        try {
+            for (const TFormObject& node : objects)
+                top.push_back(ReadObject(node, parent));
+            ResolveFixups();
+            for (std::size_t i = 0; i < FCreated.size(); ++i)
+                AtLine(FCreatedLines[i], [&] { FCreated[i]->Loaded(); });
+        } catch (...) {
+            Undo();
+            throw;
+        }
+        for (TComponent* c : FCreated)
+            c->SetLoading(false);
+        return top;
+    }
+
+    // One property set from its text, references resolved at once.
+    void SetOne(TPersistent& obj, const TFormProperty& prop) {
+        FCurrent = dynamic_cast<TComponent*>(&obj);
+        ReadProperty(obj, prop);
+        ResolveFixups();
     }
 
 private:
@@ -81,36 +113,65 @@ private:
                 if (!field.Get(*FRoot)) Fail(line, SReadFieldNotFilled, {field.Name});
     }
 
+    void IndexNames() {
+        for (TComponent* c : FRoot->Components())
+            if (!c->Name().empty()) FNames.emplace(AnsiUpperCase(c->Name()), c);
+    }
+
     const TClassInfo* FindClassFor(std::string_view name) const {
         if (const TClassInfo* info = FRootInfo->FindFieldClass(name)) return info;
         return FindClass(name);
     }
 
-    void ReadObject(const TFormObject& node, TComponent* parent) {
+    bool NameTaken(const String& key) const {
+        return FNames.contains(key) || AnsiUpperCase(FRoot->Name()) == key;
+    }
+
+    // Button1 taken: Button2, the first free number after the name's stem.
+    String UniqueName(const String& name) const {
+        std::size_t stem = name.size();
+        while (stem > 0 && name[stem - 1] >= '0' && name[stem - 1] <= '9')
+            --stem;
+        String base = name.substr(0, stem);
+        for (long long n = 1;; ++n) {
+            String candidate = base + IntToStr(n);
+            if (!NameTaken(AnsiUpperCase(candidate))) return candidate;
+        }
+    }
+
+    TComponent* ReadObject(const TFormObject& node, TComponent* parent) {
         const TClassInfo* info = FindClassFor(node.ClassName);
         if (!info) Fail(node.Line, SReadClassNotFound, {node.ClassName});
         if (!info->Create) Fail(node.Line, SReadAbstractClass, {node.ClassName});
-        String key = AnsiUpperCase(node.Name);
-        if (!node.Name.empty() && FNames.contains(key))
-            Fail(node.Line, SReadDuplicateName, {node.Name});
+        String name = node.Name;
+        String key = AnsiUpperCase(name);
+        if (!name.empty() && NameTaken(key)) {
+            if (!FPasting) Fail(node.Line, SReadDuplicateName, {node.Name});
+            name = UniqueName(name);
+            FRenames[key] = name;
+            key = AnsiUpperCase(name);
+        }
 
         TComponent* c = nullptr;
         AtLine(node.Line, [&] { c = info->Create(FRoot); });
         FCreated.push_back(c);
         FCreatedLines.push_back(node.Line);
-        if (!node.Name.empty()) FNames.emplace(std::move(key), c);
+        if (FOptions.Designing) c->SetDesigning(true);
+        if (!name.empty()) FNames.emplace(std::move(key), c);
         c->SetLoading(true);
-        AtLine(node.Line, [&] { c->SetName(node.Name); });
-        if (!node.Name.empty())
-            if (const TFieldInfo* field = FRootInfo->FindField(node.Name)) {
+        AtLine(node.Line, [&] { c->SetName(name); });
+        if (!name.empty())
+            if (const TFieldInfo* field = FRootInfo->FindField(name)) {
                 if (!field->Set(*FRoot, c))
                     Fail(node.Line, SReadFieldClass, {node.Name, info->Name});
                 FFields.push_back(field);
             }
         AtLine(node.Line, [&] { c->SetParentComponent(parent); });
+        FCurrent = c;
         ReadProperties(*c, node);
         for (const TFormObject& child : node.Children)
             ReadObject(child, c);
+        return c;
     }
 
     void ReadProperties(TObject& target, const TFormObject& node) {
@@ -143,6 +204,8 @@ private:
         if (p->Kind == TPropKind::Object) Fail(prop.Value.Line, SReadInvalidValue, {prop.Name});
         if (!p->Writable) Fail(prop.Line, SReadReadOnly, {prop.Name});
         AtLine(prop.Line, [&] { SetValue(*obj, *p, prop); });
+        if (FOptions.OnProperty && FCurrent && p->Kind != TPropKind::Event)
+            FOptions.OnProperty(*FCurrent, prop.Name, prop.Source, prop.Line);
     }
 
     void SetOrdinal(TObject& obj, const TPropInfo& p, const TFormProperty& prop, long long v) {
@@ -243,6 +306,12 @@ private:
             break;
         case TPropKind::Event: {
             if (v.Kind != TFormValueKind::Ident) invalid();
+            if (FOptions.Designing) {
+                // A name only: the design form has none of the program's methods.
+                if (FOptions.OnEvent && FCurrent) FOptions.OnEvent(*FCurrent, p, v.Text);
+                break;
+            }
+            if (!FRootInfo) invalid();
             const TMethodInfo* m = FRootInfo->FindMethod(v.Text);
             if (!m) Fail(v.Line, SReadMethodNotFound, {v.Text, prop.Name});
             if (!p.SetEvent(obj, *m, *FRoot))
@@ -255,6 +324,9 @@ private:
 
     // The index of names serves when it still holds (a setter may rename or free a component).
     TComponent* FindByName(const String& name) const {
+        if (!FRoot) return nullptr;
+        if (auto renamed = FRenames.find(AnsiUpperCase(name)); renamed != FRenames.end())
+            return FRoot->FindComponent(renamed->second);
         if (SameText(FRoot->Name(), name)) return FRoot;
         auto it = FNames.find(AnsiUpperCase(name));
         if (it != FNames.end() && FRoot->Owns(it->second) && SameText(it->second->Name(), name))
@@ -265,6 +337,7 @@ private:
     void ResolveFixups() {
         for (const Fixup& f : FFixups) {
             TComponent* c = FindByName(*f.ComponentName);
+            if (!c && FPasting) continue; // pasted into a form without it
             if (!c) Fail(f.Line, SReadUnresolvedReference, {*f.ComponentName, *f.PropName});
             bool fits = false;
             AtLine(f.Line, [&] { fits = f.Prop->SetComponent(*f.Target, c); });
@@ -279,12 +352,16 @@ private:
             field->Set(*FRoot, nullptr);
         for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it)
             if (FRoot->Owns(*it)) delete *it; // it may already have gone with another one
-        FRoot->SetLoading(false);
+        if (!FPasting) FRoot->SetLoading(false);
     }
 
     TComponent* FRoot;
     const TClassInfo* FRootInfo;
     const String& FFile;
+    const TFormReadOptions& FOptions;
+    bool FPasting = false;
+    TComponent* FCurrent = nullptr; // whose properties are being read (the events' owner)
+    std::unordered_map<String, String> FRenames; // pasted names made unique: upper old -> new
     std::vector<TComponent*> FCreated;
     std::vector<int> FCreatedLines; // where each created component's object opens
     std::vector<const TFieldInfo*> FFields;
@@ -295,9 +372,41 @@ private:
 } // namespace
 
 void ReadComponent(TComponent* root, std::string_view text, const String& fileName) {
+    ReadComponent(root, text, fileName, TFormReadOptions());
+}
+
+void ReadComponent(TComponent* root, std::string_view text, const String& fileName,
+                   const TFormReadOptions& options) {
     QX_ASSERT(root);
     TFormObject tree = ParseForm(text, fileName);
-    Reader(root, fileName).Read(tree);
+    Reader(root, fileName, options).Read(tree);
+}
+
+std::vector<TComponent*> ReadComponentsInto(TComponent* root, TComponent* parent,
+                                            std::string_view text, const String& fileName,
+                                            const TFormReadOptions& options) {
+    QX_ASSERT(root);
+    std::vector<TFormObject> objects = ParseFormObjects(text, fileName);
+    return Reader(root, fileName, options).Paste(objects, parent ? parent : root);
+}
+
+void SetPropertyText(TPersistent& obj, std::string_view path, std::string_view valueText,
+                     TComponent* root) {
+    // Messages without a file and line: the text is what was just typed.
+    const String noFile;
+    try {
+        TFormProperty prop;
+        prop.Name = String(path);
+        prop.Line = 1;
+        prop.Value = ParseFormValue(valueText, noFile);
+        TFormReadOptions options;
+        Reader(root, noFile, options).SetOne(obj, prop);
+    } catch (const EReadError& e) {
+        constexpr std::string_view Prefix = "(1): ";
+        std::string_view m = e.Message();
+        if (m.substr(0, Prefix.size()) == Prefix) throw EReadError(String(m.substr(Prefix.size())));
+        throw;
+    }
 }
 
 void ReadComponentRes(TComponent* root, const String& resourceName) {

@@ -31,11 +31,15 @@
 
 #include "rtl/Types.h"
 
+#include <functional>
 #include <string_view>
+#include <vector>
 
 namespace qx {
 
 class TComponent;
+class TPersistent;
+struct TPropInfo;
 
 // The form description of the resource table (type "FORM") named resourceName; messages name
 // the file the resource was made from (or the resource, when the table does not know it).
@@ -43,5 +47,37 @@ void ReadComponentRes(TComponent* root, const String& resourceName);
 
 // fileName names the text in messages ("Main.dfm(12): ...").
 void ReadComponent(TComponent* root, std::string_view text, const String& fileName);
+
+struct TFormReadOptions {
+    // Design-time read: csDesigning is set on the root and every component created (before
+    // their properties are set); the root's class is not checked against the text's; published
+    // fields need not exist; events are not bound but reported to OnEvent.
+    bool Designing = false;
+    std::function<void(TComponent& c, const TPropInfo& event, const String& handler)> OnEvent;
+    String* RootClassName = nullptr; // out: the class the text names for the root
+    // Every property but events as read, after it was set: propPath dotted ("Glyph.Data"), the
+    // value's text as written (it may span lines), its line. A designer keeps it to write it
+    // back while the value stays what the read left (TFormReadRecord of ui/FormWriter.h).
+    std::function<void(TComponent& c, const String& propPath, std::string_view valueText, int line)>
+        OnProperty;
+};
+void ReadComponent(TComponent* root, std::string_view text, const String& fileName,
+                   const TFormReadOptions& options);
+
+// Paste: the text's top-level objects (one or more, one after another) created with `root` as
+// owner and `parent` as parent (null: the root), as the reader creates nested objects. Names
+// the root's components already have are made unique (Button1 taken: Button2, the first free
+// number), references among the pasted objects follow those renames, and a reference to a
+// component the root lacks stays unset. Returns the top-level ones created. All or nothing: on
+// error (EReadError) nothing created stays.
+std::vector<TComponent*> ReadComponentsInto(TComponent* root, TComponent* parent,
+                                            std::string_view text, const String& fileName,
+                                            const TFormReadOptions& options);
+
+// Sets one property from its value text (as PropertyText of ui/FormWriter.h writes it), path
+// dotted for a sub-object's property; component names are resolved among root's components
+// (and root itself). Bad text raises EReadError (without file and line) and changes nothing.
+void SetPropertyText(TPersistent& obj, std::string_view path, std::string_view valueText,
+                     TComponent* root);
 
 } // namespace qx

@@ -307,6 +307,12 @@ TMenu* TMenuItem::GetParentMenu() const {
     return root->FMenu;
 }
 
+TComponent* TMenuItem::GetParentComponent() const {
+    // A top item hangs on the menu's own root item, which no description names.
+    if (FParent && !FParent->FParent && FParent->FMenu) return FParent->FMenu;
+    return FParent;
+}
+
 void TMenuItem::SetParentComponent(TComponent* parent) {
     if (auto* menu = dynamic_cast<TMenu*>(parent))
         menu->Items()->Add(this);

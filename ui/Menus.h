@@ -108,6 +108,7 @@ public:
     virtual void Click();
 
     void SetParentComponent(TComponent* parent) override;
+    TComponent* GetParentComponent() const override;
 
     TNotifyEvent OnClick;
 

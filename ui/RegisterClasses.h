@@ -110,9 +110,17 @@ ClassBuilder<C, B>& PublishControl(ClassBuilder<C, B>& b, TPublishedProps props)
         b.Enum("Align", &C::Align, &C::SetAlign,
                {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}, DefaultAlign);
     if (props & ppCaption) b.String("Caption", &C::Caption, &C::SetCaption, "");
-    if (props & ppColor) b.Color("Color", &C::Color, &C::SetColor, C::DefaultColor);
+    // What a control takes from its parent it does not store (a form or a control without
+    // a parent has nobody to take it from).
+    if (props & ppColor)
+        b.Color("Color", &C::Color, &C::SetColor, C::DefaultColor).StoredWhen([](const C& c) {
+            return !c.ParentColor() || !c.Parent();
+        });
     if constexpr (windowed) {
-        if (props & ppCtl3D) b.Bool("Ctl3D", &C::Ctl3D, &C::SetCtl3D, DefaultCtl3D);
+        if (props & ppCtl3D)
+            b.Bool("Ctl3D", &C::Ctl3D, &C::SetCtl3D, DefaultCtl3D).StoredWhen([](const C& c) {
+                return !c.ParentCtl3D() || !c.Parent();
+            });
     }
     if (props & ppDragCursor)
         b.Int("DragCursor", &C::DragCursor, &C::SetDragCursor, C::DefaultDragCursor)
@@ -120,7 +128,10 @@ ClassBuilder<C, B>& PublishControl(ClassBuilder<C, B>& b, TPublishedProps props)
     if (props & ppDragMode)
         b.Enum("DragMode", &C::DragMode, &C::SetDragMode, {"dmManual", "dmAutomatic"}, dmManual);
     if (props & ppEnabled) b.Bool("Enabled", &C::Enabled, &C::SetEnabled, DefaultEnabled);
-    if (props & ppFont) b.Object("Font", &C::Font);
+    if (props & ppFont)
+        b.Object("Font", &C::Font).StoredWhen([](const C& c) {
+            return !c.ParentFont() || !c.Parent();
+        });
     if (props & ppParentColor)
         b.Bool("ParentColor", &C::ParentColor, &C::SetParentColor, C::DefaultParentColor);
     if constexpr (windowed) {
@@ -132,7 +143,9 @@ ClassBuilder<C, B>& PublishControl(ClassBuilder<C, B>& b, TPublishedProps props)
     if (props & ppParentShowHint)
         b.Bool("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint, DefaultParentShowHint);
     if (props & ppPopupMenu) b.Component("PopupMenu", &C::PopupMenu, &C::SetPopupMenu);
-    if (props & ppShowHint) b.Bool("ShowHint", &C::ShowHint, &C::SetShowHint, DefaultShowHint);
+    if (props & ppShowHint)
+        b.Bool("ShowHint", &C::ShowHint, &C::SetShowHint, DefaultShowHint)
+            .StoredWhen([](const C& c) { return !c.ParentShowHint() || !c.Parent(); });
     if constexpr (windowed) {
         // No default: the original writes every control's place in the tab order.
         if (props & ppTabOrder) b.Int("TabOrder", &C::TabOrder, &C::SetTabOrder);
