@@ -18,6 +18,7 @@
 #include "ui/SpeedButton.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace qx {
 
@@ -36,13 +37,18 @@ constexpr int ScrollBarWidth = 16;
 // The name column's share of the grid, and the least it keeps.
 constexpr int NameColumnPercent = 45;
 constexpr int MinNameColumn = 60;
+constexpr int MinValueColumn = 40;
+// How near the divider between the columns a press grabs it, in pixels.
+constexpr int DividerGrip = 2;
 // The +/- box before an expandable row's name.
 constexpr int ExpanderSize = 9;
 constexpr int ExpanderRoom = 12;
 constexpr int TextMargin = 2;
+// The colour swatch before a colour's name.
+constexpr int SwatchSize = 10;
 // Rows the drop-down shows at most before it scrolls.
 constexpr int DropDownRows = 8;
-constexpr const char* PictureFilter = "Bitmaps (*.bmp)|*.BMP|Alle Dateien (*.*)|*.*";
+constexpr const char* PictureFilter = "Bitmaps (*.bmp)|*.BMP|All files (*.*)|*.*";
 
 bool HasDropDown(TEditorKind k) {
     return k == TEditorKind::List || k == TEditorKind::Color || k == TEditorKind::SetItem;
@@ -101,8 +107,11 @@ public:
         SetParentColor(false);
     }
 
+    // The name column: a share of the grid until the divider is dragged, then that width; the
+    // value column keeps some room either way.
     int NameWidth() const {
-        return std::max(MinNameColumn, ClientWidth() * NameColumnPercent / 100);
+        const int wanted = FNameWidth > 0 ? FNameWidth : ClientWidth() * NameColumnPercent / 100;
+        return std::max(MinNameColumn, std::min(wanted, ClientWidth() - MinValueColumn));
     }
 
 protected:
@@ -135,7 +144,20 @@ protected:
             c->Brush()->SetColor(clBtnFace);
             c->Font()->SetStyle(row.Known && !row.Default ? TFontStyles(fsBold) : 0);
             c->Font()->SetColor(clNavy);
-            c->TextRect(value, value.Left + TextMargin, r.Top + 1, row.Known ? row.Shown : "");
+            int textX = value.Left + TextMargin;
+            if (row.Kind == TEditorKind::Color && row.Known) {
+                // A swatch of the colour before its name.
+                const TPropRef ref = ResolveProperty(*in.FSelection.front(), row.Path);
+                const TRect swatch{textX, r.Top + 3, textX + SwatchSize, r.Top + 3 + SwatchSize};
+                c->FillRect(value);
+                c->Brush()->SetColor(clBlack);
+                c->FrameRect(swatch);
+                c->Brush()->SetColor(TColor(ref.Prop->GetOrd(*ref.Object)));
+                c->FillRect({swatch.Left + 1, swatch.Top + 1, swatch.Right - 1, swatch.Bottom - 1});
+                c->Brush()->SetColor(clBtnFace);
+                textX = swatch.Right + TextMargin;
+            }
+            c->TextRect(value, textX, r.Top + 1, row.Known ? row.Shown : "");
             c->Pen()->SetColor(clBtnShadow);
             c->MoveTo(0, r.Bottom - 1);
             c->LineTo(r.Right, r.Bottom - 1);
@@ -148,6 +170,11 @@ protected:
         TCustomControl::MouseDown(button, shift, x, y);
         if (button != mbLeft) return;
         TObjectInspector& in = FInspector;
+        FLastX = x;
+        if (OnDivider(x)) {
+            FDragging = true;
+            return;
+        }
         const int index = in.FTopRow + y / RowHeight;
         if (index < 0 || index >= in.RowCount()) {
             SetFocus();
@@ -169,9 +196,24 @@ protected:
         }
     }
 
+    void MouseMove(TShiftState shift, int x, int y) override {
+        TCustomControl::MouseMove(shift, x, y);
+        if (FDragging) {
+            FNameWidth = std::max(MinNameColumn, x);
+            FInspector.UpdateEditors();
+            return;
+        }
+        SetCursor(OnDivider(x) ? crHSplit : crDefault);
+    }
+
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+        TCustomControl::MouseUp(button, shift, x, y);
+        FDragging = false;
+    }
+
     void DblClick() override {
         TCustomControl::DblClick();
-        FInspector.Activate(true);
+        if (!OnDivider(FLastX)) FInspector.Activate(true);
     }
 
     void KeyDown(Word& key, TShiftState shift) override {
@@ -236,6 +278,8 @@ protected:
     }
 
 private:
+    bool OnDivider(int x) const { return std::abs(x - NameWidth()) <= DividerGrip; }
+
     void PaintExpander(int x, int top, bool expanded, bool selected) {
         TCanvas* c = Canvas();
         const int y = top + (RowHeight - ExpanderSize) / 2;
@@ -253,6 +297,9 @@ private:
     }
 
     TObjectInspector& FInspector;
+    int FNameWidth = 0; // 0: the share of the grid
+    bool FDragging = false;
+    int FLastX = 0;
 };
 
 void TObjectInspector::TInplaceEdit::KeyDown(Word& key, TShiftState shift) {
@@ -260,6 +307,12 @@ void TObjectInspector::TInplaceEdit::KeyDown(Word& key, TShiftState shift) {
     switch (key) {
     case VK_RETURN:
         key = 0;
+        // Enter on an event without a name asks for the default one, as on the grid.
+        if (in.FItemIndex >= 0 && in.FRows[std::size_t(in.FItemIndex)].Kind == TEditorKind::Event &&
+            Text().empty()) {
+            in.Activate(false);
+            return;
+        }
         if (in.ApplyEdit()) SelectAll();
         return;
     case VK_ESCAPE:
@@ -371,8 +424,8 @@ TObjectInspector::TObjectInspector(TComponent* owner) : TForm(owner) {
     FList->SetName("DropDownList");
     FList->SetVisible(false);
     FList->SetParent(this);
-    FList->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
-        CloseDropDown(true);
+    FList->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
+        if (FList->ItemAtPos({x, y}) >= 0) CloseDropDown(true);
     };
     FList->OnKeyDown = [this](TObject*, Word& key, TShiftState) {
         if (key == VK_RETURN || key == VK_ESCAPE) {
@@ -428,6 +481,7 @@ void TObjectInspector::SetSelection(std::vector<TComponent*> components) {
 
 void TObjectInspector::Refresh() {
     BuildRows();
+    UpdateTitle(); // a name may have changed
     UpdateEditors();
 }
 
@@ -932,7 +986,7 @@ void TObjectInspector::EditFont(const TRow& row) {
 
 void TObjectInspector::EditPicture(const TRow& row) {
     TOpenDialog dialog(nullptr);
-    dialog.SetFilter(A(PictureFilter));
+    dialog.SetFilter(PictureFilter);
     dialog.SetDefaultExt("BMP");
     dialog.SetOptions(ofFileMustExist | ofHideReadOnly);
     dialog.SetTitle("Load picture");

@@ -9,8 +9,8 @@
 // handler); Tab goes from the name column to the value's edit and back; in the edit Enter
 // applies, Escape puts the old value back, Up/Down apply and move; Alt+Down or F4 opens the
 // drop-down of a Boolean, enumeration or colour; "+" and "-" expand and collapse; Delete clears
-// a picture. A value is applied by Enter, Tab, Up/Down or a click on another row, not by the
-// focus leaving for another window.
+// a picture. The divider between the columns can be dragged. A value is applied by Enter, Tab,
+// Up/Down or a click on another row, not by the focus leaving for another window.
 
 #include "designer/PropertyEditors.h"
 #include "ui/Form.h"

@@ -6,6 +6,7 @@
 #include "ui/Component.h"
 #include "ui/Font.h"
 #include "ui/FormParser.h"
+#include "ui/FormWriter.h"
 #include "ui/Strings.h"
 
 #include <cerrno>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr const char* BooleanNames[] = {"False", "True"};
 constexpr const char* HexDigits = "0123456789ABCDEF";
+// A component reference to none, as the writer gives it.
+constexpr const char* NilName = "nil";
 
 String Trim(std::string_view s) {
     const auto first = s.find_first_not_of(' ');
@@ -87,21 +90,6 @@ const TIdentEntry* IdentOfValue(std::span<const TIdentEntry> idents, long long v
     return nullptr;
 }
 
-String OrdinalText(const TPropInfo& prop, long long v) {
-    switch (prop.Kind) {
-    case TPropKind::Boolean: return BooleanNames[v ? 1 : 0];
-    case TPropKind::Enum:
-        if (v >= 0 && v < static_cast<long long>(prop.Names.size()))
-            return prop.Names[std::size_t(v)];
-        return IntToStr(v);
-    case TPropKind::Set: return SetValueText(prop, v);
-    case TPropKind::Color: return ColorText(TColor(v));
-    default:
-        if (const TIdentEntry* e = IdentOfValue(prop.Idents, v)) return String(e->Name);
-        return IntToStr(v);
-    }
-}
-
 String FloatText(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
@@ -164,61 +152,36 @@ const char* InnerPropertyName(TEditorKind kind) {
     }
 }
 
-// Until the form writer offers one property's text, the inspector formats values itself, as
-// the writer does.
 String ValueText(const TPersistent& obj, std::string_view path) {
     const TPropRef ref = ResolveProperty(obj, path);
-    if (!ref || !ref.Prop->Readable) return {};
-    const TPropInfo& p = *ref.Prop;
-    const TObject& o = *ref.Object;
-    switch (p.Kind) {
-    case TPropKind::Integer:
-    case TPropKind::Boolean:
-    case TPropKind::Enum:
-    case TPropKind::Set:
-    case TPropKind::Color: return OrdinalText(p, p.GetOrd(o));
-    case TPropKind::Float: return FloatText(p.GetFloat(o));
-    case TPropKind::String: return QuotedText(p.GetString(o));
-    case TPropKind::Strings: return StringsText(p.GetStrings(o));
-    case TPropKind::Binary: return BinaryText(p.GetBinary(o));
-    case TPropKind::Component: {
-        const TComponent* c = p.GetComponent(o);
-        return c ? c->Name() : String();
-    }
-    case TPropKind::Object:
-    case TPropKind::Event: return {};
-    }
-    return {};
+    if (!ref || !ref.Prop->Readable || ref.Prop->Kind == TPropKind::Object ||
+        ref.Prop->Kind == TPropKind::Event)
+        return {};
+    return PropertyText(obj, path);
 }
 
+// Shown in normal weight is what the writer leaves out.
 bool ValueIsDefault(const TPersistent& obj, std::string_view path) {
     const TPropRef ref = ResolveProperty(obj, path);
     if (!ref || !ref.Prop->Readable) return true;
     const TPropInfo& p = *ref.Prop;
     const TObject& o = *ref.Object;
-    if (!p.Stored) return true; // never written
+    if (!p.Stored || (p.IsStored && !p.IsStored(o))) return true;
     switch (p.Kind) {
-    case TPropKind::Integer:
-    case TPropKind::Boolean:
-    case TPropKind::Enum:
-    case TPropKind::Set:
-    case TPropKind::Color: return p.HasDefault && p.GetOrd(o) == p.DefaultOrd;
-    case TPropKind::Float: return p.HasDefault && p.GetFloat(o) == p.DefaultFloat;
-    case TPropKind::String: return p.HasDefault && p.GetString(o) == p.DefaultString;
-    case TPropKind::Strings: return p.GetStrings(o).empty();
-    case TPropKind::Binary: return p.GetBinary(o).empty();
-    case TPropKind::Component: return p.GetComponent(o) == nullptr;
     case TPropKind::Object: {
-        // A sub-object is at its default when all its properties are.
+        // A sub-object is written when one of its properties is.
         const TPersistent* sub = p.GetObject(o);
         if (!sub || !sub->ClassInfo()) return true;
         for (const TPropInfo* inner : sub->ClassInfo()->AllProperties())
             if (!ValueIsDefault(*sub, inner->Name)) return false;
         return true;
     }
+    case TPropKind::Strings: return p.GetStrings(o).empty();
+    case TPropKind::Binary: return p.GetBinary(o).empty();
+    case TPropKind::Component: return p.GetComponent(o) == nullptr;
     case TPropKind::Event: return true;
+    default: return !p.Writable || IsStoredDefault(*ref.Object, p.Name);
     }
-    return true;
 }
 
 String ShownText(const TPersistent& owner, const TPropInfo& prop, const String& valueText) {
@@ -228,12 +191,13 @@ String ShownText(const TPersistent& owner, const TPropInfo& prop, const String& 
         const TClassInfo* cls = SubObjectClass(owner, prop);
         if (cls && cls->InheritsFrom(TBitmap::StaticClassInfo())) {
             const TPersistent* sub = prop.GetObject(owner);
-            if (static_cast<const TBitmap*>(sub)->Empty()) return A("(Leer)");
+            if (static_cast<const TBitmap*>(sub)->Empty()) return String("(None)");
         }
         return "(" + (cls ? cls->Name : String("?")) + ")";
     }
-    case TPropKind::Binary: return valueText == "{}" ? A("(Leer)") : String("(Binary)");
+    case TPropKind::Binary: return valueText == "{}" ? String("(None)") : String("(Binary)");
     case TPropKind::Strings: return "(TStrings)";
+    case TPropKind::Component: return valueText == NilName ? String() : valueText;
     default: return valueText;
     }
 }
@@ -282,7 +246,8 @@ String TypedValueText(const TPropInfo& prop, const String& typedRaw) {
         return FloatText(v);
     }
     case TPropKind::Component:
-        if (!typed.empty() && !IsIdentifier(typed)) Refuse(SNotAnIdentifier, {typed});
+        if (typed.empty()) return NilName;
+        if (!IsIdentifier(typed)) Refuse(SNotAnIdentifier, {typed});
         return typed;
     case TPropKind::Event:
         if (!typed.empty() && !IsIdentifier(typed)) Refuse(SNotAnIdentifier, {typed});
@@ -292,26 +257,7 @@ String TypedValueText(const TPropInfo& prop, const String& typedRaw) {
 }
 
 String QuotedText(std::string_view s) {
-    // Printable ASCII inside quotes, everything else as #nnn: the text reads the same in any
-    // encoding the file is shown in.
-    String out;
-    bool inQuotes = false;
-    for (const char ch : s) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (u >= ' ' && u < 0x7F) {
-            if (!inQuotes) out += '\'';
-            inQuotes = true;
-            out += ch;
-            if (ch == '\'') out += '\'';
-        } else {
-            if (inQuotes) out += '\'';
-            inQuotes = false;
-            out += "#" + IntToStr(u);
-        }
-    }
-    if (inQuotes) out += '\'';
-    if (out.empty()) out = "''";
-    return out;
+    return FormStringText(s);
 }
 
 String UnquotedText(std::string_view quoted) {

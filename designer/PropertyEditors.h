@@ -45,7 +45,9 @@ TEditorKind EditorKindOf(const TPersistent& owner, const TPropInfo& prop);
 // The property a Picture or Strings editor edits inside its sub-object ("Data", "Strings").
 const char* InnerPropertyName(TEditorKind kind);
 
-// The value as a form description writes it, and whether it is the stored default.
+// The value as a form description writes it (PropertyText; empty for objects and events), and
+// whether the writer leaves it out (a stored default, a font taken from the parent, a property
+// never stored): shown in normal weight, the others in bold.
 String ValueText(const TPersistent& obj, std::string_view path);
 bool ValueIsDefault(const TPersistent& obj, std::string_view path);
 

@@ -15,6 +15,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace qx {
@@ -40,7 +41,8 @@ constexpr int ButtonGap = 7;
 constexpr int StyleY = ListY + ListHeight + Margin;
 constexpr int CheckWidth = 110;
 constexpr int CheckHeight = 17;
-constexpr int SampleY = StyleY + 2 * (CheckHeight + 2) + Margin;
+constexpr int SampleLabelY = StyleY + 2 * (CheckHeight + 2) + Margin / 2;
+constexpr int SampleY = SampleLabelY + 16;
 constexpr int SampleHeight = 56;
 constexpr int DialogClientWidth = ButtonX + ButtonWidth + Margin;
 constexpr int DialogClientHeight = SampleY + SampleHeight + Margin;
@@ -97,7 +99,7 @@ private:
     TListBox* FSizes = nullptr;
     TCheckBox* FStyles[4] = {};
     TFontSample* FSample = nullptr;
-    int FStartSize = 0;
+    String FStartSize; // as the edit first shows it
     bool FFilling = false;
 };
 
@@ -134,11 +136,12 @@ TFontDialog::TFontForm::TFontForm(const TFont& font) : TForm(nullptr) {
     FFaces->SetItemIndex(FFaces->Items()->IndexOf(font.Name()));
 
     TLabel* sizeLabel = label("SizeLabel", A("&Größe:"), SizeX, LabelY);
-    FStartSize = font.Size();
+    // A cell height gives a negative size; the dialog shows its points all the same.
+    FStartSize = IntToStr(std::abs(font.Size()));
     FSizeEdit = new TEdit(this);
     FSizeEdit->SetName("SizeEdit");
     FSizeEdit->SetBounds(SizeX, FieldY, SizeWidth, FieldHeight);
-    FSizeEdit->SetText(IntToStr(FStartSize));
+    FSizeEdit->SetText(FStartSize);
     FSizeEdit->SetParent(this);
     FSizeEdit->OnChange = [this](TObject*) { Changed(); };
     sizeLabel->SetFocusControl(FSizeEdit);
@@ -147,7 +150,7 @@ TFontDialog::TFontForm::TFontForm(const TFont& font) : TForm(nullptr) {
     FSizes->SetBounds(SizeX, ListY, SizeWidth, ListHeight);
     for (int size : SizeChoices())
         FSizes->Items()->Add(IntToStr(size));
-    FSizes->SetItemIndex(FSizes->Items()->IndexOf(IntToStr(FStartSize)));
+    FSizes->SetItemIndex(FSizes->Items()->IndexOf(FStartSize));
     FSizes->SetParent(this);
     FSizes->OnClick = [this](TObject*) {
         if (FSizes->ItemIndex() >= 0)
@@ -169,7 +172,7 @@ TFontDialog::TFontForm::TFontForm(const TFont& font) : TForm(nullptr) {
         FStyles[i] = b;
     }
 
-    label("SampleLabel", "Muster", ButtonX, StyleY);
+    label("SampleLabel", "Muster:", Margin, SampleLabelY);
     FSample = new TFontSample(this);
     FSample->SetName("Sample");
     FSample->SetBounds(Margin, SampleY, DialogClientWidth - 2 * Margin, SampleHeight);
@@ -200,6 +203,8 @@ TFontDialog::TFontForm::TFontForm(const TFont& font) : TForm(nullptr) {
 
 bool TFontDialog::TFontForm::ReadSize(int& size, bool quiet) const {
     const String text = FSizeEdit->Text();
+    // The size as it came is taken as it is, even one the dialog would not offer.
+    if (text == FStartSize) return true;
     bool digits = !text.empty() && text.size() <= 3;
     for (const char ch : text)
         digits = digits && ch >= '0' && ch <= '9';
@@ -224,7 +229,7 @@ void TFontDialog::TFontForm::Changed() {
 void TFontDialog::TFontForm::TakeChoice(TFont& font) const {
     if (FFaces->ItemIndex() >= 0) font.SetName(FFaces->Items()->Strings(FFaces->ItemIndex()));
     int size = 0;
-    if (ReadSize(size, true) && size != FStartSize) font.SetSize(size);
+    if (FSizeEdit->Text() != FStartSize && ReadSize(size, true)) font.SetSize(size);
     const TFontStyles bits[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};
     TFontStyles style = 0;
     for (int i = 0; i < 4; ++i)

@@ -1,11 +1,16 @@
 #include "designer/Inspector.h"
 #include "designer/PropertyEditors.h"
 #include "designer/StringsEditor.h"
+#include "rtl/Drives.h"
+#include "ui/BitBtn.h"
+#include "ui/Bitmap.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Edit.h"
 #include "ui/Font.h"
+#include "ui/FormReader.h"
+#include "ui/Label.h"
 #include "ui/ListBox.h"
 #include "ui/Memo.h"
 #include "ui/ModalSteps.h"
@@ -13,7 +18,10 @@
 #include "ui/SpeedButton.h"
 #include "ui/UiFixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <stdlib.h>
 #include <utility>
 #include <vector>
 
@@ -21,7 +29,7 @@ namespace qx::test {
 namespace {
 
 // A form with a button and a check box under an inspector; OnModify records each change and
-// applies the simple kinds the tests use, as the designer would.
+// applies it to every selected component, as the designer does.
 class InspectorTest : public UiTest {
 protected:
     void SetUp() override {
@@ -46,7 +54,7 @@ protected:
         Inspector->OnModify = [this](const String& path, const String& text) {
             Changes.emplace_back(path, text);
             for (TComponent* c : Inspector->Selection())
-                Apply(*c, path, text);
+                SetPropertyText(*c, path, text, Host);
         };
         Inspector->Show();
         Pump();
@@ -54,30 +62,6 @@ protected:
     void TearDown() override {
         Backend().OnIdle = nullptr;
         UiTest::TearDown();
-    }
-
-    static void Apply(TComponent& c, const String& path, const String& text) {
-        const TPropRef ref = ResolveProperty(c, path);
-        ASSERT_TRUE(ref) << path;
-        const TPropInfo& p = *ref.Prop;
-        switch (p.Kind) {
-        case TPropKind::Integer: p.SetOrd(*ref.Object, std::stoll(text)); break;
-        case TPropKind::Boolean: p.SetOrd(*ref.Object, text == "True"); break;
-        case TPropKind::Enum:
-            for (std::size_t i = 0; i < p.Names.size(); ++i)
-                if (p.Names[i] == text) p.SetOrd(*ref.Object, static_cast<long long>(i));
-            break;
-        case TPropKind::Set: {
-            long long bits = 0;
-            for (std::size_t i = 0; i < p.Names.size(); ++i)
-                if (text.find(p.Names[i]) != String::npos) bits |= 1LL << i;
-            p.SetOrd(*ref.Object, bits);
-            break;
-        }
-        case TPropKind::String: p.SetString(*ref.Object, UnquotedText(text)); break;
-        case TPropKind::Strings: break; // the test reads the change from Changes
-        default: FAIL() << "the test applies no " << path;
-        }
     }
 
     // The row of a property (of a set member), asserted to be there.
@@ -155,7 +139,7 @@ TEST_F(InspectorTest, ListsAButtonsPropertiesInRegistryOrderWithTheirValues) {
         {"Width", "75", true},
         {"Visible", "True", false},
         {"Cursor", "crDefault", false},
-        {"Font", "(TFont)", true},
+        {"Font", "(TFont)", false},
         {"ModalResult", "0", false},
     };
     for (const Case& c : cases) {
@@ -165,6 +149,11 @@ TEST_F(InspectorTest, ListsAButtonsPropertiesInRegistryOrderWithTheirValues) {
         EXPECT_EQ(Inspector->Row(i).Bold, c.Bold) << c.Path << ": bold for a value not default";
     }
     EXPECT_EQ(Inspector->FindRow("OnClick"), -1) << "events are on their own page";
+    // A font of its own is written, one taken from the parent is not.
+    Button->Font()->SetStyle(fsItalic);
+    Inspector->Refresh();
+    EXPECT_TRUE(Inspector->Row(RowOf("Font")).Bold);
+    EXPECT_EQ(Inspector->Row(RowOf("ParentFont")).Value, "False");
 }
 
 TEST_F(InspectorTest, TheGridPaintsTheSelectedRowAndBoldValues) {
@@ -362,6 +351,14 @@ TEST_F(InspectorTest, TheEventsPageNamesHandlers) {
         << "a double-click asks for the default name";
     EXPECT_EQ(Inspector->Row(click).Value, "Button1Click");
 
+    const int enter = RowOf("OnMouseUp");
+    ClickRow(enter, true);
+    Key(VK_RETURN);
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_EQ(named[1], std::make_pair(String("OnMouseUp"), String()))
+        << "Enter in an empty name asks for the default name";
+    named.pop_back();
+
     const int exit = RowOf("OnExit");
     ClickRow(exit, true);
     Type("LeaveIt");
@@ -427,6 +424,164 @@ TEST_F(InspectorTest, StringsOpenTheStringListEditor) {
     EXPECT_EQ(Changes[0], std::make_pair(String("Items.Strings"), String("('eins' 'zwei')")));
 }
 
+TEST_F(InspectorTest, AColourIsChosenByNameOrInTheColourDialog) {
+    Inspector->SetSelection({Check});
+    const int color = RowOf("Color");
+    EXPECT_EQ(Inspector->Row(color).Value, "clBtnFace");
+    ClickRow(color, false);
+    Key(VK_F4);
+    TListBox* list = Inspector->DropDownList();
+    ASSERT_TRUE(list->Visible());
+    const int red = list->Items()->IndexOf("clRed");
+    ASSERT_GE(red, 0) << "the colour names are offered";
+    list->SetTopIndex(red);
+    Pump();
+    const TRect item = list->ItemRect(red);
+    InjectClickAt(list, {item.Left + 5, (item.Top + item.Bottom) / 2});
+    Pump();
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0], std::make_pair(String("Color"), String("clRed")));
+    EXPECT_EQ(Check->Color(), clRed);
+
+    // "..." opens the colour dialog on the value; its choice comes back as a name.
+    TModalSteps steps(Backend());
+    TColor shown = clBlack;
+    steps.Run(
+        [&] {
+            InjectClickAt(Inspector->Grid(), ValueCell(color), true);
+            Pump();
+            return 0;
+        },
+        {[&](TForm& f) {
+             EXPECT_EQ(f.Caption(), "Farbe");
+             shown = PartOf<TControl>(f, "Preview")->Color();
+             InjectClickAt(PartOf<TControl>(f, "Swatches"), {4 + 4 * 26 + 10, 4 + 9});
+         },
+         [](TForm& f) {
+             TControl* ok = PartOf<TControl>(f, "OKButton");
+             InjectClickAt(ok, {10, 10});
+         }});
+    EXPECT_FALSE(steps.StillOpen);
+    EXPECT_EQ(shown, clRed) << "the dialog starts on the value";
+    ASSERT_EQ(Changes.size(), 2u);
+    EXPECT_EQ(Changes[1], std::make_pair(String("Color"), String("clNavy")));
+}
+
+TEST_F(InspectorTest, APictureIsLoadedFromDriveCAndCleared) {
+    char tmpl[] = "/tmp/qx-inspector-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string oldDrive = DriveRoot('C');
+    SetDriveRoot("C", tmpl);
+    TBitmap picture;
+    picture.SetWidth(4);
+    picture.SetHeight(3);
+    picture.SaveToFile("C:\\PIC.BMP");
+    std::ofstream(std::string(tmpl) + "/BAD.BMP") << "no picture";
+
+    auto* bit = new TBitBtn(Host);
+    bit->SetName("BitBtn1");
+    bit->SetParent(Host);
+    Inspector->SetSelection({bit});
+    const int glyph = RowOf("Glyph");
+    EXPECT_EQ(Inspector->Row(glyph).Value, "(None)");
+    ClickRow(glyph, false);
+    auto load = [&](const char* name) {
+        TModalSteps steps(Backend());
+        steps.Run(
+            [&] {
+                Key(VK_RETURN);
+                return 0;
+            },
+            {[name](TForm&) {
+                 InjectTyping(name);
+                 InjectKeyPress(VK_RETURN);
+             },
+             [](TForm&) { InjectKeyPress(VK_RETURN); }}); // a message box, if any
+    };
+    load("C:\\BAD.BMP");
+    EXPECT_TRUE(Changes.empty()) << "a broken file changes nothing";
+    ASSERT_FALSE(Application()->ShownMessages().empty());
+    EXPECT_TRUE(bit->Glyph()->Empty());
+
+    load("C:\\PIC.BMP");
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0].first, "Glyph.Data");
+    EXPECT_EQ(bit->Glyph()->Width(), 4);
+    EXPECT_EQ(Inspector->Row(glyph).Value, "(TBitmap)");
+    EXPECT_TRUE(Inspector->Row(glyph).Bold);
+
+    Key(VK_DELETE);
+    ASSERT_EQ(Changes.size(), 2u);
+    EXPECT_EQ(Changes[1], std::make_pair(String("Glyph.Data"), String("{}")));
+    EXPECT_TRUE(bit->Glyph()->Empty());
+    EXPECT_EQ(Inspector->Row(glyph).Value, "(None)");
+    SetDriveRoot("C", oldDrive);
+    std::filesystem::remove_all(tmpl);
+}
+
+TEST_F(InspectorTest, TheFontDialogChangesOnlyTheFontsPartsThatChanged) {
+    Inspector->SetSelection({Button});
+    ClickRow(RowOf("Font"), false);
+    TModalSteps steps(Backend());
+    steps.Run(
+        [&] {
+            InjectClickAt(Inspector->Grid(), ValueCell(RowOf("Font")), true);
+            Pump();
+            return 0;
+        },
+        {[](TForm& f) {
+             auto* faces = PartOf<TListBox>(f, "FaceList");
+             const TRect r = faces->ItemRect(faces->Items()->IndexOf("Arial"));
+             InjectClickAt(faces, {r.Left + 5, (r.Top + r.Bottom) / 2});
+         },
+         [](TForm& f) {
+             InjectClickAt(PartOf<TControl>(f, "BoldCheck"), {5, 5});
+         },
+         [](TForm& f) {
+             InjectClickAt(PartOf<TControl>(f, "OKButton"), {10, 10});
+         }});
+    EXPECT_FALSE(steps.StillOpen);
+    ASSERT_EQ(Changes.size(), 2u);
+    EXPECT_EQ(Changes[0], std::make_pair(String("Font.Name"), String("'Arial'")));
+    EXPECT_EQ(Changes[1], std::make_pair(String("Font.Style"), String("[fsBold]")));
+}
+
+TEST_F(InspectorTest, ManyRowsScroll) {
+    Inspector->SetClientHeight(150);
+    Pump();
+    Inspector->SetSelection({Button});
+    const int visible = Inspector->Grid()->ClientHeight() / TObjectInspector::RowHeight;
+    ASSERT_LT(visible, Inspector->RowCount());
+    ClickRow(0, false);
+    Key(VK_END);
+    const int last = Inspector->RowCount() - 1;
+    EXPECT_EQ(Inspector->ItemIndex(), last);
+    EXPECT_EQ(Inspector->RowRect(last).Bottom / TObjectInspector::RowHeight, visible)
+        << "the last row is scrolled into view at the bottom";
+    Key(VK_HOME);
+    EXPECT_EQ(Inspector->RowRect(0).Top, 0);
+    // The rows under a click follow the scrolling.
+    Key(VK_NEXT);
+    const int index = Inspector->ItemIndex();
+    ClickRow(index, false);
+    EXPECT_EQ(Inspector->ItemIndex(), index);
+}
+
+TEST_F(InspectorTest, TheDividerBetweenTheColumnsIsDragged) {
+    Inspector->SetSelection({Button});
+    const int x = Inspector->ValueColumnX() - 1, y = Inspector->RowRect(2).Top + 5;
+    TControl* grid = Inspector->Grid();
+    System().InjectMouseMove(grid->ClientToScreen({x, y}));
+    System().InjectMouseButton(MouseButton::Left, true, grid->ClientToScreen({x, y}));
+    System().InjectMouseMove(grid->ClientToScreen({x + 30, y}));
+    System().InjectMouseButton(MouseButton::Left, false, grid->ClientToScreen({x + 30, y}));
+    Pump();
+    EXPECT_EQ(Inspector->ValueColumnX(), x + 31);
+    EXPECT_EQ(Inspector->ItemIndex(), 0) << "a drag of the divider selects no row";
+    ClickRow(RowOf("Left"), true);
+    EXPECT_EQ(Inspector->ValueEdit()->Left(), x + 32) << "the edit follows the column";
+}
+
 TEST(PropertyEditors, TypedTextBecomesDescriptionText) {
     const TClassInfo& check = TCheckBox::StaticClassInfo();
     struct Case {
@@ -447,7 +602,9 @@ TEST(PropertyEditors, TypedTextBecomesDescriptionText) {
         {"Caption",
          "Gr\xf6\xdf"
          "e 'x'",
-         "'Gr'#246#223'e ''x'''"},
+         "'Gr\xc3\xb6\xc3\x9f"
+         "e ''x'''"},
+        {"Caption", "a\tb", "'a'#9'b'"},
         {"Caption", "", "''"},
         {"Color", "clred", "clRed"},
         {"Color", "$FF8000", "$00FF8000"},
@@ -463,8 +620,17 @@ TEST(PropertyEditors, TypedTextBecomesDescriptionText) {
                 << c.Property << " " << c.Typed;
         }
     }
-    EXPECT_EQ(UnquotedText("'Gr'#246#223'e ''x'''"), "Gr\xf6\xdf"
-                                                     "e 'x'");
+    // A component reference: a name, or nil for none.
+    const TPropInfo* focus = TLabel::StaticClassInfo().FindProperty("FocusControl");
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(TypedValueText(*focus, " Edit1 "), "Edit1");
+    EXPECT_EQ(TypedValueText(*focus, ""), "nil");
+    EXPECT_THROW(TypedValueText(*focus, "1x"), EPropertyValue);
+    for (const char* quoted : {"'Gr'#246#223'e ''x'''", "'Gr\xc3\xb6\xc3\x9f"
+                                                        "e ''x'''"})
+        EXPECT_EQ(UnquotedText(quoted), "Gr\xf6\xdf"
+                                        "e 'x'")
+            << quoted;
 }
 
 } // namespace
