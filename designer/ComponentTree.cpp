@@ -26,7 +26,10 @@ TComponentTree::TComponentTree(TComponent* owner) : TForm(owner) {
 }
 
 void TComponentTree::SetRoot(TComponent* root) {
-    if (FRoot) FRoot->RemoveFreeNotification(this);
+    if (FRoot) {
+        FRoot->RemoveFreeNotification(this);
+        RemoveFreeNotification(FRoot);
+    }
     FRoot = root;
     if (FRoot) FRoot->FreeNotification(this);
     Rebuild();

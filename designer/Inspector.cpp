@@ -443,8 +443,11 @@ TObjectInspector::TObjectInspector(TComponent* owner) : TForm(owner) {
 }
 
 TObjectInspector::~TObjectInspector() {
-    for (TComponent* c : FSelection)
+    // Both sides of the link: the component's list and this one's, which still names it.
+    for (TComponent* c : FSelection) {
         c->RemoveFreeNotification(this);
+        RemoveFreeNotification(c);
+    }
 }
 
 void TObjectInspector::Notification(TComponent* component, TOperation operation) {
@@ -460,8 +463,11 @@ void TObjectInspector::Notification(TComponent* component, TOperation operation)
 }
 
 void TObjectInspector::SetSelection(std::vector<TComponent*> components) {
-    for (TComponent* c : FSelection)
+    // Both sides of the link: the component's list and this one's, which still names it.
+    for (TComponent* c : FSelection) {
         c->RemoveFreeNotification(this);
+        RemoveFreeNotification(c);
+    }
     components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
     FSelection = std::move(components);
     for (TComponent* c : FSelection)

@@ -248,6 +248,13 @@ TEST_F(PaletteTest, ComponentTreeListsByParentAndSelectsWhatIsClicked) {
     EXPECT_EQ(tree->Lines().size(), 4u);
     delete design;
     EXPECT_TRUE(tree->Lines().empty()) << "the form gone, the tree forgets it";
+
+    // A root let go of and deleted afterwards is no longer linked to the tree either way.
+    auto* other = new TForm(FForm);
+    tree->SetRoot(other);
+    tree->SetRoot(nullptr);
+    delete other;
+    delete tree; // would walk its notification list into the deleted form
 }
 
 } // namespace
