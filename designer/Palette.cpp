@@ -10,6 +10,8 @@
 #include "ui/Menus.h"
 #include "ui/SpeedButton.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace qx {
@@ -58,6 +60,13 @@ const std::vector<String>& PaletteTabs() {
     static const std::vector<String> tabs = {"Standard", "Additional", "System", "Dialogs",
                                              "QxTools"};
     return tabs;
+}
+
+// The place of a class on its tab: as the table lists them, unknown ones after.
+std::size_t TablePlace(std::string_view className) {
+    for (std::size_t i = 0; i < std::size(TabTable); ++i)
+        if (SameText(TabTable[i].ClassName, className)) return i;
+    return std::size(TabTable);
 }
 
 String PaletteTabOf(std::string_view className) {
@@ -120,6 +129,9 @@ TComponentPalette::TComponentPalette(TComponent* owner) : TPanel(owner) {
         b->OnClick = [this, b, info](TObject*) { ChooseButton(b, info); };
         FEntries.push_back({info, PaletteTabOf(info->Name), b});
     }
+    std::stable_sort(FEntries.begin(), FEntries.end(), [](const Entry& a, const Entry& b) {
+        return TablePlace(a.Class->Name) < TablePlace(b.Class->Name);
+    });
     ShowTab(PaletteTabs().front());
 }
 

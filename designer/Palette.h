@@ -45,7 +45,7 @@ public:
     TSpeedButton* ButtonOf(std::string_view className) const;
     TSpeedButton* ArrowButton() const { return FArrow; }
     TSpeedButton* TabButton(const String& tab) const;
-    // The classes offered, tab by tab.
+    // The classes offered, tab by tab, each tab in the classic order (menus first on Standard).
     std::vector<const TClassInfo*> Classes() const;
 
     // A class button or the arrow pressed: the class, or null for the arrow.

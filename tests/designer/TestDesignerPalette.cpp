@@ -171,6 +171,15 @@ TEST_F(PaletteTest, TabsGroupTheClassesAsTheClassicPalette) {
         pack += PaletteTabOf(c->Name) == "QxTools";
     EXPECT_EQ(pack, 8) << "the eight controls of the pack";
     EXPECT_EQ(PaletteTabOf("TSomethingNew"), "Additional");
+    std::vector<String> standard;
+    for (const TClassInfo* c : FPalette->Classes())
+        if (PaletteTabOf(c->Name) == "Standard") standard.push_back(c->Name);
+    EXPECT_EQ(standard,
+              (std::vector<String>{"TMainMenu", "TPopupMenu", "TLabel", "TEdit", "TMemo", "TButton",
+                                   "TCheckBox", "TListBox", "TScrollBar", "TGroupBox", "TPanel"}));
+    // Left to right in that order.
+    EXPECT_LT(FPalette->ButtonOf("TMainMenu")->Left(), FPalette->ButtonOf("TLabel")->Left());
+    EXPECT_LT(FPalette->ButtonOf("TGroupBox")->Left(), FPalette->ButtonOf("TPanel")->Left());
 }
 
 TEST_F(PaletteTest, ClickingATabThenAButtonChoosesItsClassTheArrowGoesBack) {
