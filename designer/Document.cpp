@@ -40,22 +40,30 @@ const TPropInfo* FindEvent(const TComponent& c, std::string_view event) {
 }
 
 std::string ReadWhole(const std::string& hostPath) {
-    std::vector<std::uint8_t> bytes = ReadHostFile(hostPath, MaxDescriptionBytes);
-    return std::string(bytes.begin(), bytes.end());
+    try {
+        std::vector<std::uint8_t> bytes = ReadHostFile(hostPath, MaxDescriptionBytes);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const EInOutError& e) {
+        throw FileError(e, hostPath);
+    }
 }
 
 // Written beside the target and renamed over it: a failed write leaves the old file whole.
 void WriteWhole(const std::string& hostPath, std::string_view text) {
     const std::string temp = hostPath + ".saving";
-    {
+    std::error_code ec;
+    try {
         THostFile f = THostFile::OpenHost(temp, O_WRONLY | O_CREAT | O_TRUNC);
         f.WriteAll(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    } catch (const EInOutError& e) {
+        std::filesystem::remove(temp, ec);
+        throw FileError(e, hostPath);
     }
-    std::error_code ec;
     std::filesystem::rename(temp, hostPath, ec);
     if (ec) {
+        const int code = DosErrorFromErrno(ec.value());
         std::filesystem::remove(temp, ec);
-        throw EInOutError(DosErrorFromErrno(EACCES));
+        throw FileError(code, hostPath);
     }
 }
 

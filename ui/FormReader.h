@@ -26,6 +26,12 @@
 // deleted again and the root's fields pointing to them are cleared; properties already set on
 // the root keep their values.
 //
+// A design-time read (TFormReadOptions::Designing, the form designer's) reads the program's
+// form into a plain TForm: the class in the text is only reported, csDesigning is set on
+// every component before its properties, events are names reported to OnEvent, published
+// fields are not required. The designer pastes with ReadComponentsInto and edits one property
+// with SetPropertyText.
+//
 // Read from the most derived constructor (or after construction): in a base constructor the
 // root's ClassInfo() is still the base class's, without the form's fields and methods.
 

@@ -46,6 +46,27 @@ String Hex(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+// A value read over several lines, its continuation lines one level deeper than its property
+// where it is written now (its component may have moved into another parent).
+String Reindented(const String& text, int level) {
+    if (text.find('\n') == String::npos) return text;
+    String out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        std::string_view line =
+            std::string_view(text).substr(pos, end == String::npos ? String::npos : end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (pos > 0) {
+            line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+            out += "\n" + Indent(level + 1);
+        }
+        out += String(line);
+        if (end == String::npos) break;
+        pos = end + 1;
+    }
+    return out;
+}
+
 String FloatText(double v) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
@@ -163,7 +184,7 @@ private:
                                ? String()
                                : BinaryRefText(owner, obj, *p, path);
             if (value.empty() && FOptions.KeptText && p->Kind != TPropKind::Event)
-                value = FOptions.KeptText(owner, path);
+                value = Reindented(FOptions.KeptText(owner, path), level);
             if (value.empty() && !AtDefault(obj, *p)) value = ValueText(owner, obj, *p, level);
             if (!value.empty()) FOut += Indent(level) + path + " = " + value + "\n";
         }

@@ -14,6 +14,7 @@
 #include "ui/FormWriter.h"
 #include "ui/GroupBox.h"
 #include "ui/Label.h"
+#include "ui/Memo.h"
 #include "ui/Panel.h"
 #include "ui/RegisterClasses.h"
 #include "ui/Timer.h"
@@ -324,6 +325,350 @@ TEST_F(FormWriterTest, EveryFormFileOfTheTreeThatReadsComesBackByteForByte) {
     // The demo's four and the examples' four at least.
     EXPECT_GE(exact, 8);
     EXPECT_GE(fixedPoints, 10);
+}
+
+// A thing on a plain form, for the cases below.
+struct TThingForm {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TTestThing* Thing;
+    TThingForm() : Thing(new TTestThing(Form.get())) {
+        Form->SetName("Form1");
+        Thing->SetName("Thing1");
+    }
+    // The thing's object block as written.
+    std::string Block() const {
+        TComponent* parts[] = {Thing};
+        return WriteComponents(parts);
+    }
+};
+
+TEST_F(FormWriterTest, DefaultsAreLeftOutAndEverythingElseWrittenInDeclarationOrder) {
+    TThingForm f;
+    EXPECT_EQ(f.Block(), "object Thing1: TTestThing\nend\n");
+    f.Thing->SetData(std::vector<std::uint8_t>{0x0A, 0x1B});
+    f.Thing->SetLines({"a", "b"});
+    f.Thing->SetSmall(-31);
+    f.Thing->Sub()->SetName("System");
+    f.Thing->SetRatio(1.5);
+    f.Thing->SetColor(255);
+    f.Thing->SetOptions(5);
+    f.Thing->SetStyle(tsThree);
+    f.Thing->SetFlag(true);
+    f.Thing->SetLevel(4);
+    f.Thing->SetBuddy(f.Form.get());
+    EXPECT_EQ(f.Block(), "object Thing1: TTestThing\n"
+                         "  Level = 4\n"
+                         "  Flag = True\n"
+                         "  Style = tsThree\n"
+                         "  Options = [toA, toC]\n"
+                         "  Color = clRed\n"
+                         "  Ratio = 1.5\n"
+                         "  Small = -31\n"
+                         "  Sub.Name = 'System'\n"
+                         "  Lines = (\n"
+                         "    'a'\n"
+                         "    'b')\n"
+                         "  Data = {\n"
+                         "    0A1B}\n"
+                         "  Buddy = Form1\n"
+                         "end\n");
+    f.Thing->SetLevel(3); // back at its default: gone again
+    EXPECT_EQ(f.Block().find("Level"), std::string::npos);
+}
+
+TEST_F(FormWriterTest, StringsKeepLettersAndCodeTheRest) {
+    struct Case {
+        std::string Ansi; // code page 1252
+        const char* Written;
+    } cases[] = {
+        {"", "''"},
+        {"It's", "'It''s'"},
+        {A("Größe ©"), "'Größe ©'"},
+        {"a\r\nb", "'a'#13#10'b'"},
+        {"\t", "#9"},
+        {"x\xA0y\xAD", "'x'#160'y'#173"}, // no-break space and soft hyphen stay visible
+        {"\x81", "#129"},                 // no character in code page 1252
+        {"\x80 \x9F", "'€ Ÿ'"},
+        {"''", "''''''"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormStringText(c.Ansi), c.Written) << c.Written;
+        // What is written reads back to the same string.
+        TThingForm f;
+        SetPropertyText(*f.Thing, "Text", c.Written, f.Form.get());
+        EXPECT_EQ(f.Thing->Text(), c.Ansi) << c.Written;
+    }
+}
+
+TEST_F(FormWriterTest, BinaryDataWrapsAtThirtyTwoBytes) {
+    TThingForm f;
+    std::vector<std::uint8_t> bytes(40);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(i * 7);
+    f.Thing->SetData(bytes);
+    const std::string block = f.Block();
+    const std::string expected =
+        "  Data = {\n"
+        "    00070E151C232A31383F464D545B626970777E858C939AA1A8AFB6BDC4CBD2D9\n"
+        "    E0E7EEF5FC030A11}\n";
+    EXPECT_NE(block.find(expected), std::string::npos) << block;
+    TThingForm g;
+    ReadComponentsInto(g.Form.get(), nullptr, block, "clip", {});
+    EXPECT_EQ(static_cast<TTestThing*>(g.Form->FindComponent("Thing2"))->Data(), bytes);
+}
+
+TEST_F(FormWriterTest, ReferencesAndNestingFollowTheComponents) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetName("Form1");
+    auto* box = new TGroupBox(form.get());
+    box->SetName("GroupBox1");
+    box->SetParent(form.get());
+    auto* label = new TLabel(form.get());
+    label->SetName("Label1");
+    label->SetParent(box);
+    auto* edit = new TEdit(form.get());
+    edit->SetName("Edit1");
+    edit->SetParent(box);
+    auto* timer = new TTimer(form.get());
+    timer->SetName("Timer1");
+    auto* button = new TButton(form.get());
+    button->SetName("Button1");
+    button->SetParent(form.get());
+    label->SetFocusControl(edit);
+    // The order of the objects: controls in child order, the timer in its creation place.
+    std::vector<String> order;
+    for (TComponent* c : WrittenChildren(*form, *form))
+        order.push_back(c->Name());
+    EXPECT_EQ(order, (std::vector<String>{"GroupBox1", "Timer1", "Button1"}));
+    button->SendToBack();
+    order.clear();
+    for (TComponent* c : WrittenChildren(*form, *form))
+        order.push_back(c->Name());
+    EXPECT_EQ(order, (std::vector<String>{"Button1", "Timer1", "GroupBox1"}));
+    const std::string text = WriteComponent(*form);
+    EXPECT_NE(text.find("    object Label1: TLabel\n"), std::string::npos);
+    EXPECT_NE(text.find("      FocusControl = Edit1\n"), std::string::npos);
+    // The focus control goes with its edit: no name of a component that is gone.
+    delete edit;
+    EXPECT_EQ(WriteComponent(*form).find("FocusControl"), std::string::npos);
+}
+
+TEST_F(FormWriterTest, TextKeptAsReadFollowsItsComponentIntoAnotherParent) {
+    TDesignRead d;
+    d.Read("object Form1: TForm1\r\n"
+           "  object Panel1: TPanel\r\n"
+           "    TabOrder = 0\r\n"
+           "  end\r\n"
+           "  object Memo1: TMemo\r\n"
+           "    Lines.Strings = (\r\n"
+           "      'Eins' +\r\n"
+           "      'Zwei')\r\n"
+           "    TabOrder = 1\r\n"
+           "  end\r\n"
+           "end\r\n",
+           "crlf.dfm");
+    auto* memo = static_cast<TMemo*>(d.Form->FindComponent("Memo1"));
+    memo->SetParent(static_cast<TPanel*>(d.Form->FindComponent("Panel1")));
+    const std::string text = d.Write();
+    EXPECT_NE(text.find("      Lines.Strings = (\n"
+                        "        'Eins' +\n"
+                        "        'Zwei')\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+TEST_F(FormWriterTest, PropertyTextAndDefaults) {
+    TThingForm f;
+    f.Thing->SetOptions(6);
+    f.Thing->SetLines({"a", "b c"});
+    f.Thing->Sub()->SetHeight(-13);
+    struct Case {
+        const char* Path;
+        const char* Text;
+        bool AtDefault;
+    } cases[] = {
+        {"Options", "[toB, toC]", false}, {"Style", "tsOne", true},
+        {"Color", "clBtnFace", true},     {"Lines", "('a' 'b c')", false},
+        {"Sub.Height", "-13", false},     {"Sub.Name", "''", true},
+        {"Buddy", "nil", false},          {"Level", "3", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PropertyText(*f.Thing, c.Path), c.Text) << c.Path;
+        EXPECT_EQ(IsStoredDefault(*f.Thing, c.Path), c.AtDefault) << c.Path;
+    }
+    EXPECT_THROW(PropertyText(*f.Thing, "Nothing"), EReadError);
+    EXPECT_THROW(PropertyText(*f.Thing, "Count.Sub"), EReadError);
+}
+
+TEST_F(FormWriterTest, SetPropertyTextTakesWhatPropertyTextWritesAndRefusesTheRest) {
+    TThingForm f;
+    auto* other = new TTestThing(f.Form.get());
+    other->SetName("Thing2");
+    struct Good {
+        const char* Path;
+        const char* Text;
+        const char* Written; // as PropertyText gives it back
+    } good[] = {
+        {"Options", "[toA, toB]", "[toA, toB]"},
+        {"Style", "tsTwo", "tsTwo"},
+        {"Color", "clNavy", "clNavy"},
+        {"Color", "65280", "clLime"},
+        {"Lines", "('x' 'y')", "('x' 'y')"},
+        {"Sub.Height", "-11", "-11"},
+        {"Buddy", "Thing2", "Thing2"},
+        {"Buddy", "Form1", "Form1"},
+        {"Text", "'Gr'#246'e'", "'Gröe'"},
+        {"Ratio", "2.5E3", "2500"},
+        {"Data", "{0A0B}", "{0A0B}"},
+        {"Flag", "True", "True"},
+    };
+    for (const Good& g : good) {
+        SetPropertyText(*f.Thing, g.Path, g.Text, f.Form.get());
+        EXPECT_EQ(PropertyText(*f.Thing, g.Path), g.Written) << g.Path;
+    }
+    struct Bad {
+        const char* Path;
+        const char* Text;
+    } bad[] = {
+        {"Style", "tsFour"},      {"Options", "[toA, toZ]"},
+        {"Count", "'text'"},      {"Count", "12abc"},
+        {"Buddy", "Nobody"},      {"Nothing", "1"},
+        {"Text", "'open"},        {"Count", ""},
+        {"Count", "1 2"},         {"Flag", "Perhaps"},
+        {"Small", "99999999999"}, {"Sub", "1"},
+    };
+    for (const Bad& b : bad) {
+        const std::string before = WriteComponent(*f.Form);
+        try {
+            SetPropertyText(*f.Thing, b.Path, b.Text, f.Form.get());
+            ADD_FAILURE() << b.Path << " = " << b.Text << " was taken";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message().find("(1)"), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(WriteComponent(*f.Form), before) << b.Path << " = " << b.Text;
+    }
+}
+
+TEST_F(FormWriterTest, PastedNamesAreMadeUniqueAndReferencesFollow) {
+    TThingForm f;
+    auto* second = new TTestThing(f.Form.get());
+    second->SetName("Thing2");
+    const char* clip = "object Thing1: TTestThing\n"
+                       "  Buddy = Thing2\n"
+                       "  object Thing2: TTestPanel\n"
+                       "    Partner = Thing1\n"
+                       "    Buddy = Missing\n"
+                       "  end\n"
+                       "end\n"
+                       "object Form1: TTestThing\n"
+                       "  Buddy = Thing3\n"
+                       "end\n";
+    std::vector<TComponent*> made = ReadComponentsInto(f.Form.get(), nullptr, clip, "clip", {});
+    ASSERT_EQ(made.size(), 2u);
+    // Thing1 and Thing2 are taken: the first free numbers; the form's own name too.
+    auto* outer = static_cast<TTestThing*>(made[0]);
+    EXPECT_EQ(outer->Name(), "Thing3");
+    auto* inner = static_cast<TTestThing*>(f.Form->FindComponent("Thing4"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetParentComponent(), outer);
+    EXPECT_EQ(outer->Buddy(), inner) << "the pasted Thing2, renamed";
+    EXPECT_EQ(inner->Partner(), outer);
+    EXPECT_EQ(inner->Buddy(), nullptr) << "not in this form: unset";
+    EXPECT_EQ(made[1]->Name(), "Form2");
+    EXPECT_EQ(static_cast<TTestThing*>(made[1])->Buddy(), outer);
+    EXPECT_EQ(f.Form->ComponentCount(), 5);
+}
+
+TEST_F(FormWriterTest, BadPasteCreatesNothing) {
+    TThingForm f;
+    const char* texts[] = {
+        "object A: TTestThing\n  Count = 1\n",                                     // no end
+        "object A: TTestThing\nend\nobject B: TNoSuchClass\nend\n",                // second unknown
+        "object A: TTestThing\n  Style = tsNine\nend\n",                           // bad value
+        "object A: TTestThing\n  object B: TTestThing\n  end\n  Count = 1\nend\n", // late
+        "Count = 1\n",
+        "",
+    };
+    for (const char* text : texts) {
+        EXPECT_THROW(ReadComponentsInto(f.Form.get(), nullptr, text, "clip", {}), EReadError)
+            << text;
+        EXPECT_EQ(f.Form->ComponentCount(), 1) << text;
+        EXPECT_FALSE(f.Form->Loading());
+    }
+}
+
+TEST_F(FormWriterTest, DesignReadMarksEverythingAndReportsEventsByName) {
+    TForm form(nullptr);
+    String className;
+    std::vector<std::string> events;
+    TFormReadOptions o;
+    o.Designing = true;
+    o.RootClassName = &className;
+    o.OnEvent = [&](TComponent& c, const TPropInfo& p, const String& h) {
+        events.push_back(c.Name() + "." + p.Name + "=" + h);
+        EXPECT_TRUE(c.Designing()) << "before its properties";
+    };
+    ReadComponent(&form,
+                  "object frmX: TfrmProgramOnly\n  OnCreate = FormCreate\n"
+                  "  object Button1: TButton\n    OnClick = Nowhere\n  end\nend\n",
+                  "x.dfm", o);
+    EXPECT_EQ(className, "TfrmProgramOnly");
+    EXPECT_TRUE(form.Designing());
+    ASSERT_EQ(form.ComponentCount(), 1);
+    EXPECT_TRUE(form.Components()[0]->Designing());
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"frmX.OnCreate=FormCreate", "Button1.OnClick=Nowhere"}));
+    // Not designing, the same text is refused: another class, no such method.
+    TForm plain(nullptr);
+    EXPECT_THROW(ReadComponent(&plain, "object frmX: TfrmProgramOnly\nend\n", "x.dfm"), EReadError);
+}
+
+TEST_F(FormWriterTest, TemplatePathsStayInsideTheirRoot) {
+    struct Case {
+        const char* Path;
+        bool Safe;
+    } cases[] = {
+        {"a.bmp", true},     {"resources/pictures/DOG.bmp", true},
+        {"", false},         {"/etc/passwd", false},
+        {"../a.bmp", false}, {"a/../../b", false},
+        {"a//b", false},     {"a\b.bmp", false},
+        {"a/", false},       {"a\nb", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSafeTemplatePath(c.Path), c.Safe) << c.Path;
+
+    String prop;
+    std::string path;
+    EXPECT_TRUE(ParseTemplateLine("    Glyph.Data = @x/y.bmp\r", &prop, &path));
+    EXPECT_EQ(prop, "Glyph.Data");
+    EXPECT_EQ(path, "x/y.bmp");
+    // A string that happens to hold " = @" is no reference.
+    EXPECT_FALSE(ParseTemplateLine("    Caption = 'a = @b'", &prop, &path));
+    EXPECT_FALSE(ParseTemplateLine("= @a.bmp", &prop, &path));
+
+    const fs::path dir = fs::temp_directory_path() / "qx-template-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "sub/p.bin", std::ios::binary) << "AB";
+    const std::string text = ExpandFormTemplate("object F: TForm\n  X.Data = @sub/p.bin\nend\n",
+                                                dir.string(), "t.dfm.in");
+    EXPECT_EQ(text, "object F: TForm\n  X.Data = {020000004142}\nend\n");
+    try {
+        ExpandFormTemplate("object F: TForm\n\n  X.Data = @sub/missing.bin\nend\n", dir.string(),
+                           "t.dfm.in");
+        ADD_FAILURE() << "a missing picture was taken";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message().substr(0, 12), "t.dfm.in(3):") << e.Message();
+    }
+    EXPECT_THROW(ExpandFormTemplate("  X.Data = @../p.bin\n", (dir / "sub").string(), "t"),
+                 EReadError);
+    // A link out of the root is refused as well.
+    fs::create_directories(dir / "root");
+    fs::create_directory_symlink(dir / "sub", dir / "root/link");
+    EXPECT_THROW(ExpandFormTemplate("  X.Data = @link/p.bin\n", (dir / "root").string(), "t"),
+                 EReadError);
+    fs::remove_all(dir);
 }
 
 } // namespace
