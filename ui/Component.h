@@ -49,6 +49,12 @@ public:
     virtual void SetName(const String& name);
     Longint Tag() const { return FTag; }
     void SetTag(Longint tag) { FTag = tag; }
+    // Where the form designer shows a non-visual component's icon, in the form's client area;
+    // the classes that have such an icon publish it as Left and Top.
+    int DesignLeft() const { return FDesignLeft; }
+    void SetDesignLeft(int v) { FDesignLeft = v; }
+    int DesignTop() const { return FDesignTop; }
+    void SetDesignTop(int v) { FDesignTop = v; }
 
     TComponentState ComponentState() const { return FComponentState; }
     bool Loading() const { return FComponentState & csLoading; }
@@ -113,6 +119,8 @@ private:
     std::vector<TComponent*> FFreeNotifies;
     String FName;
     Longint FTag = 0;
+    int FDesignLeft = 0;
+    int FDesignTop = 0;
     TComponentState FComponentState = 0;
 };
 

@@ -34,16 +34,10 @@ public:
     void SetCtl3D(bool v) { FCtl3D = v; }
     Longint HelpContext() const { return FHelpContext; }
     void SetHelpContext(Longint v) { FHelpContext = v; }
-    int DesignLeft() const { return FDesignLeft; }
-    void SetDesignLeft(int v) { FDesignLeft = v; }
-    int DesignTop() const { return FDesignTop; }
-    void SetDesignTop(int v) { FDesignTop = v; }
 
 private:
     bool FCtl3D = DefaultCtl3D;
     Longint FHelpContext = DefaultHelpContext;
-    int FDesignLeft = 0;
-    int FDesignTop = 0;
 };
 
 // The options of the open-file dialog, in the classic order (bit n is option n). The dialog

@@ -400,7 +400,12 @@ TMenu::~TMenu() {
 }
 
 const TClassInfo& TMenu::StaticClassInfo() {
-    static const TClassInfo info = ClassBuilder<TMenu, TComponent>("TMenu").Abstract().Build();
+    // The form designer's place of the component's icon.
+    static const TClassInfo info = ClassBuilder<TMenu, TComponent>("TMenu")
+                                       .Int("Left", &TMenu::DesignLeft, &TMenu::SetDesignLeft, 0)
+                                       .Int("Top", &TMenu::DesignTop, &TMenu::SetDesignTop, 0)
+                                       .Abstract()
+                                       .Build();
     return info;
 }
 

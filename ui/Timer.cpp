@@ -22,6 +22,9 @@ const TClassInfo& TTimer::StaticClassInfo() {
             .Int("Interval", &TTimer::Interval, &TTimer::SetInterval, DefaultInterval)
             // Through the setter, so that a timer read from a form description runs.
             .Event("OnTimer", &TTimer::OnTimer, &TTimer::SetOnTimer)
+            // The form designer's place of the component's icon.
+            .Int("Left", &TTimer::DesignLeft, &TTimer::SetDesignLeft, 0)
+            .Int("Top", &TTimer::DesignTop, &TTimer::SetDesignTop, 0)
             .Build();
     return info;
 }

@@ -317,7 +317,8 @@ TEST_F(ClassRegistryTest, FrameworkTablesPublishWhatEveryControlAndFontHas) {
         {&TWinControl::StaticClassInfo(),
          {"Name", "Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext"}},
         {&TFont::StaticClassInfo(), {"Color", "Height", "Name", "Pitch", "Size", "Style"}},
-        {&TTimer::StaticClassInfo(), {"Name", "Tag", "Enabled", "Interval", "OnTimer"}},
+        {&TTimer::StaticClassInfo(),
+         {"Name", "Tag", "Enabled", "Interval", "OnTimer", "Left", "Top"}},
     };
     for (const Case& c : cases) {
         std::vector<String> names;

@@ -1,0 +1,290 @@
+#include "SurfaceFixture.h"
+
+#include "components/QxPanel.h"
+#include "ui/Button.h"
+#include "ui/ClassRegistry.h"
+#include "ui/Clipboard.h"
+#include "ui/Dialogs.h"
+#include "ui/GroupBox.h"
+#include "ui/Panel.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qx::test {
+namespace {
+
+using DesignSurfaceTest = SurfaceTest;
+
+TEST_F(DesignSurfaceTest, AClickPlacesAtTheDefaultSizeOnTheGrid) {
+    TControl* b = PlaceAt("TButton", 19, 13);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->ClassName(), "TButton");
+    EXPECT_EQ(b->Parent(), Form());
+    EXPECT_EQ(b->BoundsRect(), Bounds(16, 16, 75, 25)) << "snapped; the constructor's size";
+    EXPECT_EQ(b->Name(), "Button1");
+    EXPECT_EQ(b->Caption(), "Button1");
+    EXPECT_TRUE(b->Designing());
+    TControl* b2 = PlaceAt("TButton", 120, 16);
+    EXPECT_EQ(b2->Name(), "Button2") << "names stay unique";
+    EXPECT_EQ(Surface->PlacingClass(), nullptr) << "one placed per palette click";
+}
+
+TEST_F(DesignSurfaceTest, ADragPlacesWithTheDraggedSize) {
+    TControl* p = PlaceDrag("TPanel", 8, 8, 130, 90);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->BoundsRect(), (TRect{8, 8, 128, 88}));
+}
+
+TEST_F(DesignSurfaceTest, AClickOnAPlacedButtonRunsNoOnClickAndSelectsIt) {
+    TControl* b = PlaceAt("TButton", 16, 16);
+    TControl* other = PlaceAt("TButton", 16, 64);
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    ClickAt(OnControl(b, 10, 10));
+    EXPECT_EQ(clicks, 0);
+    ASSERT_EQ(Surface->Selection().size(), 1u);
+    EXPECT_EQ(Surface->Selection().front(), b);
+    ClickAt(OnControl(other, 10, 10));
+    EXPECT_EQ(Surface->Selection().front(), other);
+}
+
+TEST_F(DesignSurfaceTest, TheClockPanelTicksOnTheDesignForm) {
+    Backend().SetTimeOfDay(19, 52, 30);
+    auto* clock = dynamic_cast<TQxPanel*>(PlaceDrag("TQxPanel", 8, 8, 160, 40));
+    ASSERT_NE(clock, nullptr);
+    Backend().RunFor(1100);
+    const String first = clock->Caption();
+    Backend().RunFor(2000);
+    EXPECT_NE(clock->Caption(), first) << "its own timer goes on at design time";
+    EXPECT_EQ(clock->Caption().substr(0, 6), "19:52:");
+    EXPECT_NE(Bytes().find("Caption = '" + clock->Caption() + "'"), std::string::npos)
+        << "saving stores the caption it shows";
+}
+
+TEST_F(DesignSurfaceTest, ShiftClickAddsAndRemoves) {
+    TControl* a = PlaceAt("TButton", 16, 16);
+    TControl* b = PlaceAt("TButton", 16, 64);
+    ClickAt(OnControl(a, 5, 5));
+    System().InjectKey(VK_SHIFT, true);
+    Pump();
+    ClickAt(OnControl(b, 5, 5));
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{a, b}));
+    ClickAt(OnControl(a, 5, 5));
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{b}));
+    System().InjectKey(VK_SHIFT, false);
+    Pump();
+}
+
+TEST_F(DesignSurfaceTest, ABandSelectsWhatItTouches) {
+    TControl* a = PlaceAt("TButton", 16, 16);
+    TControl* b = PlaceAt("TButton", 16, 64);
+    TControl* c = PlaceAt("TButton", 200, 200);
+    Drag(OnForm(4, 4), OnForm(30, 70));
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{a, b}));
+    (void)c;
+    ClickAt(OnForm(300, 20));
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{Form()}))
+        << "a click on the empty form selects the form";
+}
+
+TEST_F(DesignSurfaceTest, CtrlDragInsideAContainerSelectsItsChildren) {
+    TControl* box = PlaceDrag("TGroupBox", 8, 8, 208, 160);
+    ASSERT_NE(box, nullptr);
+    TControl* inner1 = PlaceAt("TButton", 24, 32);
+    TControl* inner2 = PlaceAt("TButton", 24, 96);
+    EXPECT_EQ(inner1->Parent(), box) << "placed on the container, into it";
+    EXPECT_EQ(inner1->BoundsRect().Left, 16) << "in the container's coordinates";
+    System().InjectKey(VK_CONTROL, true);
+    Pump();
+    Drag(OnForm(12, 24), OnForm(200, 140));
+    System().InjectKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{inner1, inner2}));
+    KeyWith(VK_ESCAPE, false, false);
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{box})) << "Escape: the parent";
+    KeyWith(VK_ESCAPE, false, false);
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{Form()}));
+}
+
+TEST_F(DesignSurfaceTest, EightHandlesOnASingleSelectionSize) {
+    TControl* b = PlaceAt("TButton", 16, 16);
+    std::vector<HWND> handles;
+    for (HWND h : GetChildren(Form()->Handle()))
+        if (GetClassName(h) == "QxDesignHandle") handles.push_back(h);
+    ASSERT_EQ(handles.size(), 8u);
+    const std::vector<HWND> order = GetChildren(Form()->Handle()); // topmost first
+    const auto button =
+        std::find(order.begin(), order.end(), static_cast<TWinControl*>(b)->Handle());
+    ASSERT_NE(button, order.end());
+    for (HWND h : handles)
+        EXPECT_LT(std::find(order.begin(), order.end(), h), button)
+            << "the handles lie above the controls";
+    // The bottom-right handle, dragged by (+20, +14): the edges go to the grid.
+    std::vector<String> status;
+    Surface->OnStatus = [&](const String& s) { status.push_back(s); };
+    const TPoint corner = OnForm(16 + 75 - 1, 16 + 25 - 1);
+    Drag(corner, {corner.X + 20, corner.Y + 14});
+    EXPECT_EQ(b->BoundsRect(), (TRect{16, 16, 112, 56}));
+    ASSERT_GE(status.size(), 2u);
+    EXPECT_EQ(status[status.size() - 2], "TButton Button1: 16, 16, 96 x 40");
+    EXPECT_EQ(status.back(), "") << "cleared at the end";
+}
+
+TEST_F(DesignSurfaceTest, AMultiSelectionShowsGreyCorners) {
+    PlaceAt("TButton", 16, 16);
+    PlaceAt("TButton", 16, 64);
+    Drag(OnForm(4, 4), OnForm(30, 70));
+    int grey = 0, black = 0;
+    for (HWND h : GetChildren(Form()->Handle())) {
+        grey += GetClassName(h) == "QxDesignHandleMulti";
+        black += GetClassName(h) == "QxDesignHandle";
+    }
+    EXPECT_EQ(grey, 8);
+    EXPECT_EQ(black, 0);
+}
+
+TEST_F(DesignSurfaceTest, DraggingMovesTheWholeSelectionOnTheGrid) {
+    TControl* a = PlaceAt("TButton", 16, 16);
+    TControl* b = PlaceAt("TButton", 16, 64);
+    Drag(OnForm(4, 4), OnForm(30, 70));
+    std::vector<String> status;
+    Surface->OnStatus = [&](const String& s) { status.push_back(s); };
+    Drag(OnControl(a, 10, 10), OnControl(a, 10 + 35, 10 + 19));
+    EXPECT_EQ(a->BoundsRect(), Bounds(48, 32, 75, 25)) << "35 and 19 snap to 32 and 16";
+    EXPECT_EQ(b->BoundsRect(), Bounds(48, 80, 75, 25)) << "the other by the same step";
+    ASSERT_GE(status.size(), 2u);
+    EXPECT_EQ(status[status.size() - 2], "TButton Button1: 48, 32, 75 x 25");
+}
+
+TEST_F(DesignSurfaceTest, ArrowKeysNudgeAndSize) {
+    TControl* b = PlaceAt("TButton", 16, 16);
+    KeyWith(VK_RIGHT, false, false);
+    EXPECT_EQ(b->BoundsRect(), Bounds(24, 16, 75, 25)) << "by the grid";
+    KeyWith(VK_DOWN, false, true);
+    EXPECT_EQ(b->BoundsRect(), Bounds(24, 17, 75, 25)) << "Ctrl: one pixel";
+    KeyWith(VK_RIGHT, true, false);
+    EXPECT_EQ(b->BoundsRect(), Bounds(24, 17, 83, 25)) << "Shift sizes";
+    KeyWith(VK_UP, true, true);
+    EXPECT_EQ(b->BoundsRect(), Bounds(24, 17, 83, 24)) << "Shift+Ctrl sizes by a pixel";
+    Surface->SetGridSize(4);
+    KeyWith(VK_LEFT, false, false);
+    EXPECT_EQ(b->Left(), 20) << "the grid is settable";
+}
+
+TEST_F(DesignSurfaceTest, SnapCanBeTurnedOff) {
+    TControl* b = PlaceAt("TButton", 16, 16);
+    Surface->SetSnapToGrid(false);
+    Drag(OnControl(b, 10, 10), OnControl(b, 10 + 13, 10 + 5));
+    EXPECT_EQ(b->BoundsRect(), Bounds(29, 21, 75, 25));
+}
+
+TEST_F(DesignSurfaceTest, TheGridIsDrawnOnTheForm) {
+    Pump();
+    System().Compose();
+    auto at = [&](int x, int y) {
+        const TPoint p = OnForm(x, y);
+        return PixelToColor(System().Screen().GetPixel(p.X, p.Y));
+    };
+    EXPECT_EQ(at(200, 200), clBlack) << "a dot on the grid";
+    EXPECT_NE(at(201, 200), clBlack) << "none between";
+    Surface->SetGridSize(10);
+    Pump();
+    System().Compose();
+    EXPECT_EQ(at(210, 210), clBlack);
+    EXPECT_NE(at(208, 208), clBlack);
+}
+
+TEST_F(DesignSurfaceTest, GuidesShowAndSnapWhenEdgesLineUp) {
+    TControl* a = PlaceAt("TButton", 16, 16);
+    TControl* b = PlaceAt("TButton", 200, 96);
+    Surface->SetSnapToGrid(false);
+    ClickAt(OnControl(b, 10, 10));
+    // b's top to 3 pixels below a's top: it snaps up to it, and a guide shows the line.
+    const TPoint from = OnControl(b, 10, 10);
+    MoveTo(from);
+    Press(from);
+    MoveTo({from.X - 10, from.Y - 40});
+    MoveTo({from.X - 10, from.Y - 77});
+    EXPECT_EQ(b->Top(), a->Top()) << "snapped to the guide";
+    const std::vector<TRect> guides = Surface->Guides();
+    ASSERT_FALSE(guides.empty());
+    bool horizontal = false;
+    for (const TRect& g : guides)
+        horizontal |= g.Height() == 1 && g.Top == a->Top();
+    EXPECT_TRUE(horizontal) << "a line along the shared top";
+    Press({from.X - 10, from.Y - 77}, false);
+    EXPECT_TRUE(Surface->Guides().empty()) << "gone at the drop";
+    EXPECT_EQ(b->Top(), 16);
+}
+
+TEST_F(DesignSurfaceTest, DroppingOnAContainerReparents) {
+    TControl* panel = PlaceDrag("TPanel", 160, 8, 360, 200);
+    TControl* b = PlaceAt("TButton", 16, 16);
+    Drag(OnControl(b, 10, 10), OnForm(200, 50));
+    EXPECT_EQ(b->Parent(), panel);
+    EXPECT_EQ(Surface->FormRect(b), Bounds(192, 40, 75, 25)) << "where it lay on the screen";
+}
+
+TEST_F(DesignSurfaceTest, DeleteAndCopyPasteKeepProperties) {
+    TControl* b = PlaceAt("TButton", 16, 16);
+    Surface->SetProperty(std::vector<TComponent*>{b}, "Caption", "'Hallo'");
+    Surface->Copy();
+    EXPECT_NE(Clipboard().AsText().find("Hallo"), String::npos);
+    Surface->Paste();
+    ASSERT_EQ(Surface->Selection().size(), 1u);
+    auto* copy = dynamic_cast<TControl*>(Surface->Selection().front());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, b);
+    EXPECT_EQ(copy->Name(), "Button2");
+    EXPECT_EQ(copy->Caption(), "Hallo");
+    KeyWith(VK_DELETE, false, false);
+    EXPECT_EQ(Form()->FindComponent("Button2"), nullptr);
+    EXPECT_TRUE(Surface->Selection().empty());
+}
+
+TEST_F(DesignSurfaceTest, PasteIntoAnotherForm) {
+    TControl* box = PlaceDrag("TGroupBox", 8, 8, 208, 160);
+    PlaceAt("TButton", 24, 32);
+    Surface->Select(box);
+    KeyWith('C', false, true);
+    auto other = TDesignDocument::New("TForm2");
+    other->Form()->SetBounds(520, 100, 300, 250);
+    other->Form()->Show();
+    Pump();
+    TDesignSurface second(*other);
+    second.Paste();
+    auto* pasted = dynamic_cast<TWinControl*>(other->Form()->FindComponent("GroupBox1"));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->Parent(), other->Form());
+    ASSERT_EQ(pasted->ControlCount(), 1) << "with its children";
+    EXPECT_EQ(pasted->Controls()[0]->Name(), "Button1");
+    EXPECT_TRUE(pasted->Controls()[0]->Designing());
+    second.UndoChange();
+    EXPECT_EQ(other->Form()->FindComponent("GroupBox1"), nullptr);
+}
+
+TEST_F(DesignSurfaceTest, NonVisualComponentsAreIconsSavedAtTheirPlace) {
+    Surface->SetPlacingClass(FindClass("TOpenDialog"));
+    ClickAt(OnForm(100, 60));
+    ASSERT_EQ(Surface->Selection().size(), 1u);
+    TComponent* dialog = Surface->Selection().front();
+    EXPECT_EQ(Surface->IconRect(dialog), Bounds(104, 64, 28, 28));
+    HWND icon{};
+    for (HWND h : GetChildren(Form()->Handle()))
+        if (GetClassName(h) == "QxDesignIcon") icon = h;
+    ASSERT_TRUE(bool(icon));
+    EXPECT_EQ(GetWindowBounds(icon), Bounds(104, 64, 28, 28));
+    // Moved by its icon like a control.
+    Drag(OnForm(110, 70), OnForm(110 + 40, 70 + 16));
+    EXPECT_EQ(Surface->IconRect(dialog), Bounds(144, 80, 28, 28));
+    EXPECT_EQ(GetWindowBounds(icon), Bounds(144, 80, 28, 28));
+    const std::string text = Bytes();
+    EXPECT_NE(text.find("object OpenDialog1: TOpenDialog\n    Left = 144\n    Top = 80\n"),
+              std::string::npos)
+        << text;
+}
+
+} // namespace
+} // namespace qx::test
