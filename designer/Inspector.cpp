@@ -1,16 +1,12 @@
 #include "designer/Inspector.h"
 
-#include "designer/StringsEditor.h"
 #include "rtl/Messages.h"
 #include "rtl/Strings.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
-#include "ui/ColorDialog.h"
 #include "ui/CustomControl.h"
-#include "ui/Dialogs.h"
 #include "ui/Edit.h"
 #include "ui/Font.h"
-#include "ui/FontDialog.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBox.h"
 #include "ui/Panel.h"
@@ -48,7 +44,6 @@ constexpr int TextMargin = 2;
 constexpr int SwatchSize = 10;
 // Rows the drop-down shows at most before it scrolls.
 constexpr int DropDownRows = 8;
-constexpr const char* PictureFilter = "Bitmaps (*.bmp)|*.BMP|All files (*.*)|*.*";
 
 bool HasDropDown(TEditorKind k) {
     return k == TEditorKind::List || k == TEditorKind::Color || k == TEditorKind::SetItem;
@@ -944,84 +939,6 @@ void TObjectInspector::CloseDropDown(bool choose) {
     FEdit->SetText(text);
     FEdit->SetModified(true);
     if (ApplyEdit() && FEdit->Visible()) FEdit->SelectAll();
-}
-
-// ---- the dialogs ----
-
-void TObjectInspector::OpenDialog() {
-    if (FItemIndex < 0 || FSelection.empty()) return;
-    const TRow row = FRows[std::size_t(FItemIndex)];
-    switch (row.Kind) {
-    case TEditorKind::Color: EditColor(row); break;
-    case TEditorKind::Font: EditFont(row); break;
-    case TEditorKind::Picture: EditPicture(row); break;
-    case TEditorKind::Strings: EditStrings(row); break;
-    default: break;
-    }
-}
-
-void TObjectInspector::EditColor(const TRow& row) {
-    const TPropRef ref = ResolveProperty(*FSelection.front(), row.Path);
-    if (!ref || !row.Prop->Writable) return;
-    TColorDialog dialog(nullptr);
-    dialog.SetColor(TColor(ref.Prop->GetOrd(*ref.Object)));
-    if (!dialog.Execute()) return;
-    const String text = ColorText(dialog.Color());
-    if (!row.Known || text != row.Value) Modify(row.Path, text);
-}
-
-void TObjectInspector::EditFont(const TRow& row) {
-    const TPropRef ref = ResolveProperty(*FSelection.front(), row.Path);
-    if (!ref) return;
-    const auto* font = dynamic_cast<const TFont*>(ref.Prop->GetObject(*ref.Object));
-    if (!font) return;
-    TFontDialog dialog(nullptr);
-    dialog.SetFont(font);
-    if (!dialog.Execute()) return;
-    // Each part the dialog changed is one change, applied to every selected component.
-    const TFont& chosen = *dialog.Font();
-    for (const char* part : {"Name", "Height", "Style", "Color"}) {
-        const String path = row.Path + "." + part;
-        const String text = ValueText(chosen, part);
-        bool same = true;
-        for (TComponent* c : FSelection)
-            same = same && ValueText(*c, path) == text;
-        if (!same && !Modify(path, text)) return;
-    }
-}
-
-void TObjectInspector::EditPicture(const TRow& row) {
-    TOpenDialog dialog(nullptr);
-    dialog.SetFilter(PictureFilter);
-    dialog.SetDefaultExt("BMP");
-    dialog.SetOptions(ofFileMustExist | ofHideReadOnly);
-    dialog.SetTitle("Load picture");
-    if (!dialog.Execute()) return;
-    TBitmap picture;
-    try {
-        picture.LoadFromFile(dialog.FileName());
-    } catch (const Exception& e) {
-        Refuse(e.Message());
-        return;
-    }
-    Modify(row.Path + "." + InnerPropertyName(row.Kind), BinaryText(picture.Data()));
-}
-
-void TObjectInspector::ClearPicture() {
-    if (FItemIndex < 0) return;
-    const TRow row = FRows[std::size_t(FItemIndex)];
-    if (row.Kind != TEditorKind::Picture || (row.Known && row.Default)) return;
-    Modify(row.Path + "." + InnerPropertyName(row.Kind), BinaryText({}));
-}
-
-void TObjectInspector::EditStrings(const TRow& row) {
-    const TPropRef ref =
-        ResolveProperty(*FSelection.front(), row.Path + "." + InnerPropertyName(row.Kind));
-    if (!ref || !ref.Prop->Readable) return;
-    std::vector<String> lines = ref.Prop->GetStrings(*ref.Object);
-    if (!TStringsEditor::Execute(lines, "String list editor")) return;
-    const String text = StringsText(lines);
-    if (!row.Known || text != row.Value) Modify(row.Path + "." + InnerPropertyName(row.Kind), text);
 }
 
 } // namespace qx

@@ -1,3 +1,4 @@
+#include "designer/Document.h"
 #include "designer/Inspector.h"
 #include "designer/PropertyEditors.h"
 #include "designer/StringsEditor.h"
@@ -580,6 +581,52 @@ TEST_F(InspectorTest, TheDividerBetweenTheColumnsIsDragged) {
     EXPECT_EQ(Inspector->ItemIndex(), 0) << "a drag of the divider selects no row";
     ClickRow(RowOf("Left"), true);
     EXPECT_EQ(Inspector->ValueEdit()->Left(), x + 32) << "the edit follows the column";
+}
+
+// The inspector wired to a design document as the designer wires it: what is edited is what
+// the document saves.
+TEST_F(InspectorTest, EditsAreWhatTheDesignDocumentSaves) {
+    auto doc = TDesignDocument::New("TForm1");
+    auto* button = new TButton(doc->Form());
+    button->SetName("Button1");
+    button->SetParent(doc->Form());
+    button->SetCaption("Button1");
+    Inspector->OnModify = [&](const String& path, const String& text) {
+        for (TComponent* c : Inspector->Selection())
+            SetPropertyText(*c, path, text, doc->Form());
+    };
+    Inspector->OnGetHandler = [&](TComponent& c, const String& event) {
+        return doc->EventHandler(c, event);
+    };
+    Inspector->OnSetHandler = [&](const String& event, const String& name) {
+        for (TComponent* c : Inspector->Selection())
+            doc->SetEventHandler(*c, event,
+                                 name.empty() ? doc->DefaultHandlerName(*c, event) : name);
+    };
+    Inspector->SetSelection({button});
+    ClickRow(RowOf("Caption"), true);
+    Type("Gr\xf6\xdf"
+         "e");
+    Key(VK_RETURN);
+    ClickRow(RowOf("Left"), true);
+    Type("40");
+    Key(VK_RETURN);
+    ClickRow(RowOf("Name"), true);
+    Type("OkButton");
+    Key(VK_RETURN);
+    InjectClickAt(Inspector->PageButton(ipEvents), {10, 10});
+    Pump();
+    InjectClickAt(Inspector->Grid(), NameCell(RowOf("OnClick")), true);
+    Pump();
+    EXPECT_EQ(Inspector->Row(RowOf("OnClick")).Value, "OkButtonClick");
+
+    const std::string text = doc->Text();
+    for (const char* line : {"object OkButton: TButton",
+                             "Caption = 'Gr\xc3\xb6\xc3\x9f"
+                             "e'",
+                             "Left = 40", "OnClick = OkButtonClick"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    EXPECT_EQ(text.find("Visible"), std::string::npos) << "a default is not written";
 }
 
 TEST(PropertyEditors, TypedTextBecomesDescriptionText) {
