@@ -1,0 +1,189 @@
+// The designer as a program, through the headless driver: every form file of the tree opened
+// and saved again, and the demo's miscellaneous window built from an empty form.
+#include "../ui/UiFixture.h"
+
+#include "app/Driver.h"
+#include "app/Script.h"
+#include "components/RegisterComponents.h"
+#include "designer/Designer.h"
+#include "designer/Document.h"
+#include "rtl/Exceptions.h"
+#include "ui/ClassRegistry.h"
+#include "ui/FormReader.h"
+#include "ui/WinControl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace qx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path SourceDir = QX_SOURCE_DIR;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "qx-designer-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) FPath = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!FPath.empty()) fs::remove_all(FPath, ec);
+    }
+    const fs::path& Path() const { return FPath; }
+
+private:
+    fs::path FPath;
+};
+
+struct RunResult {
+    int Code = -1;
+    std::string Log, Err;
+};
+
+// The designer program with a form file (or none) under the driver, in this process.
+RunResult RunDesigner(const std::string& scriptText, const std::string& file,
+                      const fs::path& baseDir) {
+    const script::Script s = script::ParseScript(scriptText, "designer-test", baseDir.string());
+    std::ostringstream log, err;
+    script::ScriptDriver driver(s, log, err);
+    RunResult r;
+    r.Code = driver.Run([&file] { return DesignerMain(file); });
+    r.Log = log.str();
+    r.Err = err.str();
+    return r;
+}
+
+// Every form file of the tree: the demo's and the examples' templates, the test and fuzz
+// descriptions (good and bad).
+std::vector<fs::path> FormFiles() {
+    std::vector<fs::path> files;
+    for (const char* folder : {"demo", "examples", "tests/data/forms", "fuzz/corpus/form"})
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(SourceDir / folder)) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && (name.ends_with(".dfm") || name.ends_with(".dfm.in")))
+                files.push_back(e.path());
+        }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The file in a scratch tree of the same shape, with the pictures a template names beside it.
+fs::path CopyWithPictures(const fs::path& file, const fs::path& root) {
+    const fs::path rel = fs::relative(file, SourceDir);
+    const fs::path copy = root / rel;
+    fs::create_directories(copy.parent_path());
+    for (const fs::directory_entry& e : fs::directory_iterator(file.parent_path()))
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), root / rel.parent_path() / e.path().filename());
+    for (const char* pictures : {"resources/pictures", "resources/sprites"}) {
+        fs::create_directories(root / pictures);
+        fs::copy(SourceDir / pictures, root / pictures,
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
+    }
+    return copy;
+}
+
+// Whether the designer's document takes the file (on a window system of its own).
+bool DocumentOpens(const fs::path& file) {
+    class Probe : public UiTest {
+    public:
+        void TestBody() override {}
+        bool Opens(const fs::path& f) {
+            SetUp();
+            bool ok = true;
+            try {
+                RegisterComponentClasses();
+                TDesignDocument::Open(f.string());
+            } catch (const Exception&) {
+                ok = false;
+            }
+            TearDown();
+            return ok;
+        }
+    } probe;
+    return probe.Opens(file);
+}
+
+// The main window's caption takes the focus; File > Save by its letters.
+const char* const SaveScript = "start\n"
+                               "wait 200\n"
+                               "click 600 8\n"
+                               "key Alt+F\n"
+                               "key S\n"
+                               "wait 200\n";
+// The error box closed; the program goes on with a new form.
+const char* const RefusedScript = "start\n"
+                                  "wait 200\n"
+                                  "key Enter\n"
+                                  "wait 200\n";
+
+// The lines a component rewrites itself while designed (an animation's current picture goes
+// on as it runs), left out of a comparison.
+std::string WithoutRunningValues(std::string text) {
+    std::string out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("AktPic = ") == std::string::npos) out += line + "\n";
+    return out;
+}
+
+// The demo's and the examples' forms come back byte for byte; any other file the reader takes
+// comes back in the canonical form (every property without a stored default written out, the
+// client size as the window size), which itself comes back byte for byte; a file the reader
+// refuses is reported and left alone.
+TEST(DesignerScripts, EveryFormFileOfTheTreeOpensAndSavesToTheSameBytes) {
+    const std::vector<fs::path> files = FormFiles();
+    ASSERT_GT(files.size(), 40u);
+    int exact = 0, canonical = 0, refused = 0;
+    for (const fs::path& file : files) {
+        const std::string rel = fs::relative(file, SourceDir).string();
+        SCOPED_TRACE(rel);
+        TempDir temp;
+        ASSERT_FALSE(temp.Path().empty());
+        const fs::path copy = CopyWithPictures(file, temp.Path());
+        const std::string original = ReadText(copy);
+        if (!DocumentOpens(copy)) {
+            const RunResult r = RunDesigner(RefusedScript, copy.string(), temp.Path());
+            EXPECT_EQ(r.Code, 0) << r.Log << r.Err;
+            EXPECT_NE(r.Log.find(" message \"" + copy.string()), std::string::npos)
+                << "a box naming the file: " << r.Log;
+            EXPECT_EQ(ReadText(copy), original) << "a refused file is left alone";
+            ++refused;
+            continue;
+        }
+        RunResult r = RunDesigner(SaveScript, copy.string(), temp.Path());
+        EXPECT_EQ(r.Code, 0) << r.Log << r.Err;
+        EXPECT_EQ(r.Log.find(" message "), std::string::npos) << r.Log;
+        const std::string saved = ReadText(copy);
+        if (rel.starts_with("demo/") || rel.starts_with("examples/")) {
+            EXPECT_EQ(WithoutRunningValues(saved), WithoutRunningValues(original));
+            ++exact;
+            continue;
+        }
+        r = RunDesigner(SaveScript, copy.string(), temp.Path());
+        EXPECT_EQ(r.Code, 0) << r.Log << r.Err;
+        EXPECT_EQ(ReadText(copy), saved) << "the canonical form comes back as it is";
+        ++(saved == original ? exact : canonical);
+    }
+    EXPECT_GE(exact, 8) << "the demo's four and the examples' four at least";
+    EXPECT_GE(canonical, 5);
+    EXPECT_GE(refused, 10) << "the broken ones";
+    EXPECT_GE(canonical + exact + refused, int(files.size()));
+}
+
+} // namespace
+} // namespace qx::test
