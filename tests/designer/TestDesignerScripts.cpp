@@ -10,6 +10,8 @@
 #include "rtl/Exceptions.h"
 #include "ui/ClassRegistry.h"
 #include "ui/FormReader.h"
+#include "ui/FormTemplate.h"
+#include "ui/FormWriter.h"
 #include "ui/WinControl.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -183,6 +186,72 @@ TEST(DesignerScripts, EveryFormFileOfTheTreeOpensAndSavesToTheSameBytes) {
     EXPECT_GE(canonical, 5);
     EXPECT_GE(refused, 10) << "the broken ones";
     EXPECT_GE(canonical + exact + refused, int(files.size()));
+}
+
+// One line per component of a form read from its description, in the order of the tree:
+// depth, name, class, bounds of controls, caption where the class publishes one.
+std::vector<std::string> DumpForm(const std::string& text, const std::string& fileName) {
+    std::vector<std::string> lines;
+    TForm form(nullptr);
+    TFormReadOptions options;
+    options.Designing = true;
+    String rootClass;
+    options.RootClassName = &rootClass;
+    ReadComponent(&form, ExpandFormTemplate(text, SourceDir.string(), fileName), fileName, options);
+    std::function<void(const TComponent&, int)> add = [&](const TComponent& c, int depth) {
+        std::ostringstream line;
+        line << std::string(std::size_t(2 * depth), ' ') << c.Name() << ": "
+             << (&c == &form ? rootClass : c.ClassInfo()->Name);
+        if (auto* control = dynamic_cast<const TControl*>(&c))
+            line << " " << control->Left() << "," << control->Top() << " " << control->Width()
+                 << "x" << control->Height();
+        // The caption as its class publishes it (the 3D label has one of its own).
+        if (c.ClassInfo()->FindProperty("Caption")) line << " " << PropertyText(c, "Caption");
+        lines.push_back(line.str());
+        if (auto* w = dynamic_cast<const TWinControl*>(&c))
+            for (const TControl* child : w->Controls())
+                if (child->Owner() == &form) add(*child, depth + 1);
+    };
+    add(form, 0);
+    for (const TComponent* c : form.Components())
+        if (!c->IsControl()) add(*c, 1);
+    return lines;
+}
+
+// The demo's miscellaneous window built from an empty form by palette clicks, drags,
+// inspector edits and double clicks, saved by File > Save As: read back, it is the demo's
+// frmSonstiges control for control, and its two handlers are named.
+TEST(DesignerScripts, BuildsTheDemosMiscellaneousWindowFromAnEmptyForm) {
+    TempDir temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const fs::path scripts = SourceDir / "tests" / "designer" / "scripts";
+    const std::string text =
+        "drive " + temp.Path().string() + "\n" + ReadText(scripts / "BuildExtra.txt");
+    const RunResult r = RunDesigner(text, "", scripts);
+    EXPECT_EQ(r.Code, 0) << r.Log << r.Err;
+    EXPECT_EQ(r.Log.find(" message "), std::string::npos) << "no refused edit: " << r.Log;
+    const std::string saved = ReadText(temp.Path() / "EXTRA.DFM");
+    ASSERT_FALSE(saved.empty()) << r.Log;
+
+    class Reader : public UiTest {
+    public:
+        void TestBody() override {}
+        void Run(const std::string& saved) {
+            SetUp();
+            RegisterComponentClasses();
+            const std::vector<std::string> built = DumpForm(saved, "EXTRA.DFM");
+            const std::vector<std::string> demo =
+                DumpForm(ReadText(SourceDir / "demo" / "Extra.dfm.in"), "Extra.dfm.in");
+            EXPECT_EQ(built, demo);
+            EXPECT_EQ(built.size(), 10u);
+            TearDown();
+        }
+    } reader;
+    reader.Run(saved);
+    EXPECT_NE(saved.find("OnClick = SpeedButton1Click"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("OnChange = ScrollBar1Change"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Font.Style = [fsBold]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("WindowA = DirectoryListBox1"), std::string::npos) << saved;
 }
 
 } // namespace
