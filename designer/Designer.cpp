@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* Title = "QxTools Designer";
 constexpr const char* FormFilter = "Form files (*.dfm)|*.DFM|Templates (*.in)|*.IN|All files|*.*";
-constexpr int ToolsWidth = 232; // the inspector and the tree, on the left below the window
+constexpr int ToolsWidth = 196; // the inspector and the tree, on the left below the window
 constexpr int InspectorHeight = 430;
 constexpr int StatusHeight = 20;
 constexpr int NewFormLeft = ToolsWidth + 16, NewFormTop = 136;
@@ -145,6 +145,17 @@ std::string HostOf(const String& dosName, TResolveMode mode) {
         return {};
     }
     return path.Host;
+}
+
+// "TButton Button1: 8, 16, 75 x 25" for one control, "3 components" for several.
+String SelectionText(const std::vector<TComponent*>& sel) {
+    if (sel.size() != 1) return sel.empty() ? String() : IntToStr(long(sel.size())) + " components";
+    const TComponent* c = sel.front();
+    String text = (c->ClassInfo() ? c->ClassInfo()->Name : String("?")) + " " + c->Name();
+    if (auto* control = dynamic_cast<const TControl*>(c))
+        text += ": " + IntToStr(control->Left()) + ", " + IntToStr(control->Top()) + ", " +
+                IntToStr(control->Width()) + " x " + IntToStr(control->Height());
+    return text;
 }
 
 } // namespace
@@ -301,7 +312,10 @@ void TDesignerWindow::Attach(std::unique_ptr<TDesignDocument> doc, const std::st
     FSurface = std::make_unique<TDesignSurface>(*FDocument);
     FSurface->OnSelectionChanged = [this] { SelectionChanged(); };
     FSurface->OnModified = [this] { Changed(); };
-    FSurface->OnStatus = [this](const String& text) { SetStatus(text); };
+    // While moving or sizing the surface's text; after it, what is selected.
+    FSurface->OnStatus = [this](const String& text) {
+        SetStatus(text.empty() ? SelectionText(FSurface->Selection()) : text);
+    };
     // The surface hears its undo stack itself (Undo().OnChange) and reports through OnModified.
     FSurface->OnDefaultEvent = [this](TComponent& c) { NameDefaultEvent(c); };
     TForm* form = FDocument->Form();
@@ -605,6 +619,7 @@ void TDesignerWindow::NameDefaultEvent(TComponent& c) {
 
 void TDesignerWindow::SelectionChanged() {
     const std::vector<TComponent*>& sel = FSurface->Selection();
+    SetStatus(SelectionText(sel));
     FInspector->SetSelection(sel);
     FTree->SetSelection(sel);
     UpdateMenus();
