@@ -104,6 +104,9 @@ public:
     std::function<void(const String& status)> OnStatus;
     // A double click on a component: the shell opens its default event's handler.
     std::function<void(TComponent& c)> OnDefaultEvent;
+    // A key going down that the surface does not use: the shell's menu short cuts (Ctrl+S, F9)
+    // work while the form has the focus.
+    std::function<void(Word key, TShiftState shift)> OnShortCut;
 
     // The window messages of the overlay windows (handles and icons).
     LRESULT OverlayMessage(HWND h, UINT msg, WPARAM w, LPARAM l);

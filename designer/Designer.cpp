@@ -318,6 +318,9 @@ void TDesignerWindow::Attach(std::unique_ptr<TDesignDocument> doc, const std::st
     };
     // The surface hears its undo stack itself (Undo().OnChange) and reports through OnModified.
     FSurface->OnDefaultEvent = [this](TComponent& c) { NameDefaultEvent(c); };
+    FSurface->OnShortCut = [this](Word key, TShiftState shift) {
+        FMainMenu->IsShortCut(key, shift);
+    };
     TForm* form = FDocument->Form();
     FTree->SetRoot(form);
     // Shown by its window alone: the form's Visible stays what the description says (the

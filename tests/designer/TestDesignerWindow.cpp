@@ -133,6 +133,16 @@ TEST_F(DesignerWindowTest, StartsWithAnEmptyFormSelectedInInspectorAndTree) {
     EXPECT_FALSE(FWindow->MenuItem("Edit", "Undo")->Enabled()) << "nothing to undo yet";
 }
 
+TEST_F(DesignerWindowTest, TheMenusShortCutsWorkWhileTheFormHasTheFocus) {
+    PlaceByClick("TButton", 16, 16);
+    ASSERT_EQ(GetFocus(), Design()->Handle());
+    System().InjectKey(VK_F1 + 8, true); // F9: Run Form
+    System().InjectKey(VK_F1 + 8, false);
+    Pump();
+    ASSERT_TRUE(FWindow->TestWindow());
+    EXPECT_NE(FWindow->TestWindow()->FindComponent("Button1"), nullptr);
+}
+
 TEST_F(DesignerWindowTest, PaletteThenFormPlacesAndTheArrowComesBack) {
     FWindow->Surface()->SetSnapToGrid(false);
     TComponent* placed = PlaceByClick("TButton", 40, 30);
