@@ -290,6 +290,7 @@ public:
 
     TUnitText Write(std::string_view oldHeader, std::string_view oldSource) {
         TUnitText unit;
+        // The header first: it decides which handlers the table publishes.
         std::vector<String> oldHandlers = OldHandlerLines(oldHeader);
         unit.Header = oldHeader.empty() ? NewHeader() : UpdatedHeader(oldHeader, oldHandlers);
         unit.Source = oldSource.empty() ? NewSource() : UpdatedSource(oldSource);
@@ -500,11 +501,7 @@ String ClassHeader(std::string_view className) {
 
 TUnitText WriteUnit(const TDesignDocument& doc, const std::string& headerName,
                     std::string_view oldHeader, std::string_view oldSource) {
-    TUnit unit(doc, headerName);
-    // The header first: it decides which handlers the table publishes.
-    TUnitText text;
-    text = unit.Write(oldHeader, oldSource);
-    return text;
+    return TUnit(doc, headerName).Write(oldHeader, oldSource);
 }
 
 } // namespace qx

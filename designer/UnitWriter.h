@@ -10,8 +10,8 @@
 // "// qx-designer: end"). Saving again rewrites only those parts (fields, handler
 // declarations, includes, the class info table) and adds an empty body for each new handler
 // before the end of the namespace; the user's handler bodies and every line outside the
-// markers stay as they are. A handler no longer named in the form keeps its declaration and
-// its body (its code may still be wanted); the table then no longer lists it.
+// markers stay as they are. A handler no longer named in the form keeps its declaration, its
+// body and its place in the table (its code may still be wanted; the user deletes it).
 
 #include "rtl/Types.h"
 

@@ -123,8 +123,10 @@ private:
         return FindClass(name);
     }
 
+    // A pasted component may not take the form's own name either (references find the form
+    // first).
     bool NameTaken(const String& key) const {
-        return FNames.contains(key) || AnsiUpperCase(FRoot->Name()) == key;
+        return FNames.contains(key) || (FPasting && AnsiUpperCase(FRoot->Name()) == key);
     }
 
     // Button1 taken: Button2, the first free number after the name's stem.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <unordered_set>
 
 namespace qx {
@@ -67,7 +68,9 @@ String Reindented(const String& text, int level) {
     return out;
 }
 
+// A description has no word for infinity or NaN: such a value is written as 0.
 String FloatText(double v) {
+    if (!std::isfinite(v)) return "0";
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     if (ec != std::errc()) return "0";
@@ -395,6 +398,20 @@ String PropertyText(const TPersistent& obj, std::string_view path) {
     const TObject* target = &obj;
     const TPropInfo& p = ResolveOrFail(target, path);
     return Writer::PropertyValueText(*target, p);
+}
+
+bool IsPropertyWritten(const TPersistent& obj, std::string_view path) {
+    const TObject* target = &obj;
+    const TPropInfo& p = ResolveOrFail(target, path);
+    // Every sub-object on the way must be stored too (Font of Font.Height).
+    const TObject* at = &obj;
+    for (std::size_t dot; (dot = path.find('.')) != std::string_view::npos;) {
+        const TPropInfo* sub = at->ClassInfo()->FindProperty(path.substr(0, dot));
+        if (!Storable(*at, *sub)) return false;
+        at = sub->GetObject(*at);
+        path = path.substr(dot + 1);
+    }
+    return Storable(*target, p) && !AtDefault(*target, p);
 }
 
 std::vector<std::uint8_t> BinaryValue(const TPersistent& obj, std::string_view path) {

@@ -27,8 +27,14 @@
 //   gives one (a template's picture file).
 // - Component references by name; events by the name the EventName hook gives.
 // - Nested objects: a windowed control's owned children in child order (z-order); a menu's
-//   items in item order; under the root, every other component in creation order, the root's
-//   own controls in the places of creation order that controls take, in child order.
+//   items in item order; another component's those that name it as GetParentComponent; under
+//   the root, every other component in creation order, the root's own controls in the places
+//   of creation order that controls take, in child order.
+//
+// The program's and the examples' form files are in this form (a test reads each in design
+// mode and writes it back byte for byte). A file read by the designer and saved again also
+// keeps, for every value still as the read left it, the text it was read from (KeptText,
+// TFormReadRecord): a hand-written file stays as it was where nothing changed.
 
 #include "rtl/Types.h"
 
@@ -108,6 +114,11 @@ String PropertyText(const TPersistent& obj, std::string_view path);
 // True when the value equals the stored default (shown in an inspector, not written). False for
 // a property without a default and for sub-objects.
 bool IsStoredDefault(const TPersistent& obj, std::string_view path);
+
+// Whether a description writes the property: stored (TPropInfo::Stored and IsStored: a
+// control's Font not while ParentFont) and not at its default. For a sub-object: whether its
+// properties may be written at all.
+bool IsPropertyWritten(const TPersistent& obj, std::string_view path);
 
 // The bytes of a binary property (path dotted: "Glyph.Data"); EReadError when the path names
 // no binary property.

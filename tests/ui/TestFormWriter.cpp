@@ -498,6 +498,18 @@ TEST_F(FormWriterTest, PropertyTextAndDefaults) {
         EXPECT_EQ(IsStoredDefault(*f.Thing, c.Path), c.AtDefault) << c.Path;
     }
     EXPECT_THROW(PropertyText(*f.Thing, "Nothing"), EReadError);
+    // Written: stored and not at the default; a control's font only while it has its own.
+    EXPECT_TRUE(IsPropertyWritten(*f.Thing, "Options"));
+    EXPECT_FALSE(IsPropertyWritten(*f.Thing, "Style"));
+    TForm form(nullptr);
+    auto* button = new TButton(&form);
+    button->SetParent(&form);
+    EXPECT_FALSE(IsPropertyWritten(*button, "Font"));
+    EXPECT_FALSE(IsPropertyWritten(*button, "Font.Height"));
+    button->Font()->SetHeight(-20);
+    EXPECT_FALSE(button->ParentFont());
+    EXPECT_TRUE(IsPropertyWritten(*button, "Font"));
+    EXPECT_TRUE(IsPropertyWritten(*button, "Font.Height"));
     EXPECT_THROW(PropertyText(*f.Thing, "Count.Sub"), EReadError);
 }
 
@@ -596,6 +608,25 @@ TEST_F(FormWriterTest, BadPasteCreatesNothing) {
         EXPECT_EQ(f.Form->ComponentCount(), 1) << text;
         EXPECT_FALSE(f.Form->Loading());
     }
+}
+
+// Committed hostile clipboard texts: each refused, nothing of it left in the form.
+TEST_F(FormWriterTest, HostileClipboardFilesAreRefusedWhole) {
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(QX_TEST_DATA) / "clipboard")) {
+        SCOPED_TRACE(e.path().string());
+        ++files;
+        TForm form(nullptr);
+        auto* kept = new TButton(&form);
+        kept->SetName("Button1");
+        TFormReadOptions o;
+        o.Designing = true;
+        EXPECT_THROW(ReadComponentsInto(&form, nullptr, ReadText(e.path().string()), "clip", o),
+                     EReadError);
+        EXPECT_EQ(form.Components(), (std::vector<TComponent*>{kept}));
+        EXPECT_FALSE(form.Loading());
+    }
+    EXPECT_GE(files, 8);
 }
 
 TEST_F(FormWriterTest, DesignReadMarksEverythingAndReportsEventsByName) {
