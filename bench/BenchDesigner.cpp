@@ -1,7 +1,9 @@
 // The form designer on the headless screen: opening a form of 200 components in the design
 // surface (read, shown, painted), and one mouse step of dragging a selection of 50 controls
 // (the controls moved, the form repainted and the screen composed). The goal for a drag step
-// is well under one frame of 16 ms. Run with repetitions interleaved:
+// is well under one frame of 16 ms; set from the first measurement (median 0.27 ms, 0.26 to
+// 0.29 ms over 9 interleaved repetitions): a drag step stays under 1 ms, opening the form under
+// 10 ms (first: 2.9 ms). Run with repetitions interleaved:
 //   benchdesigner --benchmark_enable_random_interleaving=true
 // which reports the median and the range (min, max) of the repetitions.
 
@@ -112,6 +114,7 @@ void DragStep(benchmark::State& state) {
     sys.InjectMouseMove(start);
     sys.InjectMouseButton(MouseButton::Left, true, start);
     HeadlessBackend::Pump();
+    const TRect before = lead->BoundsRect();
     int step = 0;
     for (auto _ : state) {
         // Back and forth by one grid step, so that every step moves everything.
@@ -120,6 +123,8 @@ void DragStep(benchmark::State& state) {
         HeadlessBackend::Pump();
         sys.Compose();
     }
+    // Measured only if the steps really moved the selection.
+    if (lead->BoundsRect() == before) state.SkipWithError("the drag moved nothing");
     sys.InjectMouseButton(MouseButton::Left, false, start);
     HeadlessBackend::Pump();
     state.counters["controls"] = double(selection.size());

@@ -325,6 +325,35 @@ TComponentsCommand::TComponentsCommand(TDesignContext ctx, TKind kind, String na
         FOrders.push_back(CaptureChildOrder(FCtx, FCtx.Find(p)));
     for (TComponent* c : FCtx.Root()->Components())
         FCreationOrder.push_back(c->Name());
+    CaptureReferences();
+}
+
+namespace {
+
+// The part and the controls inside it.
+void AddSubtree(TComponent* c, std::set<const TComponent*>& out) {
+    out.insert(c);
+    if (auto* w = dynamic_cast<TWinControl*>(c))
+        for (TControl* child : w->Controls())
+            AddSubtree(child, out);
+}
+
+} // namespace
+
+// The references other components hold to the parts: a delete clears them (opRemove), and
+// the parts coming back must find them set again.
+void TComponentsCommand::CaptureReferences() {
+    std::set<const TComponent*> inside;
+    for (const Part& p : FParts)
+        if (TComponent* c = FCtx.Find(p.Name)) AddSubtree(c, inside);
+    std::vector<TComponent*> others{FCtx.Root()};
+    for (TComponent* c : FCtx.Root()->Components())
+        if (!inside.contains(c)) others.push_back(c);
+    for (TComponent* c : others)
+        for (const TPropInfo* p : c->ClassInfo()->AllProperties())
+            if (p->Kind == TPropKind::Component && p->GetComponent && p->SetComponent &&
+                inside.contains(p->GetComponent(*c)))
+                FReferences.push_back({FCtx.RefOf(c), p->Name, PropertyText(*c, p->Name)});
 }
 
 void TComponentsCommand::Take() {
@@ -354,6 +383,8 @@ void TComponentsCommand::Restore() {
     for (std::size_t i = 0; i < FCreationOrder.size(); ++i)
         if (TComponent* c = FCtx.Find(FCreationOrder[i]); c && c->ComponentIndex() != int(i))
             c->SetComponentIndex(int(i));
+    for (const Reference& r : FReferences)
+        if (TComponent* c = FCtx.Find(r.Holder)) SetPropertyText(*c, r.Path, r.Text, FCtx.Root());
     FCtx.Doc->SetModified(true);
 }
 

@@ -160,14 +160,19 @@ private:
     struct Part {
         String Name, Parent, Text;
     };
+    struct Reference {
+        String Holder, Path, Text;
+    };
     void Restore();
     void Take();
+    void CaptureReferences();
     TDesignContext FCtx;
     TKind FKind;
     String FName;
     std::vector<Part> FParts;
     std::vector<TChildOrder> FOrders;
     std::vector<String> FCreationOrder; // every component of the form, by name
+    std::vector<Reference> FReferences; // other components' references to the parts
 };
 
 // Several commands as one (paste then move, a drop with re-parenting).

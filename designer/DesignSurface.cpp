@@ -20,6 +20,9 @@ namespace {
 
 // The overlay windows' classes: the erase colour draws them, except the icons.
 constexpr const char* HandleClass = "QxDesignHandle";
+// A single selection's handles show the sizing cursor of their direction, in THandle order.
+constexpr CursorShape HandleCursors[] = {CursorShape::SizeNWSE, CursorShape::SizeNS,
+                                         CursorShape::SizeNESW, CursorShape::SizeWE};
 constexpr const char* MultiHandleClass = "QxDesignHandleMulti";
 constexpr const char* GuideClass = "QxDesignGuide";
 constexpr const char* BandClass = "QxDesignBand";
@@ -159,6 +162,7 @@ void TDesignSurface::SelectionChanged() {
 }
 
 void TDesignSurface::Forget(TComponent* c) {
+    if (FLastPress == c) FLastPress = nullptr;
     auto it = std::find(FSelection.begin(), FSelection.end(), c);
     if (it != FSelection.end()) FSelection.erase(it);
     if (FLead == c) FLead = nullptr;
@@ -406,6 +410,14 @@ LRESULT TDesignSurface::OverlayMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
         EndPaint(h, ps);
         return 0;
     }
+    if (msg == WM_SETCURSOR) {
+        // Answered here: the form would ask its controls and show their cursor.
+        auto it = std::find(FHandles.begin(), FHandles.end(), h);
+        const bool sizing =
+            it != FHandles.end() && FSelection.size() == 1 && FSelection.front()->IsControl();
+        ::qx::SetCursor(sizing ? HandleCursors[(it - FHandles.begin()) % 4] : CursorShape::Arrow);
+        return 1;
+    }
     if (IsMouseMsg(msg)) {
         TForm* form = Form();
         const TPoint p = MapWindowPoint(h, form->Handle(), {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
@@ -416,13 +428,20 @@ LRESULT TDesignSurface::OverlayMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
                 return 0;
             }
             auto it = std::find(FHandles.begin(), FHandles.end(), h);
-            if (it != FHandles.end() && FSelection.size() == 1 && FSelection.front() != form) {
+            if (it != FHandles.end() && FSelection.size() == 1 && FSelection.front() != form &&
+                FSelection.front()->IsControl()) {
                 FHandle = THandle(it - FHandles.begin());
                 FLead = FSelection.front();
                 SetFocus(form->Handle());
                 BeginDrag(TMode::Size, p);
                 return 0;
             }
+        }
+        // An icon's handle: a press on the icon.
+        if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && FSelection.size() == 1 &&
+            !FSelection.front()->IsControl()) {
+            MouseDown(p, w, FSelection.front(), msg == WM_LBUTTONDBLCLK);
+            return 0;
         }
         IsDesignMsg(form, m);
         return 0;
@@ -433,6 +452,18 @@ LRESULT TDesignSurface::OverlayMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
 // -- Messages
 
 bool TDesignSurface::IsDesignMsg(TControl* sender, TMessage& m) {
+    if (m.Msg >= WM_NCMOUSEMOVE && m.Msg <= WM_NCRBUTTONUP) {
+        // A control's frame (a scroll bar) is the control: as a press on its client area.
+        const TPoint at = Form()->ScreenToClient(MsgPoint(m));
+        WPARAM keys = 0;
+        if (GetKeyState(VK_SHIFT)) keys |= MK_SHIFT;
+        if (GetKeyState(VK_CONTROL)) keys |= MK_CONTROL;
+        if (m.Msg == WM_NCLBUTTONDOWN || m.Msg == WM_NCLBUTTONDBLCLK)
+            MouseDown(at, keys | MK_LBUTTON, sender, m.Msg == WM_NCLBUTTONDBLCLK);
+        else if (m.Msg == WM_NCLBUTTONUP)
+            MouseUp(at, keys);
+        return true;
+    }
     if (IsMouseMsg(m.Msg)) {
         const TPoint p = ToForm(sender, MsgPoint(m));
         switch (m.Msg) {
@@ -442,6 +473,11 @@ bool TDesignSurface::IsDesignMsg(TControl* sender, TMessage& m) {
             break;
         case WM_MOUSEMOVE: MouseMove(p, m.WParam); break;
         case WM_LBUTTONUP: MouseUp(p, m.WParam); break;
+        case WM_RBUTTONDOWN:
+            // A right click on a component outside the selection selects it first.
+            if (TControl* hit = ControlAt(p); hit && !IsSelected(hit)) Select(hit);
+            break;
+        case WM_RBUTTONUP: FireEvent(OnContextMenu, Form()->ClientToScreen(p)); break;
         default: break;
         }
         return true;
@@ -485,6 +521,16 @@ void TDesignSurface::Refresh() {
 
 void TDesignSurface::MouseDown(TPoint p, WPARAM keys, TComponent* hit, bool dbl) {
     TForm* form = Form();
+    // Not every control's window class makes double clicks: a second press soon after on the
+    // same component is one.
+    const std::uint64_t now = GetTickCount();
+    if (!dbl && hit && hit == FLastPress && now - FLastPressTime <= GetDoubleClickTime() &&
+        std::abs(p.X - FLastPressAt.X) <= DragThreshold &&
+        std::abs(p.Y - FLastPressAt.Y) <= DragThreshold)
+        dbl = true;
+    FLastPress = dbl ? nullptr : hit;
+    FLastPressTime = now;
+    FLastPressAt = p;
     SetFocus(form->Handle());
     FStart = p;
     FMode = TMode::None;
@@ -494,6 +540,10 @@ void TDesignSurface::MouseDown(TPoint p, WPARAM keys, TComponent* hit, bool dbl)
         return;
     }
     if (dbl && hit && hit != form) {
+        // The default event gets a handler name unless it has one; the shell opens it.
+        const String event = TDesignDocument::DefaultEvent(*hit);
+        if (!event.empty() && FDoc.EventHandler(*hit, event).empty())
+            SetEventHandler(*hit, event, FDoc.DefaultHandlerName(*hit, event));
         FireEvent(OnDefaultEvent, *hit);
         return;
     }
@@ -522,7 +572,6 @@ void TDesignSurface::MouseDown(TPoint p, WPARAM keys, TComponent* hit, bool dbl)
     FLead = hit;
     // A press becomes a move once the mouse goes a few pixels.
     FMode = TMode::Pending;
-    FPendingMode = TMode::Move;
     form->SetMouseCapture(true);
 }
 
@@ -560,13 +609,10 @@ void TDesignSurface::MouseMove(TPoint p, WPARAM keys) {
     case TMode::Pending:
         if (std::abs(p.X - FStart.X) < DragThreshold && std::abs(p.Y - FStart.Y) < DragThreshold)
             return;
-        {
-            const TPoint start = FStart;
-            BeginDrag(FPendingMode, start);
-        }
-        DragMove(p, true);
+        BeginDrag(TMode::Move, FStart);
+        DragMove(p);
         return;
-    case TMode::Move: DragMove(p, true); return;
+    case TMode::Move: DragMove(p); return;
     case TMode::Size: DragSize(p); return;
     case TMode::Band:
     case TMode::Place: ShowBand(Normalized(FStart, p)); return;
@@ -610,73 +656,67 @@ std::array<int, 3> Lines(const TRect& r, bool horz) {
 
 } // namespace
 
-void TDesignSurface::DragMove(TPoint p, bool snap) {
+// The distance by which the given lines of `r` (a mask of low edge, centre, high edge along
+// one axis) would snap to the nearest sibling's line within GuideSnap; 0 when none is near.
+// Edges meet edges, centres meet centres.
+int TDesignSurface::GuideSnapDistance(const TRect& r, const TWinControl* parent, bool horz,
+                                      unsigned lines) const {
+    int best = GuideSnap + 1;
+    const auto mine = Lines(r, horz);
+    for (TControl* sib : parent->Controls()) {
+        if (IsSelected(sib) || !sib->Visible()) continue;
+        const auto theirs = Lines(sib->BoundsRect(), horz);
+        for (int i = 0; i < 3; ++i) {
+            if (!(lines & (1u << i))) continue;
+            for (int j = 0; j < 3; ++j)
+                if ((i == 1) == (j == 1) && std::abs(theirs[j] - mine[i]) < std::abs(best))
+                    best = theirs[j] - mine[i];
+        }
+    }
+    return std::abs(best) <= GuideSnap ? best : 0;
+}
+
+// A guide line for every line of `r` that a sibling's meets, spanning both.
+void TDesignSurface::ShowGuides(const TRect& r, const TWinControl* parent) {
+    ClearGuides();
+    const TPoint origin = FormToClient(parent, {0, 0});
+    const int ox = -origin.X, oy = -origin.Y; // the parent's client origin on the form
+    for (TControl* sib : parent->Controls()) {
+        if (IsSelected(sib) || !sib->Visible()) continue;
+        const TRect s = sib->BoundsRect();
+        for (const bool horz : {true, false}) {
+            const auto mine = Lines(r, horz), theirs = Lines(s, horz);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) {
+                    if ((i == 1) != (j == 1) || mine[i] != theirs[j]) continue;
+                    if (horz)
+                        AddGuide({ox + mine[i], oy + std::min(r.Top, s.Top), ox + mine[i] + 1,
+                                  oy + std::max(r.Bottom, s.Bottom)});
+                    else
+                        AddGuide({ox + std::min(r.Left, s.Left), oy + mine[i],
+                                  ox + std::max(r.Right, s.Right), oy + mine[i] + 1});
+                }
+        }
+    }
+}
+
+void TDesignSurface::DragMove(TPoint p) {
     if (FDragItems.empty()) return;
     const TDragItem* lead = &FDragItems.front();
     for (const TDragItem& d : FDragItems)
         if (d.Component == FLead) lead = &d;
     int dx = p.X - FStart.X, dy = p.Y - FStart.Y;
     // The lead's corner goes to the grid; everything moves by the same step.
-    if (snap) {
-        dx = Snap(lead->Start.Left + dx) - lead->Start.Left;
-        dy = Snap(lead->Start.Top + dy) - lead->Start.Top;
-    }
+    dx = Snap(lead->Start.Left + dx) - lead->Start.Left;
+    dy = Snap(lead->Start.Top + dy) - lead->Start.Top;
     ClearGuides();
-    // Guides: an edge or the centre within GuideSnap of a sibling's snaps to it.
     if (lead->Component->IsControl()) {
-        auto* control = static_cast<TControl*>(lead->Component);
-        TWinControl* parent = control->Parent();
+        const TWinControl* parent = static_cast<TControl*>(lead->Component)->Parent();
+        constexpr unsigned AllLines = 7;
         const TRect moved = Offset(lead->Start, dx, dy);
-        int bestX = GuideSnap + 1, bestY = GuideSnap + 1, snapX = 0, snapY = 0;
-        std::vector<std::pair<TControl*, int>> hitsX, hitsY;
-        for (TControl* sib : parent->Controls()) {
-            if (IsSelected(sib) || !sib->Visible()) continue;
-            const TRect s = sib->BoundsRect();
-            for (int axis = 0; axis < 2; ++axis) {
-                const auto mine = Lines(moved, axis == 0);
-                const auto theirs = Lines(s, axis == 0);
-                for (int i = 0; i < 3; ++i)
-                    for (int j = 0; j < 3; ++j) {
-                        // Edges meet edges, centres meet centres.
-                        if ((i == 1) != (j == 1)) continue;
-                        const int d = theirs[j] - mine[i];
-                        int& best = axis == 0 ? bestX : bestY;
-                        if (std::abs(d) < std::abs(best)) {
-                            best = d;
-                            (axis == 0 ? snapX : snapY) = d;
-                        }
-                    }
-            }
-        }
-        if (std::abs(bestX) <= GuideSnap) dx += snapX;
-        if (std::abs(bestY) <= GuideSnap) dy += snapY;
-        const TRect now = Offset(lead->Start, dx, dy);
-        const TPoint origin = FormToClient(parent, {0, 0});
-        const int ox = -origin.X, oy = -origin.Y;
-        for (TControl* sib : parent->Controls()) {
-            if (IsSelected(sib) || !sib->Visible()) continue;
-            const TRect s = sib->BoundsRect();
-            for (int axis = 0; axis < 2; ++axis) {
-                if ((axis == 0 ? bestX : bestY) > GuideSnap ||
-                    (axis == 0 ? bestX : bestY) < -GuideSnap)
-                    continue;
-                const auto mine = Lines(now, axis == 0);
-                const auto theirs = Lines(s, axis == 0);
-                for (int i = 0; i < 3; ++i)
-                    for (int j = 0; j < 3; ++j) {
-                        if ((i == 1) != (j == 1) || mine[i] != theirs[j]) continue;
-                        if (axis == 0) {
-                            const int top = std::min(now.Top, s.Top),
-                                      bottom = std::max(now.Bottom, s.Bottom);
-                            AddGuide({ox + mine[i], oy + top, ox + mine[i] + 1, oy + bottom});
-                        } else {
-                            const int left = std::min(now.Left, s.Left),
-                                      right = std::max(now.Right, s.Right);
-                            AddGuide({ox + left, oy + mine[i], ox + right, oy + mine[i] + 1});
-                        }
-                    }
-            }
-        }
+        dx += GuideSnapDistance(moved, parent, true, AllLines);
+        dy += GuideSnapDistance(moved, parent, false, AllLines);
+        ShowGuides(Offset(lead->Start, dx, dy), parent);
     }
     for (const TDragItem& d : FDragItems)
         SetComponentBounds(d.Component, Offset(d.Start, dx, dy));
@@ -687,22 +727,38 @@ void TDesignSurface::DragMove(TPoint p, bool snap) {
 void TDesignSurface::DragSize(TPoint p) {
     if (FDragItems.empty()) return;
     TDragItem& d = FDragItems.front();
+    if (!d.Component->IsControl()) return;
+    const TWinControl* parent = static_cast<TControl*>(d.Component)->Parent();
     TRect r = d.Start;
     const int dx = p.X - FStart.X, dy = p.Y - FStart.Y;
     const bool left = FHandle == hTopLeft || FHandle == hLeft || FHandle == hBottomLeft;
     const bool right = FHandle == hTopRight || FHandle == hRight || FHandle == hBottomRight;
     const bool top = FHandle == hTopLeft || FHandle == hTop || FHandle == hTopRight;
     const bool bottom = FHandle == hBottomLeft || FHandle == hBottom || FHandle == hBottomRight;
-    if (left) r.Left = std::min(Snap(r.Left + dx), r.Right - 1);
-    if (right) r.Right = std::max(Snap(r.Right + dx), r.Left + 1);
-    if (top) r.Top = std::min(Snap(r.Top + dy), r.Bottom - 1);
-    if (bottom) r.Bottom = std::max(Snap(r.Bottom + dy), r.Top + 1);
+    // The edge the handle holds goes to the grid, then to a sibling's edge near it.
+    constexpr unsigned LowEdge = 1, HighEdge = 4;
+    if (left) {
+        r.Left = Snap(r.Left + dx);
+        r.Left = std::min(r.Left + GuideSnapDistance(r, parent, true, LowEdge), r.Right - 1);
+    }
+    if (right) {
+        r.Right = Snap(r.Right + dx);
+        r.Right = std::max(r.Right + GuideSnapDistance(r, parent, true, HighEdge), r.Left + 1);
+    }
+    if (top) {
+        r.Top = Snap(r.Top + dy);
+        r.Top = std::min(r.Top + GuideSnapDistance(r, parent, false, LowEdge), r.Bottom - 1);
+    }
+    if (bottom) {
+        r.Bottom = Snap(r.Bottom + dy);
+        r.Bottom = std::max(r.Bottom + GuideSnapDistance(r, parent, false, HighEdge), r.Top + 1);
+    }
+    ShowGuides(r, parent);
     SetComponentBounds(d.Component, r);
     Status(d.Component);
 }
 
 void TDesignSurface::FinishMove(TPoint p) {
-    TForm* form = Form();
     TDesignContext ctx = Context();
     std::vector<TLayoutCommand::Entry> entries;
     // Dropped on another container: the controls go into it, where they lie on the screen.
@@ -736,7 +792,6 @@ void TDesignSurface::FinishMove(TPoint p) {
     if (entries.empty()) return;
     FUndo.Push(std::make_unique<TLayoutCommand>(ctx, reparent ? "Move into" : "Move",
                                                 std::move(entries), std::move(before)));
-    (void)form;
 }
 
 void TDesignSurface::FinishSize() {
@@ -815,7 +870,28 @@ TComponent* TDesignSurface::Place(const TClassInfo& cls, TWinControl* parent, co
 
 // -- Keys
 
+void TDesignSurface::CancelDrag() {
+    // What the drag moved goes back; nothing is kept on the stack.
+    if (FMode == TMode::Move || FMode == TMode::Size)
+        for (const TDragItem& d : FDragItems)
+            SetComponentBounds(d.Component, d.Start);
+    FMode = TMode::None;
+    FDragItems.clear();
+    Form()->SetMouseCapture(false);
+    DestroyOverlays(FBand);
+    ClearGuides();
+    UpdateIcons();
+    UpdateHandles();
+    FireEvent(OnStatus, String());
+}
+
 bool TDesignSurface::KeyDown(WPARAM key) {
+    // While the mouse drags, Escape cancels and the other keys wait: an undo now would take
+    // away what the drag holds.
+    if (FMode != TMode::None) {
+        if (key == VK_ESCAPE) CancelDrag();
+        return true;
+    }
     const TShiftState shift = KeyShiftState();
     const bool ctrl = shift & ssCtrl, sh = shift & ssShift;
     const int step = ctrl ? 1 : FGrid;

@@ -18,6 +18,7 @@
 #include "ui/Form.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -102,16 +103,22 @@ public:
     std::function<void()> OnSelectionChanged, OnModified;
     // "TButton Button1: 8, 16, 75 x 25" while moving or sizing; "" at the end.
     std::function<void(const String& status)> OnStatus;
-    // A double click on a component: the shell opens its default event's handler.
+    // A double click on a component: its default event (OnClick, else OnChange, else its
+    // first) is given a handler name (Button1Click) unless it has one, undoably; then this
+    // tells the shell, which opens the handler.
     std::function<void(TComponent& c)> OnDefaultEvent;
     // A key going down that the surface does not use: the shell's menu short cuts (Ctrl+S, F9)
     // work while the form has the focus.
     std::function<void(Word key, TShiftState shift)> OnShortCut;
 
+    // A right click on the design form, at this screen point: the shell opens its menu.
+    std::function<void(TPoint screen)> OnContextMenu;
+
     // The window messages of the overlay windows (handles and icons).
     LRESULT OverlayMessage(HWND h, UINT msg, WPARAM w, LPARAM l);
 
 private:
+    // Pending: a press on a component that becomes a move once the mouse goes a few pixels.
     enum class TMode { None, Pending, Move, Size, Band, Place };
     enum THandle { hTopLeft, hTop, hTopRight, hRight, hBottomRight, hBottom, hBottomLeft, hLeft };
     struct TDragItem {
@@ -125,13 +132,17 @@ private:
     bool KeyDown(WPARAM key);
     void Nudge(int dx, int dy, bool size);
     void BeginDrag(TMode mode, TPoint p);
-    void DragMove(TPoint p, bool snap);
+    void DragMove(TPoint p);
     void DragSize(TPoint p);
+    void CancelDrag();
     void FinishMove(TPoint p);
     void FinishSize();
     void FinishBand(TPoint p);
     void FinishPlace(TPoint p);
     void ShowBand(const TRect& r);
+    int GuideSnapDistance(const TRect& r, const TWinControl* parent, bool horz,
+                          unsigned lines) const;
+    void ShowGuides(const TRect& r, const TWinControl* parent);
     void ClearGuides();
     void AddGuide(const TRect& r);
     void Status(const TComponent* c);
@@ -160,9 +171,11 @@ private:
     bool FShowGrid = true;
 
     TMode FMode = TMode::None;
-    TMode FPendingMode = TMode::None;
     TPoint FStart;
-    TComponent* FLead = nullptr; // the component the drag holds
+    TComponent* FLead = nullptr;      // the component the drag holds
+    TComponent* FLastPress = nullptr; // the last press, for double clicks
+    std::uint64_t FLastPressTime = 0;
+    TPoint FLastPressAt;
     THandle FHandle = hTopLeft;
     TWinControl* FBandParent = nullptr;
     std::vector<TDragItem> FDragItems;

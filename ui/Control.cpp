@@ -402,10 +402,15 @@ bool IsMouseOrKeyMsg(UINT msg) {
            (msg >= WM_KEYDOWN && msg <= WM_SYSCHAR);
 }
 
+// The frame of a control (a list box's scroll bars); a form's own frame stays the window's.
+bool IsNonClientMouseMsg(UINT msg) {
+    return msg >= WM_NCMOUSEMOVE && msg <= WM_NCRBUTTONUP;
+}
+
 } // namespace
 
 void TControl::WndProc(TMessage& m) {
-    if (Designing() && IsMouseOrKeyMsg(m.Msg)) {
+    if (Designing() && (IsMouseOrKeyMsg(m.Msg) || (FParent && IsNonClientMouseMsg(m.Msg)))) {
         TForm* form = GetParentForm(this);
         if (form && form->Designer() && form->Designer()->IsDesignMsg(this, m)) return;
     }

@@ -26,8 +26,9 @@ inline constexpr TModalResult mrYes = 6;
 inline constexpr TModalResult mrNo = 7;
 
 // A form designer's hook: the mouse and key messages of a form's designed controls (those with
-// csDesigning) are offered to it first; what it takes, the control never sees. Painting, timers
-// and the controls' own behaviour go on.
+// csDesigning) are offered to it first, with the mouse messages of their frames (a list box's
+// scroll bars; not the form's own frame); what it takes, the control never sees. Painting,
+// timers and the controls' own behaviour go on.
 class TDesigner {
 public:
     virtual ~TDesigner() = default;

@@ -2,6 +2,7 @@
 
 #include "ui/ClassRegistry.h"
 #include "ui/Clipboard.h"
+#include "ui/FormWriter.h"
 
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ public:
     // The cases below drive the fixture from outside.
     using SurfaceTest::ClickAt;
     using SurfaceTest::Drag;
+    using SurfaceTest::Form;
     using SurfaceTest::KeyWith;
     using SurfaceTest::OnControl;
     using SurfaceTest::OnForm;
@@ -133,6 +135,19 @@ TEST_F(CommandsTest, UndoingEveryKindGivesBackTheSameBytesAndRedoTheChange) {
         Surface->UndoChange();
         EXPECT_EQ(Bytes(), before) << "and undone again for the next case";
     }
+}
+
+TEST_F(CommandsTest, UndoingADeleteSetsTheReferencesOthersHeldAgain) {
+    TControl* edit = PlaceAt("TEdit", 16, 120);
+    TControl* label = PlaceAt("TLabel", 16, 150);
+    Surface->SetProperty(std::vector<TComponent*>{label}, "FocusControl", "Edit1");
+    Surface->SetProperty(std::vector<TComponent*>{Form()}, "ActiveControl", "Edit1");
+    const std::string before = Bytes();
+    Surface->SetSelection({edit});
+    Surface->Delete();
+    EXPECT_EQ(PropertyText(*label, "FocusControl"), "nil") << "the delete cleared it";
+    Surface->UndoChange();
+    EXPECT_EQ(Bytes(), before) << "the label and the form point at the edit again";
 }
 
 TEST_F(CommandsTest, ManyLevelsUndoToTheStartAndRedoToTheEnd) {

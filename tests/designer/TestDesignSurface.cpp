@@ -4,8 +4,11 @@
 #include "ui/Button.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Clipboard.h"
+#include "ui/ControlCanvas.h"
 #include "ui/Dialogs.h"
+#include "ui/FormWriter.h"
 #include "ui/GroupBox.h"
+#include "ui/ListBox.h"
 #include "ui/Panel.h"
 
 #include <algorithm>
@@ -50,6 +53,25 @@ TEST_F(DesignSurfaceTest, AClickOnAPlacedButtonRunsNoOnClickAndSelectsIt) {
     EXPECT_EQ(Surface->Selection().front(), other);
 }
 
+TEST_F(DesignSurfaceTest, ADoubleClickNamesTheDefaultEventsHandler) {
+    TControl* b = PlaceAt("TButton", 16, 16);
+    TComponent* opened = nullptr;
+    Surface->OnDefaultEvent = [&](TComponent& c) { opened = &c; };
+    const TPoint p = OnControl(b, 10, 10);
+    MoveTo(p);
+    Backend().RunFor(GetDoubleClickTime() + 1);
+    for (int i = 0; i < 2; ++i) {
+        System().InjectMouseButton(MouseButton::Left, true, p);
+        System().InjectMouseButton(MouseButton::Left, false, p);
+    }
+    Pump();
+    EXPECT_EQ(opened, b);
+    EXPECT_EQ(Doc->EventHandler(*b, "OnClick"), "Button1Click");
+    EXPECT_NE(Bytes().find("OnClick = Button1Click"), std::string::npos);
+    Surface->UndoChange();
+    EXPECT_EQ(Doc->EventHandler(*b, "OnClick"), "") << "undoable";
+}
+
 TEST_F(DesignSurfaceTest, TheClockPanelTicksOnTheDesignForm) {
     Backend().SetTimeOfDay(19, 52, 30);
     auto* clock = dynamic_cast<TQxPanel*>(PlaceDrag("TQxPanel", 8, 8, 160, 40));
@@ -61,6 +83,47 @@ TEST_F(DesignSurfaceTest, TheClockPanelTicksOnTheDesignForm) {
     EXPECT_EQ(clock->Caption().substr(0, 6), "19:52:");
     EXPECT_NE(Bytes().find("Caption = '" + clock->Caption() + "'"), std::string::npos)
         << "saving stores the caption it shows";
+}
+
+TEST_F(DesignSurfaceTest, ATwoStateButtonThatIsOnBlinksAndAClickLeavesItAlone) {
+    TControl* b = PlaceDrag("TQxBiBtn", 16, 16, 120, 56);
+    ASSERT_NE(b, nullptr);
+    std::vector<TComponent*> one{b};
+    Surface->SetProperty(one, "LED", "True");
+    Surface->SetProperty(one, "Value", "True");
+    auto led = [&] {
+        Pump();
+        // Drawing outside painting reaches the screen when the canvases give their contexts
+        // back, as the program's idle time does.
+        TControlCanvas::FreeDeviceContexts();
+        System().Compose();
+        const TPoint p = OnControl(b, 10, 20);
+        return System().Screen().GetPixel(p.X, p.Y);
+    };
+    Backend().RunFor(10);
+    const Pixel first = led();
+    Backend().RunFor(500);
+    EXPECT_NE(led(), first) << "the LED blinks on the design form";
+    Backend().RunFor(500);
+    EXPECT_EQ(led(), first);
+    ClickAt(OnControl(b, 20, 10));
+    EXPECT_EQ(PropertyText(*b, "Value"), "True") << "a click selects, it does not switch";
+}
+
+TEST_F(DesignSurfaceTest, AClickOnAListBoxsScrollBarSelectsItAndScrollsNothing) {
+    auto* list = dynamic_cast<TListBox*>(PlaceDrag("TListBox", 16, 16, 136, 96));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 30; ++i)
+        list->Items()->Add("Zeile " + IntToStr(i));
+    Pump();
+    Surface->SelectNone();
+    // The scroll bar's down arrow, inside the frame at the bottom right.
+    const TRect frame = GetWindowRect(list->Handle());
+    const TPoint arrow{frame.Right - 6, frame.Bottom - 6};
+    ASSERT_EQ(WindowFromPoint(arrow), list->Handle());
+    ClickAt(arrow);
+    EXPECT_EQ(list->TopIndex(), 0) << "the list did not scroll";
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{list}));
 }
 
 TEST_F(DesignSurfaceTest, ShiftClickAddsAndRemoves) {
@@ -112,7 +175,9 @@ TEST_F(DesignSurfaceTest, EightHandlesOnASingleSelectionSize) {
     TControl* b = PlaceAt("TButton", 16, 16);
     std::vector<HWND> handles;
     for (HWND h : GetChildren(Form()->Handle()))
-        if (GetClassName(h) == "QxDesignHandle") handles.push_back(h);
+        if (GetClassName(h).starts_with("QxDesignHandle") &&
+            GetClassName(h) != "QxDesignHandleMulti")
+            handles.push_back(h);
     ASSERT_EQ(handles.size(), 8u);
     const std::vector<HWND> order = GetChildren(Form()->Handle()); // topmost first
     const auto button =
@@ -125,6 +190,8 @@ TEST_F(DesignSurfaceTest, EightHandlesOnASingleSelectionSize) {
     std::vector<String> status;
     Surface->OnStatus = [&](const String& s) { status.push_back(s); };
     const TPoint corner = OnForm(16 + 75 - 1, 16 + 25 - 1);
+    MoveTo(corner);
+    EXPECT_EQ(Backend().Cursor(), CursorShape::SizeNWSE) << "the handle's sizing cursor";
     Drag(corner, {corner.X + 20, corner.Y + 14});
     EXPECT_EQ(b->BoundsRect(), (TRect{16, 16, 112, 56}));
     ASSERT_GE(status.size(), 2u);
@@ -156,6 +223,23 @@ TEST_F(DesignSurfaceTest, DraggingMovesTheWholeSelectionOnTheGrid) {
     EXPECT_EQ(b->BoundsRect(), Bounds(48, 80, 75, 25)) << "the other by the same step";
     ASSERT_GE(status.size(), 2u);
     EXPECT_EQ(status[status.size() - 2], "TButton Button1: 48, 32, 75 x 25");
+}
+
+TEST_F(DesignSurfaceTest, EscapeCancelsADragAndOtherKeysWaitForItsEnd) {
+    TControl* b = PlaceAt("TButton", 16, 16);
+    const int depth = Surface->Undo().Count();
+    const TPoint from = OnControl(b, 10, 10);
+    MoveTo(from);
+    Press(from);
+    MoveTo({from.X + 40, from.Y + 40});
+    KeyWith('Z', false, true); // an undo now would take the button away under the mouse
+    EXPECT_EQ(Form()->FindComponent("Button1"), b);
+    KeyWith(VK_ESCAPE, false, false);
+    EXPECT_EQ(b->BoundsRect(), Bounds(16, 16, 75, 25)) << "back where it was";
+    Press({from.X + 40, from.Y + 40}, false);
+    EXPECT_EQ(b->BoundsRect(), Bounds(16, 16, 75, 25));
+    EXPECT_EQ(Surface->Undo().Count(), depth) << "nothing to undo";
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{b}));
 }
 
 TEST_F(DesignSurfaceTest, ArrowKeysNudgeAndSize) {
@@ -217,6 +301,41 @@ TEST_F(DesignSurfaceTest, GuidesShowAndSnapWhenEdgesLineUp) {
     Press({from.X - 10, from.Y - 77}, false);
     EXPECT_TRUE(Surface->Guides().empty()) << "gone at the drop";
     EXPECT_EQ(b->Top(), 16);
+}
+
+TEST_F(DesignSurfaceTest, SizingSnapsAnEdgeToASiblingsEdge) {
+    TControl* a = PlaceDrag("TButton", 16, 16, 112, 40);
+    TControl* b = PlaceAt("TButton", 16, 64);
+    Surface->SetSnapToGrid(false);
+    ASSERT_EQ(Surface->Selection().front(), b);
+    // b's right edge (91) dragged to 3 pixels short of a's (112).
+    const TPoint handle = OnForm(b->Left() + b->Width() - 1, b->Top() + b->Height() / 2);
+    MoveTo(handle);
+    Press(handle);
+    MoveTo({handle.X + 10, handle.Y});
+    MoveTo({handle.X + 18, handle.Y});
+    EXPECT_EQ(b->BoundsRect().Right, a->BoundsRect().Right) << "snapped to the guide";
+    bool vertical = false;
+    for (const TRect& g : Surface->Guides())
+        vertical |= g.Width() == 1 && g.Left == a->BoundsRect().Right;
+    EXPECT_TRUE(vertical) << "a line along the shared right edge";
+    Press({handle.X + 18, handle.Y}, false);
+    EXPECT_EQ(b->BoundsRect(), (TRect{16, 64, 112, 89}));
+}
+
+TEST_F(DesignSurfaceTest, ARightClickSelectsAndAsksForTheMenu) {
+    TControl* a = PlaceAt("TButton", 16, 16);
+    TControl* b = PlaceAt("TButton", 16, 64);
+    std::vector<TPoint> asked;
+    Surface->OnContextMenu = [&](TPoint p) { asked.push_back(p); };
+    const TPoint p = OnControl(a, 5, 5);
+    MoveTo(p);
+    System().InjectMouseButton(MouseButton::Right, true, p);
+    System().InjectMouseButton(MouseButton::Right, false, p);
+    Pump();
+    EXPECT_EQ(Surface->Selection(), (std::vector<TComponent*>{a}));
+    EXPECT_EQ(asked, (std::vector<TPoint>{p}));
+    (void)b;
 }
 
 TEST_F(DesignSurfaceTest, DroppingOnAContainerReparents) {

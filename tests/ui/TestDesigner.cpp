@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "ui/Button.h"
+#include "ui/ListBox.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
 
@@ -77,6 +78,23 @@ TEST_F(DesignerHookTest, DesignedControlsHandTheMouseToTheDesigner) {
     EXPECT_TRUE(Designer.Saw(Speed, WM_LBUTTONDOWN)) << "a windowless one too";
     Click(Form->ClientToScreen({150, 80}));
     EXPECT_TRUE(Designer.Saw(Form, WM_LBUTTONDOWN)) << "the form itself";
+}
+
+TEST_F(DesignerHookTest, AControlsFrameIsOfferedTooTheFormsOwnIsNot) {
+    auto* list = new TListBox(Form);
+    list->SetParent(Form);
+    list->SetBounds(8, 40, 100, 50);
+    for (int i = 0; i < 20; ++i)
+        list->Items()->Add("Zeile");
+    Pump();
+    Design();
+    const TRect frame = GetWindowRect(list->Handle());
+    Click({frame.Right - 6, frame.Bottom - 6}); // the scroll bar's down arrow
+    EXPECT_TRUE(Designer.Saw(list, WM_NCLBUTTONDOWN));
+    EXPECT_EQ(list->TopIndex(), 0) << "the list did not scroll";
+    const TRect outer = GetWindowRect(Form->Handle());
+    Click({outer.Left + 60, outer.Top + 10}); // the caption bar
+    EXPECT_FALSE(Designer.Saw(Form, WM_NCLBUTTONDOWN)) << "the form's frame stays the window's";
 }
 
 TEST_F(DesignerHookTest, KeysGoToTheDesigner) {
