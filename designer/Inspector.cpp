@@ -415,6 +415,15 @@ TObjectInspector::TObjectInspector(TComponent* owner) : TForm(owner) {
     FDialogButton->SetParent(FGrid);
     FDialogButton->OnClick = [this](TObject*) { OpenDialog(); };
 
+    FClearButton = new TSpeedButton(this);
+    FClearButton->SetName("ClearButton");
+    FClearButton->SetCaption(A("×"));
+    FClearButton->SetHint("Clear");
+    FClearButton->SetShowHint(true);
+    FClearButton->SetVisible(false);
+    FClearButton->SetParent(FGrid);
+    FClearButton->OnClick = [this](TObject*) { ClearPicture(); };
+
     FList = new TListBox(this);
     FList->SetName("DropDownList");
     FList->SetVisible(false);
@@ -746,7 +755,7 @@ void TObjectInspector::MoveTo(int index) {
 
 void TObjectInspector::UpdateEditors() {
     // The grid is sized while the inspector is being built, before its editors exist.
-    if (!FDialogButton || FUpdating) return;
+    if (!FClearButton || FUpdating) return;
     FUpdating = true;
     const int maxTop = std::max(0, RowCount() - VisibleRows());
     FTopRow = std::clamp(FTopRow, 0, maxTop);
@@ -769,6 +778,7 @@ void TObjectInspector::UpdateEditors() {
         b->SetBounds(right, cell.Top, w, cell.Height());
     };
     place(FDialogButton, row && HasDialog(row->Kind));
+    place(FClearButton, row && row->Kind == TEditorKind::Picture && !(row->Known && row->Default));
     place(FDropButton, row && HasDropDown(row->Kind) && row->Prop->Writable);
 
     const bool editable = row && inView && TextEditable(*row);

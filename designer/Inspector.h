@@ -8,9 +8,10 @@
 // set or an object, opens the dialog of a font, picture or string list, names an event's
 // handler); Tab goes from the name column to the value's edit and back; in the edit Enter
 // applies, Escape puts the old value back, Up/Down apply and move; Alt+Down or F4 opens the
-// drop-down of a Boolean, enumeration or colour; "+" and "-" expand and collapse; Delete clears
-// a picture. The divider between the columns can be dragged. A value is applied by Enter, Tab,
-// Up/Down or a click on another row, not by the focus leaving for another window.
+// drop-down of a Boolean, enumeration or colour; "+" and "-" expand and collapse; Delete (or
+// the button beside "...") clears a picture. The divider between the columns can be dragged. A
+// value is applied by Enter, Tab, Up/Down or a click on another row, not by the focus leaving for
+// another window.
 
 #include "designer/PropertyEditors.h"
 #include "ui/Form.h"
@@ -53,7 +54,8 @@ public:
     // and keeps the old value.
     std::function<void(const String& path, const String& valueText)> OnModify;
     // Events page: the handler name shown, and a double-click (or Enter) on an event, which
-    // passes "" for the designer's default name, or a name typed.
+    // passes "" for the designer's default name when it has none (its own name when it has
+    // one), or a name typed (an identifier; other text is refused with a message).
     std::function<String(TComponent& c, const String& event)> OnGetHandler;
     std::function<void(const String& event, const String& handlerOrEmpty)> OnSetHandler;
 
@@ -155,6 +157,7 @@ private:
     TInplaceEdit* FEdit = nullptr;
     TSpeedButton* FDropButton = nullptr;
     TSpeedButton* FDialogButton = nullptr;
+    TSpeedButton* FClearButton = nullptr; // a picture's
     TListBox* FList = nullptr;
 };
 

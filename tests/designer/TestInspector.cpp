@@ -401,6 +401,18 @@ TEST_F(InspectorTest, ASelectedComponentThatIsFreedLeavesTheInspector) {
     EXPECT_EQ(Inspector->Row(RowOf("Caption")).Value, "Button1");
 }
 
+TEST_F(InspectorTest, AComponentNoLongerSelectedIsLetGoOnBothSides) {
+    // Freed after the inspector let it go, then the inspector freed: neither touches the other.
+    Inspector->SetSelection({Button});
+    Inspector->SetSelection({Check});
+    delete Button;
+    Button = nullptr;
+    delete Inspector;
+    Inspector = nullptr;
+    Pump();
+    EXPECT_EQ(Host->FindComponent("Button1"), nullptr);
+}
+
 TEST_F(InspectorTest, StringsOpenTheStringListEditor) {
     auto* list = new TListBox(Host);
     list->SetName("ListBox1");
@@ -516,6 +528,19 @@ TEST_F(InspectorTest, APictureIsLoadedFromDriveCAndCleared) {
     EXPECT_EQ(Changes[1], std::make_pair(String("Glyph.Data"), String("{}")));
     EXPECT_TRUE(bit->Glyph()->Empty());
     EXPECT_EQ(Inspector->Row(glyph).Value, "(None)");
+    auto* clear = dynamic_cast<TSpeedButton*>(Inspector->FindComponent("ClearButton"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->Visible()) << "nothing to clear";
+
+    // The button beside "..." clears it too.
+    load("C:\\PIC.BMP");
+    ASSERT_EQ(Changes.size(), 3u);
+    ASSERT_TRUE(clear->Visible());
+    InjectClickAt(clear, {clear->Width() / 2, clear->Height() / 2});
+    Pump();
+    ASSERT_EQ(Changes.size(), 4u);
+    EXPECT_EQ(Changes[3], std::make_pair(String("Glyph.Data"), String("{}")));
+    EXPECT_TRUE(bit->Glyph()->Empty());
     SetDriveRoot("C", oldDrive);
     std::filesystem::remove_all(tmpl);
 }
