@@ -338,6 +338,29 @@ TEST_F(DesignerWindowTest, OrderDialogMovesTheChosenLine) {
     EXPECT_EQ(box.List()->ItemIndex(), 1);
 }
 
+TEST_F(DesignerWindowTest, CopiedControlsPasteIntoAnotherForm) {
+    FWindow->Surface()->SetSnapToGrid(false);
+    auto* box = dynamic_cast<TGroupBox*>(PlaceByClick("TGroupBox", 8, 8));
+    ASSERT_TRUE(box);
+    FWindow->Palette()->SelectClass("TButton");
+    Click(box->ClientToScreen({20, 30}));
+    FWindow->Surface()->SetProperty(std::vector<TComponent*>{box}, "Caption", "'Kiste'");
+    FWindow->Surface()->Select(box);
+    FWindow->MenuItem("Edit", "Copy")->Click();
+    FWindow->Document()->SetModified(false);
+    ASSERT_TRUE(FWindow->NewForm());
+    ASSERT_EQ(Design()->ComponentCount(), 0);
+    FWindow->MenuItem("Edit", "Paste")->Click();
+    auto* pasted = dynamic_cast<TGroupBox*>(Design()->FindComponent("GroupBox1"));
+    ASSERT_TRUE(pasted) << "the group box, with its properties";
+    EXPECT_EQ(pasted->Caption(), "Kiste");
+    ASSERT_EQ(pasted->ControlCount(), 1) << "and its children";
+    EXPECT_EQ(pasted->Controls()[0]->Name(), "Button1");
+    EXPECT_EQ(FWindow->Tree()->Lines().size(), 3u);
+    FWindow->MenuItem("Edit", "Undo")->Click();
+    EXPECT_EQ(Design()->ComponentCount(), 0) << "the paste undone";
+}
+
 TEST_F(DesignerWindowTest, TheTreeSelectsAHiddenControl) {
     auto* box = dynamic_cast<TGroupBox*>(PlaceByClick("TGroupBox", 8, 8));
     ASSERT_TRUE(box);
