@@ -65,13 +65,15 @@ TMenuItem* AddItem(TComponent* owner, TMenuItem* parent, const String& caption,
 // A small modal dialog of its own: a caption, its controls, OK and Cancel.
 class TSmallDialog : public TForm {
 public:
-    TSmallDialog(TComponent* owner, const String& caption, int width, int height) : TForm(owner) {
+    TSmallDialog(TComponent* owner, const String& caption, int width, int height,
+                 const String& okCaption = "OK")
+        : TForm(owner) {
         SetCaption(caption);
         SetBorderStyle(bsDialog);
         SetPosition(poScreenCenter);
         SetClientWidth(width);
         SetClientHeight(height);
-        TButton* ok = AddButton("OK", width - 168, height - 33);
+        TButton* ok = AddButton(okCaption, width - 168, height - 33);
         ok->SetDefault(true);
         ok->SetModalResult(mrOk);
         TButton* cancel = AddButton("Cancel", width - 84, height - 33);
@@ -117,13 +119,11 @@ public:
 enum class TAnswer { Yes, No, Cancel };
 
 TAnswer Ask(const String& question) {
-    TSmallDialog box(nullptr, Title, 330, 90);
-    box.AddLabel(question, 12, 14);
     // OK stands for Yes; one more button for No.
+    TSmallDialog box(nullptr, Title, 330, 90, "&Yes");
+    box.AddLabel(question, 12, 14);
     TButton* no = box.AddButton("&No", 330 - 252, 90 - 33);
     no->SetModalResult(mrNo);
-    for (TControl* c : box.Controls())
-        if (auto* b = dynamic_cast<TButton*>(c); b && b->Caption() == "OK") b->SetCaption("&Yes");
     const TModalResult r = box.ShowModal();
     return r == mrOk ? TAnswer::Yes : r == mrNo ? TAnswer::No : TAnswer::Cancel;
 }

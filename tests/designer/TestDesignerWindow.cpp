@@ -361,6 +361,37 @@ TEST_F(DesignerWindowTest, CopiedControlsPasteIntoAnotherForm) {
     EXPECT_EQ(Design()->ComponentCount(), 0) << "the paste undone";
 }
 
+TEST_F(DesignerWindowTest, AChangedFormIsNotDroppedWithoutAsking) {
+    PlaceByClick("TButton", 16, 16);
+    ASSERT_TRUE(FWindow->Document()->Modified());
+    TForm* before = Design();
+    // The question answered by a key as it opens (with Alt for a button's letter).
+    WPARAM answer = VK_ESCAPE;
+    bool alt = false;
+    int asked = 0;
+    Backend().OnIdle = [&] {
+        if (++asked > 5) return false; // not answered: the wait fails the test
+        if (alt) System().InjectKey(VK_MENU, true);
+        System().InjectKey(answer, true);
+        System().InjectKey(answer, false);
+        if (alt) System().InjectKey(VK_MENU, false);
+        return true;
+    };
+    EXPECT_FALSE(FWindow->NewForm()) << "Cancel keeps the changed form";
+    EXPECT_EQ(Design(), before);
+    EXPECT_GE(asked, 1);
+    answer = 'N';
+    alt = true;
+    asked = 0;
+    EXPECT_TRUE(FWindow->NewForm()) << "No drops it";
+    EXPECT_NE(Design(), before);
+    EXPECT_EQ(Design()->ComponentCount(), 0);
+    Backend().OnIdle = nullptr;
+    // An unchanged form goes without a question.
+    asked = 0;
+    EXPECT_TRUE(FWindow->NewForm());
+}
+
 TEST_F(DesignerWindowTest, TheTreeSelectsAHiddenControl) {
     auto* box = dynamic_cast<TGroupBox*>(PlaceByClick("TGroupBox", 8, 8));
     ASSERT_TRUE(box);
