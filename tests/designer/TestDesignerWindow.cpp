@@ -17,6 +17,7 @@
 #include "ui/Edit.h"
 #include "ui/FormReader.h"
 #include "ui/GroupBox.h"
+#include "ui/HintWindow.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
 #include "ui/Menus.h"
@@ -390,6 +391,16 @@ TEST_F(DesignerWindowTest, AChangedFormIsNotDroppedWithoutAsking) {
     // An unchanged form goes without a question.
     asked = 0;
     EXPECT_TRUE(FWindow->NewForm());
+}
+
+TEST_F(DesignerWindowTest, APaletteButtonShowsItsClassAsHint) {
+    TSpeedButton* button = FWindow->Palette()->ButtonOf("TLabel");
+    ASSERT_TRUE(button && button->Visible());
+    System().InjectMouseMove(button->ClientToScreen({10, 10}));
+    Pump();
+    Backend().RunFor(TApplication::DefaultHintPause + 10);
+    ASSERT_TRUE(Application()->HintShowing());
+    EXPECT_EQ(Application()->HintWindow()->Caption(), "TLabel");
 }
 
 TEST_F(DesignerWindowTest, TheTreeSelectsAHiddenControl) {
