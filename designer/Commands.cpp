@@ -316,8 +316,6 @@ TComponentsCommand::TComponentsCommand(TDesignContext ctx, TKind kind, String na
         p.Name = c->Name();
         TComponent* parent = c->IsControl() ? static_cast<TControl*>(c)->Parent() : nullptr;
         p.Parent = FCtx.RefOf(parent);
-        TComponent* one[] = {c};
-        p.Text = FCtx.Doc->CopyText(one);
         FParts.push_back(std::move(p));
         if (parent) parents.insert(FCtx.RefOf(parent));
     }
@@ -356,27 +354,58 @@ void TComponentsCommand::CaptureReferences() {
                 FReferences.push_back({FCtx.RefOf(c), p->Name, PropertyText(*c, p->Name)});
 }
 
+TComponentsCommand::~TComponentsCommand() {
+    // What is out of the form is this command's: the deepest first.
+    for (auto it = FDetached.rbegin(); it != FDetached.rend(); ++it)
+        delete *it;
+}
+
+// Takes the parts out of the form, whole: they keep what the document knows of them (handler
+// names, the text they were read from) for their coming back.
 void TComponentsCommand::Take() {
+    TForm* root = FCtx.Root();
     for (const Part& p : FParts) {
         TComponent* c = FCtx.Find(p.Name);
-        if (!c || c == FCtx.Root()) continue;
-        // The form owns the children too: they go with their parent, the deepest first.
+        if (!c || c == root) continue;
+        // The form owns the children too: they go with their parent.
         std::vector<TComponent*> gone{c};
         for (std::size_t i = 0; i < gone.size(); ++i)
             if (auto* w = dynamic_cast<TWinControl*>(gone[i]))
                 for (TControl* child : w->Controls())
-                    if (FCtx.Root()->Owns(child)) gone.push_back(child);
-        for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
-            if (FCtx.Removing) FCtx.Removing(*it);
-            delete *it;
+                    if (root->Owns(child)) gone.push_back(child);
+        for (TComponent* g : gone)
+            if (FCtx.Removing) FCtx.Removing(g);
+        if (c->IsControl()) static_cast<TControl*>(c)->SetParent(nullptr);
+        for (TComponent* g : gone) {
+            root->RemoveComponent(g);
+            FDetachedBounds.push_back(ComponentBounds(g));
         }
+        FDetached.insert(FDetached.end(), gone.begin(), gone.end());
     }
+    // Not every holder hears the removal (one that asked for a free notification only).
+    for (const Reference& r : FReferences)
+        if (TComponent* c = FCtx.Find(r.Holder)) SetPropertyText(*c, r.Path, "nil", root);
     FCtx.Doc->SetModified(true);
 }
 
 void TComponentsCommand::Restore() {
-    for (const Part& p : FParts)
-        FCtx.Doc->Paste(p.Text, FCtx.Find(p.Parent));
+    TForm* root = FCtx.Root();
+    std::vector<TComponent*> back = std::move(FDetached);
+    std::vector<TRect> bounds = std::move(FDetachedBounds);
+    FDetached.clear();
+    FDetachedBounds.clear();
+    for (TComponent* c : back)
+        root->InsertComponent(c);
+    for (const Part& p : FParts) {
+        TComponent* c = FCtx.Find(p.Name);
+        if (c && c->IsControl())
+            if (auto* parent = dynamic_cast<TWinControl*>(FCtx.Find(p.Parent)))
+                static_cast<TControl*>(c)->SetParent(parent);
+    }
+    // A window made anew may size itself to its font (an edit's AutoSize): the bounds as they
+    // were.
+    for (std::size_t i = 0; i < back.size(); ++i)
+        SetComponentBounds(back[i], bounds[i]);
     for (const TChildOrder& o : FOrders)
         RestoreChildOrder(FCtx, o);
     // Creation order: each in turn to its place, the earliest first.
@@ -384,7 +413,7 @@ void TComponentsCommand::Restore() {
         if (TComponent* c = FCtx.Find(FCreationOrder[i]); c && c->ComponentIndex() != int(i))
             c->SetComponentIndex(int(i));
     for (const Reference& r : FReferences)
-        if (TComponent* c = FCtx.Find(r.Holder)) SetPropertyText(*c, r.Path, r.Text, FCtx.Root());
+        if (TComponent* c = FCtx.Find(r.Holder)) SetPropertyText(*c, r.Path, r.Text, root);
     FCtx.Doc->SetModified(true);
 }
 

@@ -143,22 +143,26 @@ private:
     String FTarget, FEvent, FOld, FNew;
 };
 
-// Components that come (place, paste) or go (delete, cut), kept as their description text
-// with their parent, their place among the parent's children and their creation order, so
-// that they come back the same.
+// Components that come (place, paste) or go (delete, cut). Going, they are taken out of the
+// form whole and kept by the command (which deletes them when it goes); coming back, they
+// return to their parent, their place among its children, their creation order and the
+// references other components held to them, and the document still knows them as it did.
 class TComponentsCommand : public TCommand {
 public:
     enum TKind { Insert, Remove };
     // Taken from the form as it is: for Remove before the change, for Insert after it.
     TComponentsCommand(TDesignContext ctx, TKind kind, String name,
                        std::span<TComponent* const> parts);
+    ~TComponentsCommand() override;
+    TComponentsCommand(const TComponentsCommand&) = delete;
+    TComponentsCommand& operator=(const TComponentsCommand&) = delete;
     void Do() override;
     void Undo() override;
     String Name() const override { return FName; }
 
 private:
     struct Part {
-        String Name, Parent, Text;
+        String Name, Parent;
     };
     struct Reference {
         String Holder, Path, Text;
@@ -173,6 +177,8 @@ private:
     std::vector<TChildOrder> FOrders;
     std::vector<String> FCreationOrder; // every component of the form, by name
     std::vector<Reference> FReferences; // other components' references to the parts
+    std::vector<TComponent*> FDetached; // while out of the form: the parts and their insides
+    std::vector<TRect> FDetachedBounds; // their bounds then
 };
 
 // Several commands as one (paste then move, a drop with re-parenting).

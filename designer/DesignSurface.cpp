@@ -239,7 +239,7 @@ TControl* TDesignSurface::ControlAt(TPoint p) const {
         for (int pass = 0; pass < 2 && !found; ++pass)
             for (auto it = w->Controls().rbegin(); it != w->Controls().rend(); ++it) {
                 TControl* c = *it;
-                if (c->IsWindowed() != (pass == 0) || !c->Visible()) continue;
+                if (c->IsWindowed() != (pass == 0) || !c->VisibleOrDesigned()) continue;
                 if (c->BoundsRect().Contains(local)) {
                     found = c;
                     break;
@@ -261,7 +261,7 @@ TWinControl* TDesignSurface::ContainerAt(TPoint p, std::span<TComponent* const> 
         const TPoint local = FormToClient(w, p);
         for (auto it = w->Controls().rbegin(); it != w->Controls().rend(); ++it) {
             TControl* c = *it;
-            if (!c->IsWindowed() || !c->Visible() || Contains(without, c)) continue;
+            if (!c->IsWindowed() || !c->VisibleOrDesigned() || Contains(without, c)) continue;
             if (!c->BoundsRect().Contains(local)) continue;
             w = static_cast<TWinControl*>(c);
             if (w->ControlStyle() & csAcceptsControls) container = w;
@@ -814,7 +814,7 @@ void TDesignSurface::FinishBand(TPoint p) {
     TWinControl* parent = FBandParent ? FBandParent : form;
     std::vector<TComponent*> picked;
     for (TControl* c : parent->Controls())
-        if (c->Visible() && Touches(FormRect(c), band)) picked.push_back(c);
+        if (c->VisibleOrDesigned() && Touches(FormRect(c), band)) picked.push_back(c);
     if (parent == form)
         for (TComponent* c : form->Components())
             if (!c->IsControl() && Touches(IconRect(c), band)) picked.push_back(c);

@@ -296,11 +296,11 @@ void TControl::InvalidateControl(bool isVisible, bool isOpaque) {
 }
 
 void TControl::Invalidate() {
-    InvalidateControl(FVisible, (FControlStyle & csOpaque) != 0);
+    InvalidateControl(VisibleOrDesigned(), (FControlStyle & csOpaque) != 0);
 }
 
 void TControl::Repaint() {
-    if (!FVisible || !FParent || !FParent->HandleAllocated()) return;
+    if (!VisibleOrDesigned() || !FParent || !FParent->HandleAllocated()) return;
     if (FControlStyle & csOpaque) {
         // Painted at once into a context of the parent, clipped to the control.
         TDcGuard ctx(FParent->Handle(), GetDC(FParent->Handle()));

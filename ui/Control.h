@@ -139,6 +139,11 @@ public:
     void Hide() { SetVisible(false); }
     // Visible, and every parent up to a form that is on the screen.
     virtual bool Showing() const;
+    // Whether the control is drawn: Visible, or designed (a form designer shows a control
+    // whose Visible is False, unless its style says csNoDesignVisible).
+    bool VisibleOrDesigned() const {
+        return FVisible || (Designing() && FParent && !(FControlStyle & csNoDesignVisible));
+    }
     bool Enabled() const { return FEnabled; }
     virtual void SetEnabled(bool v);
 

@@ -193,7 +193,7 @@ bool TWinControl::Showing() const {
 void TWinControl::UpdateShowing() {
     // Child windows carry WS_VISIBLE as Visible says; whether they are seen is up to the
     // windows above them.
-    bool show = Visible() && Parent() && Parent()->HandleAllocated();
+    bool show = VisibleOrDesigned() && Parent() && Parent()->HandleAllocated();
     if (show && !HandleAllocated()) CreateHandle();
     if (!HandleAllocated()) return;
     bool visibleNow = GetWindowStyle(FHandle) & WS_VISIBLE;
@@ -480,7 +480,7 @@ void TWinControl::PaintControls(HDC dc, TControl* first) {
     Region clip = dc->ClipRegion();
     for (; it != FControls.end(); ++it) {
         TControl* c = *it;
-        if (c->IsWindowed() || !c->Visible()) continue;
+        if (c->IsWindowed() || !c->VisibleOrDesigned()) continue;
         TRect r = c->BoundsRect();
         TRect box = dc->ClipBox();
         if (Intersect(box, r).IsEmpty()) continue;
@@ -734,7 +734,7 @@ void TWinControl::CMEnabledChanged(TMessage&) {
 }
 
 void TWinControl::CMVisibleChanged(TMessage&) {
-    if (HandleAllocated() || (Visible() && Parent() && Parent()->HandleAllocated()))
+    if (HandleAllocated() || (VisibleOrDesigned() && Parent() && Parent()->HandleAllocated()))
         UpdateShowing();
 }
 

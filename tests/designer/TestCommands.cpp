@@ -1,8 +1,10 @@
 #include "SurfaceFixture.h"
 
+#include "components/RegisterComponents.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Clipboard.h"
 #include "ui/FormWriter.h"
+#include "ui/RegisterClasses.h"
 
 #include <functional>
 #include <string>
@@ -148,6 +150,78 @@ TEST_F(CommandsTest, UndoingADeleteSetsTheReferencesOthersHeldAgain) {
     EXPECT_EQ(PropertyText(*label, "FocusControl"), "nil") << "the delete cleared it";
     Surface->UndoChange();
     EXPECT_EQ(Bytes(), before) << "the label and the form point at the edit again";
+}
+
+// The program's own form files, opened as the designer opens them: every kind of change undone
+// gives back the file's bytes (what the reader kept of the text included).
+class FileCommandsTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        RegisterFrameworkClasses();
+        RegisterComponentClasses();
+    }
+};
+
+TEST_F(FileCommandsTest, UndoingEachKindGivesBackTheFilesBytes) {
+    struct Kind {
+        const char* Name;
+        std::function<void(TDesignSurface&, TForm*, std::vector<TComponent*>&)> Change;
+    };
+    const std::vector<Kind> kinds = {
+        {"arrange",
+         [](TDesignSurface& s, TForm*, std::vector<TComponent*>& c) {
+             s.SetSelection({c[0], c[1]});
+             s.Arrange(TArrange::Tops);
+         }},
+        {"font",
+         [](TDesignSurface& s, TForm*, std::vector<TComponent*>& c) {
+             s.SetProperty(std::vector<TComponent*>{c[1]}, "Font.Size", "20");
+         }},
+        {"caption",
+         [](TDesignSurface& s, TForm* f, std::vector<TComponent*>&) {
+             s.SetProperty(std::vector<TComponent*>{f}, "Caption", "'Anders'");
+         }},
+        {"event",
+         [](TDesignSurface& s, TForm*, std::vector<TComponent*>& c) {
+             s.SetEventHandler(*c[0], "OnClick", "Anders");
+         }},
+        {"paste",
+         [](TDesignSurface& s, TForm*, std::vector<TComponent*>& c) {
+             s.SetSelection({c[0]});
+             s.Copy();
+             s.Paste();
+         }},
+        {"delete all",
+         [](TDesignSurface& s, TForm* f, std::vector<TComponent*>&) {
+             s.SetSelection(
+                 std::vector<TComponent*>(f->Components().begin(), f->Components().end()));
+             s.Delete();
+         }},
+    };
+    int changes = 0;
+    for (const char* file : {"demo/Extra.dfm.in", "demo/Main.dfm.in", "demo/Picbox.dfm.in"})
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(std::string(file) + ": " + k.Name);
+            auto doc = TDesignDocument::Open(std::string(QX_SOURCE_DIR) + "/" + file);
+            doc->Form()->Show();
+            HeadlessBackend::Pump();
+            TDesignSurface surface(*doc);
+            const std::string original = doc->Text();
+            std::vector<TComponent*> controls;
+            for (TComponent* c : doc->Form()->Components())
+                if (c->IsControl()) controls.push_back(c);
+            ASSERT_GE(controls.size(), 2u);
+            const int depth = surface.Undo().Count();
+            k.Change(surface, doc->Form(), controls);
+            // Aligned controls may not move: then there is nothing to undo.
+            if (surface.Undo().Count() == depth) continue;
+            ++changes;
+            EXPECT_NE(doc->Text(), original);
+            surface.UndoChange();
+            EXPECT_TRUE(doc->Text() == original) << "the bytes differ";
+        }
+    EXPECT_GE(changes, 3 * int(kinds.size()) - 3);
 }
 
 TEST_F(CommandsTest, ManyLevelsUndoToTheStartAndRedoToTheEnd) {

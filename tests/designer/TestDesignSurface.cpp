@@ -363,6 +363,19 @@ TEST_F(DesignSurfaceTest, DeleteAndCopyPasteKeepProperties) {
     EXPECT_TRUE(Surface->Selection().empty());
 }
 
+TEST_F(DesignSurfaceTest, PastingTextThatIsNoDescriptionChangesNothing) {
+    PlaceAt("TButton", 16, 16);
+    const std::string before = Bytes();
+    const int depth = Surface->Undo().Count();
+    Clipboard().SetAsText("object Broken: TButton\n  Left = \n");
+    EXPECT_THROW(Surface->Paste(), Exception);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(Surface->Undo().Count(), depth);
+    Clipboard().SetAsText("Einkaufsliste: Milch, Brot");
+    EXPECT_THROW(Surface->Paste(), Exception);
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(DesignSurfaceTest, PasteIntoAnotherForm) {
     TControl* box = PlaceDrag("TGroupBox", 8, 8, 208, 160);
     PlaceAt("TButton", 24, 32);

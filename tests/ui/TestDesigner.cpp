@@ -97,6 +97,25 @@ TEST_F(DesignerHookTest, AControlsFrameIsOfferedTooTheFormsOwnIsNot) {
     EXPECT_FALSE(Designer.Saw(Form, WM_NCLBUTTONDOWN)) << "the form's frame stays the window's";
 }
 
+TEST_F(DesignerHookTest, ADesignedControlShowsAlthoughInvisible) {
+    Btn->SetVisible(false);
+    Speed->SetVisible(false);
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(Btn->Handle())) << "running: hidden";
+    const TPoint edge = Speed->ClientToScreen({40, 1});
+    System().Compose();
+    const Pixel hidden = System().Screen().GetPixel(edge.X, edge.Y);
+    Design();
+    Btn->Perform(CM_VISIBLECHANGED);
+    Speed->Invalidate();
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(Btn->Handle())) << "designed: shown";
+    EXPECT_FALSE(Btn->Visible()) << "its property unchanged";
+    System().Compose();
+    EXPECT_NE(System().Screen().GetPixel(edge.X, edge.Y), hidden)
+        << "the windowless one is painted: its raised edge over the form's face";
+}
+
 TEST_F(DesignerHookTest, KeysGoToTheDesigner) {
     Design();
     SetFocus(Form->Handle());
