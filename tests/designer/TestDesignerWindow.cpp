@@ -28,10 +28,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace qx::test {
 namespace {
@@ -401,6 +403,60 @@ TEST_F(DesignerWindowTest, APaletteButtonShowsItsClassAsHint) {
     Backend().RunFor(TApplication::DefaultHintPause + 10);
     ASSERT_TRUE(Application()->HintShowing());
     EXPECT_EQ(Application()->HintWindow()->Caption(), "TLabel");
+}
+
+// Keys typed into the next modal dialog as it waits: each a chord, modifiers first.
+void AnswerDialog(HeadlessBackend& backend, std::vector<std::vector<WPARAM>> chords) {
+    auto pending = std::make_shared<std::vector<std::vector<WPARAM>>>(std::move(chords));
+    backend.OnIdle = [pending] {
+        if (pending->empty()) return false;
+        const std::vector<WPARAM> chord = pending->front();
+        pending->erase(pending->begin());
+        for (WPARAM k : chord)
+            WindowSystem::Get().InjectKey(k, true);
+        for (auto k = chord.rbegin(); k != chord.rend(); ++k)
+            WindowSystem::Get().InjectKey(*k, false);
+        return true;
+    };
+}
+
+TEST_F(DesignerWindowTest, ArrangeDialogsAlignAndOrderTheSelection) {
+    FWindow->Surface()->SetSnapToGrid(false);
+    auto* a = dynamic_cast<TWinControl*>(PlaceByClick("TEdit", 20, 8));
+    auto* b = dynamic_cast<TWinControl*>(PlaceByClick("TEdit", 44, 40));
+    auto* c = dynamic_cast<TWinControl*>(PlaceByClick("TEdit", 9, 72));
+    ASSERT_TRUE(a && b && c);
+    TDesignSurface& s = *FWindow->Surface();
+    s.SetSelection({a, b, c});
+    // Align: "Left sides" (one down in the horizontal list), OK.
+    AnswerDialog(Backend(), {{VK_DOWN}, {VK_RETURN}});
+    FWindow->MenuItem("Arrange", "Align...")->Click();
+    EXPECT_EQ(b->Left(), 20);
+    EXPECT_EQ(c->Left(), 20);
+    FWindow->MenuItem("Edit", "Undo")->Click();
+    EXPECT_EQ(b->Left(), 44);
+
+    // Size: width "Grow to largest".
+    const int widest = std::max({a->Width(), b->Width(), c->Width()});
+    b->SetWidth(widest + 30);
+    AnswerDialog(Backend(), {{VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+    FWindow->MenuItem("Arrange", "Size...")->Click();
+    EXPECT_EQ(a->Width(), widest + 30);
+    EXPECT_EQ(c->Width(), widest + 30);
+
+    // Tab order: the first line moved down one (Ctrl+Down), OK; undone by the menu.
+    s.Select(Design());
+    AnswerDialog(Backend(), {{VK_CONTROL, VK_DOWN}, {VK_RETURN}});
+    FWindow->MenuItem("Arrange", "Tab Order...")->Click();
+    EXPECT_EQ(TabOrderOf(*Design()), (std::vector<TWinControl*>{b, a, c}));
+    FWindow->MenuItem("Edit", "Undo")->Click();
+    EXPECT_EQ(TabOrderOf(*Design()), (std::vector<TWinControl*>{a, b, c}));
+
+    // Cancel changes nothing.
+    AnswerDialog(Backend(), {{VK_CONTROL, VK_DOWN}, {VK_ESCAPE}});
+    FWindow->MenuItem("Arrange", "Tab Order...")->Click();
+    EXPECT_EQ(TabOrderOf(*Design()), (std::vector<TWinControl*>{a, b, c}));
+    Backend().OnIdle = nullptr;
 }
 
 TEST_F(DesignerWindowTest, TheTreeSelectsAHiddenControl) {
