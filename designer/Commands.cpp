@@ -375,7 +375,7 @@ void TComponentsCommand::Take() {
                     if (root->Owns(child)) gone.push_back(child);
         for (TComponent* g : gone)
             if (FCtx.Removing) FCtx.Removing(g);
-        if (c->IsControl()) static_cast<TControl*>(c)->SetParent(nullptr);
+        if (c->IsControl()) static_cast<TControl*>(c)->SetParent(FCtx.Limbo);
         for (TComponent* g : gone) {
             root->RemoveComponent(g);
             FDetachedBounds.push_back(ComponentBounds(g));

@@ -19,6 +19,7 @@ namespace qx {
 class TComponent;
 class TControl;
 class TForm;
+class TWinControl;
 class TDesignDocument;
 
 class TCommand {
@@ -57,6 +58,8 @@ private:
 struct TDesignContext {
     TDesignDocument* Doc = nullptr;
     std::function<void(TComponent*)> Removing;
+    // A hidden window where deleted controls wait (null: without a parent).
+    TWinControl* Limbo = nullptr;
 
     TForm* Root() const;
     // A component of the design form by name; "" is the form itself. Null when none.

@@ -90,9 +90,12 @@ bool Touches(const TRect& a, const TRect& b) {
 
 } // namespace
 
-TDesignSurface::TDesignSurface(TDesignDocument& doc) : FDoc(doc) {
+TDesignSurface::TDesignSurface(TDesignDocument& doc)
+    : FDoc(doc), FLimbo(std::make_unique<TWinControl>(nullptr)) {
     RegisterOverlayClasses();
     TForm* form = Form();
+    FLimbo->SetVisible(false);
+    FLimbo->SetParentWindow(form->Handle());
     form->SetDesigner(this);
     FOldPaint = form->OnPaint;
     form->OnPaint = [this](TObject*) { PaintGrid(); };
@@ -120,6 +123,7 @@ TForm* TDesignSurface::Form() const {
 TDesignContext TDesignSurface::Context() {
     TDesignContext ctx;
     ctx.Doc = &FDoc;
+    ctx.Limbo = FLimbo.get();
     ctx.Removing = [this](TComponent* c) { Forget(c); };
     return ctx;
 }

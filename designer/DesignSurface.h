@@ -78,8 +78,9 @@ public:
     // Undo and redo through the stack, the selection kept to what is still there.
     void UndoChange();
     void RedoChange();
-    // Places one of the class with the given bounds (in `parent`'s client coordinates; null
-    // parent: the container under the place), named Button1, Button2...; undoable.
+    // Places one of the class with the given bounds (in `parent`'s client coordinates, null
+    // parent: the form; an empty size: the class's own), named Button1, Button2...; undoable.
+    // A non-visual component's icon goes to the place, in the form's coordinates.
     TComponent* Place(const TClassInfo& cls, TWinControl* parent, const TRect& bounds);
 
     // A fresh name for a component of the class: the class name without its T and the first
@@ -89,8 +90,8 @@ public:
     TRect IconRect(const TComponent* c) const;
     // A control's bounds in the form's client coordinates.
     TRect FormRect(const TControl* c) const;
-    // The deepest visible control under a point of the form's client area (the form itself
-    // when none).
+    // The deepest shown control (visible, or designed) under a point of the form's client
+    // area; the form itself when none.
     TControl* ControlAt(TPoint formPoint) const;
     // Handles, icons and guides anew after changes made from outside (an inspector edit).
     void Refresh();
@@ -163,6 +164,10 @@ private:
     std::vector<TControl*> MovedControls() const;
 
     TDesignDocument& FDoc;
+    // Where deleted controls wait for an undo: a hidden window, so that what they draw by
+    // themselves (a clock, an animation) finds a parent. Before FUndo: it outlives the
+    // commands that keep them.
+    std::unique_ptr<TWinControl> FLimbo;
     TUndoStack FUndo;
     std::vector<TComponent*> FSelection;
     const TClassInfo* FPlacing = nullptr;

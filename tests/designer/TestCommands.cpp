@@ -224,6 +224,32 @@ TEST_F(FileCommandsTest, UndoingEachKindGivesBackTheFilesBytes) {
     EXPECT_GE(changes, 3 * int(kinds.size()) - 3);
 }
 
+TEST_F(CommandsTest, DeletedComponentsWithTimersWaitSafelyOutsideTheForm) {
+    // Their own timers go on while they are out of the form: nothing draws on a missing parent.
+    TControl* anim = PlaceDrag("TQxAnimate", 16, 120, 80, 180);
+    TControl* clock = PlaceDrag("TQxPanel", 100, 120, 180, 150);
+    TControl* blink = PlaceDrag("TQxBiBtn", 16, 200, 100, 240);
+    ASSERT_TRUE(anim && clock && blink);
+    Surface->SetProperty(std::vector<TComponent*>{anim}, "Cols", "4");
+    Surface->SetProperty(std::vector<TComponent*>{anim}, "Interval", "100");
+    Surface->SetProperty(std::vector<TComponent*>{blink}, "LED", "True");
+    Surface->SetProperty(std::vector<TComponent*>{blink}, "Value", "True");
+    const std::string before = Bytes();
+    Surface->SetSelection({anim, clock, blink});
+    Surface->Delete();
+    Backend().RunFor(3000);
+    Surface->UndoChange();
+    Backend().RunFor(1000);
+    EXPECT_EQ(Form()->FindComponent("QxAnimate1"), anim) << "the same objects came back";
+    std::string now = Bytes();
+    // The clock's caption is the time it shows: compared without it.
+    auto withoutClock = [](std::string t) {
+        const auto at = t.find("object QxPanel1");
+        return at == std::string::npos ? t : t.substr(0, at);
+    };
+    EXPECT_EQ(withoutClock(now), withoutClock(before));
+}
+
 TEST_F(CommandsTest, ManyLevelsUndoToTheStartAndRedoToTheEnd) {
     const std::string start = Bytes();
     const int depth = Surface->Undo().Count();
