@@ -188,6 +188,25 @@ TEST(DesignerScripts, EveryFormFileOfTheTreeOpensAndSavesToTheSameBytes) {
     EXPECT_GE(canonical + exact + refused, int(files.size()));
 }
 
+// File > Open by its short cut from the design form, a name typed into the dialog on drive C:;
+// then Run Form (F9) opens the running copy beside it.
+TEST(DesignerScripts, OpensAFormOfDriveCThroughTheDialogAndRunsIt) {
+    TempDir temp;
+    ASSERT_FALSE(temp.Path().empty());
+    fs::copy_file(SourceDir / "demo" / "Extra.dfm.in", temp.Path() / "EXTRA.DFM");
+    const std::string text = "drive " + temp.Path().string() +
+                             "\nstart\nwait 200\nkey Ctrl+O\nwait 100\ntype EXTRA.DFM\n"
+                             "key Enter\nwait 200\nkey F9\nwait 200\ndump\n";
+    const RunResult r = RunDesigner(text, "", temp.Path());
+    EXPECT_EQ(r.Code, 0) << r.Log << r.Err;
+    EXPECT_NE(r.Log.find("\"QxTools Designer - EXTRA.DFM\""), std::string::npos) << r.Log;
+    EXPECT_NE(r.Log.find("\nfrmSonstiges: TForm 230,110 472x300 \"frmSonstiges\""),
+              std::string::npos)
+        << "the design form: " << r.Log;
+    EXPECT_NE(r.Log.find("\"frmSonstiges (running)\""), std::string::npos)
+        << "the test window: " << r.Log;
+}
+
 // One line per component of a form read from its description, in the order of the tree:
 // depth, name, class, bounds of controls, caption where the class publishes one.
 std::vector<std::string> DumpForm(const std::string& text, const std::string& fileName) {
