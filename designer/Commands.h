@@ -1,10 +1,11 @@
 #pragma once
 
 // Undo and redo of the designer's changes: each change is a command that can do and undo
-// itself. Commands name components by their names, never by pointer: a delete undone makes
-// new objects, and the stack is linear, so a name always means, when a command runs, what it
-// meant when the command was made. Undoing a command gives back the form description's bytes
-// as they were before it (the tests hold WriteComponent before against after).
+// itself. Commands name the components of the form by their names, not by pointer (anyone may
+// delete a component meanwhile); the stack is linear, so a name always means, when a command
+// runs, what it meant when the command was made. Only what a delete took out of the form does a
+// command hold itself, until it comes back. Undoing a command gives back the form
+// description's bytes as they were before it (the tests hold the text before against after).
 
 #include "gfx/Geometry.h"
 #include "rtl/Types.h"
