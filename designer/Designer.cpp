@@ -73,13 +73,14 @@ public:
         SetPosition(poScreenCenter);
         SetClientWidth(width);
         SetClientHeight(height);
-        TButton* ok = AddButton(okCaption, width - 168, height - 33);
-        ok->SetDefault(true);
-        ok->SetModalResult(mrOk);
+        FOk = AddButton(okCaption, width - 168, height - 33);
+        FOk->SetDefault(true);
+        FOk->SetModalResult(mrOk);
         TButton* cancel = AddButton("Cancel", width - 84, height - 33);
         cancel->SetCancel(true);
         cancel->SetModalResult(mrCancel);
     }
+    TButton* OkButton() const { return FOk; }
     TButton* AddButton(const String& caption, int left, int top) {
         auto* b = new TButton(this);
         b->SetParent(this);
@@ -113,6 +114,9 @@ public:
         e->SetText(text);
         return e;
     }
+
+private:
+    TButton* FOk = nullptr;
 };
 
 // Yes, No or Cancel to a question, as a modal box of the designer's.
@@ -122,8 +126,10 @@ TAnswer Ask(const String& question) {
     // OK stands for Yes; one more button for No.
     TSmallDialog box(nullptr, Title, 330, 90, "&Yes");
     box.AddLabel(question, 12, 14);
-    TButton* no = box.AddButton("&No", 330 - 252, 90 - 33);
+    // Yes, No, Cancel from the left.
+    TButton* no = box.AddButton("&No", box.OkButton()->Left(), box.OkButton()->Top());
     no->SetModalResult(mrNo);
+    box.OkButton()->SetLeft(no->Left() - 84);
     const TModalResult r = box.ShowModal();
     return r == mrOk ? TAnswer::Yes : r == mrNo ? TAnswer::No : TAnswer::Cancel;
 }
