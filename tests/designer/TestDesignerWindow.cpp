@@ -456,6 +456,13 @@ TEST_F(DesignerWindowTest, ArrangeDialogsAlignAndOrderTheSelection) {
     AnswerDialog(Backend(), {{VK_CONTROL, VK_DOWN}, {VK_ESCAPE}});
     FWindow->MenuItem("Arrange", "Tab Order...")->Click();
     EXPECT_EQ(TabOrderOf(*Design()), (std::vector<TWinControl*>{a, b, c}));
+
+    // Creation order of the non-visual ones.
+    TComponent* t1 = PlaceByClick("TTimer", 200, 8);
+    TComponent* t2 = PlaceByClick("TTimer", 200, 48);
+    AnswerDialog(Backend(), {{VK_CONTROL, VK_DOWN}, {VK_RETURN}});
+    FWindow->MenuItem("Arrange", "Creation Order...")->Click();
+    EXPECT_EQ(CreationOrderOf(*Design()), (std::vector<TComponent*>{t2, t1}));
     Backend().OnIdle = nullptr;
 }
 
