@@ -121,12 +121,7 @@ void TWinControl::CreateParams(TCreateParams& p) {
     else
         p.WndParent = FParentWindow;
     p.WinClassName = WindowClassName(*this);
-    // A designed control's double click goes to the form designer (its default event), so its
-    // windows keep them, in a class of their own.
-    if (Designing())
-        p.WinClassName += "@design";
-    else if (!(ControlStyle() & csDoubleClicks))
-        p.ClassStyle &= ~DWORD(CS_DBLCLKS);
+    if (!(ControlStyle() & csDoubleClicks)) p.ClassStyle &= ~DWORD(CS_DBLCLKS);
 }
 
 void TWinControl::CreateWnd() {
