@@ -53,10 +53,12 @@ docs: deps build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
 
-# The documentation's screenshots docs/*.png, made by the tour script docs/tour.txt and, for the
-# menu, by docs/menus.txt on the example program examples/lists.
+# The documentation's screenshots docs/*.png, made by the tour script docs/tour.txt, for the
+# menu by docs/menus.txt on the example program examples/lists, and for the form designer by
+# docs/designer.txt.
 .PHONY: screenshots
 screenshots: configure
-	cmake --build $(BUILD) -j $(JOBS) --target varuzev-script lists
+	cmake --build $(BUILD) -j $(JOBS) --target varuzev-script lists qx-designer
 	$(BUILD)/bin/varuzev-script docs/tour.txt
 	$(BUILD)/bin/lists --script docs/menus.txt
+	$(BUILD)/bin/qx-designer --script docs/designer.txt demo/Main.dfm.in

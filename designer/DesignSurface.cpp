@@ -488,7 +488,9 @@ bool TDesignSurface::IsDesignMsg(TControl* sender, TMessage& m) {
     }
     switch (m.Msg) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: KeyDown(m.WParam); return true;
+    case WM_SYSKEYDOWN:
+        if (!KeyDown(m.WParam) && OnShortCut) OnShortCut(Word(m.WParam), KeyShiftState());
+        return true;
     case WM_KEYUP:
     case WM_SYSKEYUP:
     case WM_CHAR:

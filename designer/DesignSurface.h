@@ -108,6 +108,9 @@ public:
     // first) is given a handler name (Button1Click) unless it has one, undoably; then this
     // tells the shell, which opens the handler.
     std::function<void(TComponent& c)> OnDefaultEvent;
+    // A key going down that the surface does not use: the shell's menu short cuts (Ctrl+S, F9)
+    // work while the form has the focus.
+    std::function<void(Word key, TShiftState shift)> OnShortCut;
 
     // A right click on the design form, at this screen point: the shell opens its menu.
     std::function<void(TPoint screen)> OnContextMenu;
