@@ -35,12 +35,6 @@ namespace {
 constexpr Integer PatternSearchAttr = faAnyFile;
 constexpr const char* PictureExtension = "BMP";
 
-// One search record for every picture box, used only while a pattern is being searched.
-TSearchRec& PatternSearchRec() {
-    static TSearchRec rec;
-    return rec;
-}
-
 bool IsHiddenName(const String& name) {
     return name[0] == '.' && name != "." && name != "..";
 }
@@ -109,14 +103,11 @@ std::int64_t Nanos(const timespec& t) {
     return std::int64_t(t.tv_sec) * NanosPerSecond + t.tv_nsec;
 }
 
-// What FindFirst and FindNext find for the pattern, each entry behind the pattern's folder part.
+// What FindFirst and FindNext find for the pattern, each entry behind the pattern's folder part:
+// only the names are needed, which the folder's listing gives without a look at each entry.
 std::vector<String> Search(const String& pattern) {
     std::vector<String> items;
-    TSearchRec& rec = PatternSearchRec();
-    auto closeSearch = OnScopeExit([&rec] { FindClose(rec); });
-    const String folder = ExtractFilePath(pattern);
-    for (int found = FindFirst(pattern, PatternSearchAttr, rec); found == 0; found = FindNext(rec))
-        items.push_back(folder + rec.Name);
+    FindNames(pattern, PatternSearchAttr, ExtractFilePath(pattern), items);
     return items;
 }
 
