@@ -236,11 +236,35 @@ void TQxPicBox::DrawCross(TCanvas* canvas, const TRect& p, TColor color) {
     canvas->LineTo(p.Left, p.Bottom);
 }
 
+// What CopyRect of the whole background onto the cell gives. With the plain copy mode that is
+// the background stretched once onto the cell's size and copied: the stretch maps each cell
+// pixel from its place in the cell alone, so clipping and the cell's position change nothing.
+void TQxPicBox::DrawBackground(TCanvas* c, const TRect& rect) {
+    const TRect whole{0, 0, FBacKPic->Width(), FBacKPic->Height()};
+    const int mode = c->Handle()->StretchBltMode();
+    if (c->CopyMode() != cmSrcCopy || FBacKPic->Empty() || rect.IsEmpty() ||
+        (rect.Width() == whole.Right && rect.Height() == whole.Bottom)) {
+        c->CopyRect(rect, FBacKPic->Canvas(), whole);
+        return;
+    }
+    if (!FCellPlate) FCellPlate = std::make_unique<TBitmap>();
+    if (FCellPlate->Width() != rect.Width() || FCellPlate->Height() != rect.Height() ||
+        FCellPlateMode != mode || !(FCellPlateSource == FBacKPic->Image())) {
+        FCellPlate->SetSize(rect.Width(), rect.Height());
+        DeviceContext* dc = FCellPlate->Canvas()->Handle();
+        dc->SetStretchBltMode(mode);
+        dc->StretchBlt(0, 0, rect.Width(), rect.Height(), *FBacKPic->Canvas()->Handle(), 0, 0,
+                       whole.Right, whole.Bottom, SRCCOPY);
+        FCellPlateSource = FBacKPic->Image();
+        FCellPlateMode = mode;
+    }
+    c->CopyRect(rect, FCellPlate->Canvas(), {0, 0, rect.Width(), rect.Height()});
+}
+
 void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     // A selected item of a list without the focus, or an item of a disabled list, keeps what
     // it shows.
     if (state != 0 && !(state & odFocused)) return;
-    auto picture = std::make_unique<TBitmap>();
 
     if (FPicHeight < MinPicSize) FPicHeight = MinPicSize;
     if (ItemHeight() < FPicHeight) FPicHeight = Integer(ItemHeight());
@@ -252,7 +276,7 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     }
 
     TCanvas* c = Canvas();
-    c->CopyRect(rect, FBacKPic->Canvas(), {0, 0, FBacKPic->Width(), FBacKPic->Height()});
+    DrawBackground(c, rect);
 
     TRect p;
     p.Left = rect.Left + (rect.Right - rect.Left - FPicWidth) / 2;
@@ -278,6 +302,8 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
             // In the stretch mode of the canvas that would stretch the whole picture.
             const Surface thumbnail = DecodeBmpScaled(file.ReadAll(std::uint64_t(FPicMaxSize) - 1),
                                                       w, h, nullptr, c->Handle()->StretchBltMode());
+            if (!FThumbnail) FThumbnail = std::make_unique<TBitmap>();
+            TBitmap* picture = FThumbnail.get();
             picture->SetSize(w, h);
             for (int y = 0; y < h; ++y)
                 std::copy_n(thumbnail.Row(y), w, picture->Image().Row(y));
@@ -296,7 +322,7 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
         return;
     }
     // The file is readable now: should it break again, that is worth a new report.
-    reported.erase(ReportKey(fileName));
+    if (!reported.empty()) reported.erase(ReportKey(fileName));
 
     if (FCaption) {
         const String name = ExtractFileName(fileName);

@@ -644,6 +644,62 @@ TEST_F(QxPicBoxTest, LayersFromBackgroundToBevel) {
     EXPECT_EQ(At(b, 2, captionTop), ListColor) << "inside the bevel, the caption's background";
 }
 
+// Every cell shows the background as stretching it onto that cell gives, growing and
+// shrinking, also in a repaint of part of a cell and after the picture changed.
+TEST_F(QxPicBoxTest, BackgroundIsStretchedOntoEveryCell) {
+    TQxPicBox* b = NewBox({"C:\\MISSING.BMP", "C:\\GONE.BMP"});
+    b->SetPicWidth(TQxPicBox::MinPicSize);
+    b->SetPicHeight(TQxPicBox::MinPicSize);
+    const TRect cross = Cell::Pic(TQxPicBox::MinPicSize, TQxPicBox::MinPicSize);
+    auto patterned = [](int w, int h, int seed) {
+        Surface s(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                s.SetPixel(x, y,
+                           MakePixel(std::uint8_t(x * 37 + seed), std::uint8_t(y * 53),
+                                     std::uint8_t((x ^ y) * 11 + seed)));
+        return s;
+    };
+    // The cells as the screen shows them, beside the background stretched onto a cell.
+    auto check = [&](const Surface& background, const char* what) {
+        Surface source = background;
+        DeviceContext from(&source);
+        Surface expected(Cell::W, CellH, 0);
+        DeviceContext to(&expected);
+        to.StretchBlt(0, 0, Cell::W, CellH, from, 0, 0, source.Width(), source.Height(), SRCCOPY);
+        Pump();
+        System().Compose();
+        int wrong = 0;
+        for (int cell = 0; cell < 2; ++cell)
+            for (int y = 0; y < CellH; ++y)
+                for (int x = 0; x < Cell::W; ++x) {
+                    // Clear of the cross and its two-pixel pen.
+                    if (x >= cross.Left - 2 && x < cross.Right + 2 && y >= cross.Top - 2 &&
+                        y < cross.Bottom + 2)
+                        continue;
+                    const TPoint p = b->ClientToScreen({x, cell * CellH + y});
+                    wrong += System().Screen().GetPixel(p.X, p.Y) != expected.GetPixel(x, y);
+                }
+        EXPECT_EQ(wrong, 0) << what;
+    };
+    for (const TSize size : {TSize{7, 9}, TSize{90, 55}, TSize{Cell::W, CellH}, TSize{150, 20}}) {
+        TBitmap plate;
+        plate.SetSize(size.cx, size.cy);
+        plate.Image() = patterned(size.cx, size.cy, 0);
+        b->SetBacKPic(&plate);
+        Repaint(b);
+        check(plate.Image(), "whole paint");
+        // Part of the second cell, off the cell's corner.
+        const TRect part{5, CellH + 7, 31, CellH + 29};
+        InvalidateRect(b->Handle(), &part, false);
+        check(plate.Image(), "part of a cell");
+        plate.Image() = patterned(size.cx, size.cy, 99);
+        b->SetBacKPic(&plate);
+        Repaint(b);
+        check(plate.Image(), "another picture of the same size");
+    }
+}
+
 TEST_F(QxPicBoxTest, SelectedFocusedCaptionIsOnTheHighlight) {
     WriteBmp("PIC.BMP", Solid(4, 4, PicColor));
     TQxPicBox* b = NewBox({"C:\\PIC.BMP", "C:\\PIC.BMP"});
