@@ -1,7 +1,8 @@
 // One paint of every visible item of the picture demo window's middle box (369 x 241, three
 // columns of 110-pixel cells, 64 x 32 thumbnails over a 50 x 50 background, names in Small
-// Fonts), which reads every file again since nothing is cached; beside it, only reading and
-// decoding the same files. Then opening three boxes on folders of growing size.
+// Fonts): a repaint of unchanged files, and a paint after the files changed, which reads and
+// decodes them all; beside them, only resolving, reading and decoding the same files. Then
+// opening three boxes, and the picture window, on folders of growing size.
 
 #include "backends/headless/HeadlessBackend.h"
 #include "components/QxPicBox.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +38,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace qx {
@@ -76,9 +79,11 @@ protected:
 // temporary folder of 16-colour pictures like them.
 class TBenchDrive {
 public:
-    TBenchDrive() {
+    // own: a copy of the pictures in a temporary folder, whose files the bench may touch.
+    explicit TBenchDrive(bool own = false) {
         const fs::path demo = SourceDir / "resources" / "drive";
-        if (CountBmps(demo / "DEVKIT" / "IMAGES" / "BUTTONS") >= ButtonFiles) {
+        const bool found = CountBmps(demo / "DEVKIT" / "IMAGES" / "BUTTONS") >= ButtonFiles;
+        if (found && !own) {
             SetDriveRoot("C", demo.string());
             return;
         }
@@ -87,6 +92,16 @@ public:
         FTemp = templ;
         const fs::path folder = FTemp / "DEVKIT" / "IMAGES" / "BUTTONS";
         fs::create_directories(folder);
+        if (found) {
+            // Copies, as old as the demo's own, so that a first paint may remember them.
+            for (const auto& e : fs::directory_iterator(demo / "DEVKIT" / "IMAGES" / "BUTTONS")) {
+                const fs::path to = folder / e.path().filename();
+                fs::copy_file(e.path(), to);
+                fs::last_write_time(to, fs::last_write_time(e.path()) - std::chrono::hours(1));
+            }
+            SetDriveRoot("C", FTemp.string());
+            return;
+        }
         for (int i = 0; i < ButtonFiles; ++i) {
             Surface s(ButtonSize, ButtonSize, Vga16Palette[7]);
             for (int y = 0; y < ButtonSize; ++y)
@@ -200,6 +215,28 @@ void BM_PaintVisibleItems(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintVisibleItems)->Unit(benchmark::kMicrosecond);
 
+// A paint of pictures the box has not seen as they are now: before each one the files are
+// touched (out of the timing), so that every item is read and decoded again, as in the first
+// paint after the window opened or after the files changed.
+void BM_PaintChangedItems(benchmark::State& state) {
+    TBenchDrive drive(true);
+    TBenchBox bench;
+    const std::vector<String> files = VisibleFiles(bench);
+    if (!Ready(state, bench, files)) return;
+    std::vector<std::string> hosts;
+    for (const String& name : files)
+        hosts.push_back(ResolveDosPath(name, TResolveMode::Existing).Host);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const std::string& host : hosts)
+            ::utimensat(AT_FDCWD, host.c_str(), nullptr, 0);
+        state.ResumeTiming();
+        bench.Paint();
+        benchmark::DoNotOptimize(bench.Box->PicWidth());
+    }
+}
+BENCHMARK(BM_PaintChangedItems)->Unit(benchmark::kMicrosecond);
+
 // TBitmap::LoadFromFile of the same files: the DOS name resolved, the file read and decoded.
 void BM_LoadFromFileVisibleItems(benchmark::State& state) {
     TBenchDrive drive;
@@ -254,6 +291,32 @@ void BM_ReadAndDecodeVisibleItems(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadAndDecodeVisibleItems)->Unit(benchmark::kMicrosecond);
+
+// The same on the files touched before each round, as the paint of changed files has them.
+void BM_ReadAndDecodeChangedItems(benchmark::State& state) {
+    TBenchDrive drive(true);
+    TBenchBox bench;
+    const std::vector<String> files = VisibleFiles(bench);
+    if (!Ready(state, bench, files)) return;
+    const int mode = bench.Box->Canvas()->Handle()->StretchBltMode();
+    std::vector<std::string> hosts;
+    for (const String& name : files)
+        hosts.push_back(ResolveDosPath(name, TResolveMode::Existing).Host);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const std::string& host : hosts)
+            ::utimensat(AT_FDCWD, host.c_str(), nullptr, 0);
+        state.ResumeTiming();
+        for (const String& name : files) {
+            const THostPath path = ResolveDosPath(name, TResolveMode::Existing);
+            const std::vector<std::uint8_t> bytes =
+                ReadHostFile(path, std::uint64_t(bench.Box->PicMaxSize()) - 1);
+            Surface s = DecodeBmpScaled(bytes, BoxPicW, BoxPicH, nullptr, mode);
+            benchmark::DoNotOptimize(s.Data());
+        }
+    }
+}
+BENCHMARK(BM_ReadAndDecodeChangedItems)->Unit(benchmark::kMicrosecond);
 
 // What opening the picture window costs as its folder grows: three boxes fill themselves from
 // one pattern and paint once, over folders of 162, 1,620 and 16,200 small pictures, the folder
@@ -374,9 +437,15 @@ public:
     void PrintSummary() const {
         const auto paint = FTimes.find("BM_PaintVisibleItems");
         const auto bare = FTimes.find("BM_ReadAndDecodeVisibleItems");
+        const auto changed = FTimes.find("BM_PaintChangedItems");
+        const auto bareChanged = FTimes.find("BM_ReadAndDecodeChangedItems");
         if (paint != FTimes.end() && bare != FTimes.end())
-            std::printf("\npaint / bare read and decode: %.2f (goal <= 1.2)\n",
+            std::printf("\nrepaint / bare read and decode: %.2f (goal <= 1.2)\n",
                         paint->second / bare->second);
+        if (changed != FTimes.end() && bareChanged != FTimes.end())
+            std::printf(
+                "paint of changed files / bare read and decode of them: %.2f (goal <= 1.2)\n",
+                changed->second / bareChanged->second);
         for (const char* name :
              {"BM_OpenThreeBoxes", "BM_OpenPictureWindow", "BM_ReadFolderBare"}) {
             const std::string base = name;

@@ -9,6 +9,8 @@
 namespace qx {
 
 class TBitmap;
+struct THostPath;
+struct TThumbnailCache;
 
 // An owner-drawn list of bitmap file names, each shown as a thumbnail centred in its cell, over
 // an optional background picture, with the file name and a raised bevel when asked. The list
@@ -61,6 +63,7 @@ protected:
 private:
     void DrawCross(TCanvas* canvas, const TRect& p, TColor color);
     void DrawBackground(TCanvas* canvas, const TRect& rect);
+    void DrawThumbnail(TCanvas* canvas, const TRect& p, const Surface& thumbnail);
 
     std::unique_ptr<TBitmap> FBacKPic;
     String FPicPattern;
@@ -80,6 +83,8 @@ private:
     int FCellPlateMode = 0;
     // The thumbnail on its way to the canvas, kept from item to item.
     std::unique_ptr<TBitmap> FThumbnail;
+    // Thumbnails decoded before, by file and size: a repaint reads no file that did not change.
+    std::unique_ptr<TThumbnailCache> FThumbnails;
 };
 
 } // namespace qx

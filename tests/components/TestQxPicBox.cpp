@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace qx::test {
@@ -698,6 +699,45 @@ TEST_F(QxPicBoxTest, BackgroundIsStretchedOntoEveryCell) {
         Repaint(b);
         check(plate.Image(), "another picture of the same size");
     }
+}
+
+// Repaints may show a picture decoded before, but only while its file is as it was: any
+// change, however soon, and a change of the thumbnail's size show at the next paint.
+TEST_F(QxPicBoxTest, ARepaintShowsEveryChangeOfAPicture) {
+    WriteBmp("OLD.BMP", Solid(4, 4, PicColor));
+    WriteBmp("OTHER.BMP", Solid(4, 4, clMaroon));
+    // Files last changed more than a second ago may be remembered.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    TQxPicBox* b = NewBox({"C:\\OLD.BMP"});
+    const TRect p = Cell::Pic(40, CellH);
+    const int midX = (p.Left + p.Right) / 2, midY = (p.Top + p.Bottom) / 2;
+    EXPECT_EQ(At(b, midX, midY), PicColor);
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), PicColor) << "unchanged";
+    WriteBmp("OLD.BMP", Solid(4, 4, clTeal));
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clTeal) << "written again at once";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    Repaint(b);
+    fs::rename(Dir / "OTHER.BMP", Dir / "OLD.BMP");
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clMaroon) << "another file renamed over it";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    Repaint(b);
+    fs::resize_file(Dir / "OLD.BMP", 0);
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clRed) << "emptied: the red cross";
+    WriteBmp("OLD.BMP", Solid(4, 4, PicColor));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    Repaint(b);
+    b->SetPicWidth(20);
+    const TRect narrow = Cell::Pic(20, CellH);
+    EXPECT_EQ(At(b, narrow.Left - 2, midY), ListColor) << "a new thumbnail size";
+    EXPECT_EQ(At(b, narrow.Left + 1, midY), PicColor);
+    fs::remove(Dir / "OLD.BMP");
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clRed) << "removed";
+    EXPECT_TRUE(Application()->ErrorLog().empty());
 }
 
 TEST_F(QxPicBoxTest, SelectedFocusedCaptionIsOnTheHighlight) {
