@@ -18,6 +18,7 @@
 #include "ui/RegisterClasses.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -373,10 +374,15 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
             DrawThumbnail(c, p, *known);
         } else {
             const THostFile file = OpenItemFile(path);
-            const Longint size = file.IsOpen()
-                                     ? Longint(std::min<std::uint64_t>(
-                                           file.Size(), std::numeric_limits<Longint>::max()))
-                                     : 0;
+            // One status of the open file for its size and for whether it is the one looked at.
+            struct stat opened {};
+            if (file.IsOpen() && ::fstat(file.Handle(), &opened) != 0)
+                throw EInOutError(DosErrorFromErrno(errno));
+            const Longint size =
+                file.IsOpen()
+                    ? Longint(std::min<std::uint64_t>(std::uint64_t(opened.st_size),
+                                                      std::numeric_limits<Longint>::max()))
+                    : 0;
             if (size == 0) {
                 DrawCross(c, p, MissingCrossColor);
             } else if (size < FPicMaxSize) {
@@ -386,9 +392,7 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
                     file.ReadAll(std::uint64_t(FPicMaxSize) - 1), w, h, nullptr, mode);
                 DrawThumbnail(c, p, thumbnail);
                 // Remembered when the file read is the one looked at, unchanged for a second.
-                struct stat read {};
-                if (looked && ::fstat(file.Handle(), &read) == 0 &&
-                    KeyOf(read, w, h, mode) == key &&
+                if (looked && KeyOf(opened, w, h, mode) == key &&
                     Nanos(now) - std::max(key.Modified, key.Changed) > NanosPerSecond)
                     FThumbnails->Add(key, thumbnail);
             } else {
