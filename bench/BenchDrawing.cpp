@@ -45,7 +45,9 @@ struct Goal {
 
 const Goal Goals[] = {
     {"Fill1024x768", "pixman", 1.1},
-    {"Fill100x50", "pixman", 1.1},
+    {"Fill100x50", "pixman", 1.0},
+    {"Fill16x16", "pixman", 1.0},
+    {"Fill1x100", "pixman", 1.0},
     {"Copy1024x768", "pixman", 1.1},
     {"Copy172x172", "pixman", 1.1},
     // In the context's default stretch mode (BLACKONWHITE: the shrink ANDs the dropped
@@ -94,7 +96,7 @@ struct Fixture {
 };
 
 void RegisterAll(Fixture& f) {
-    for (TSize size : {TSize{1024, 768}, TSize{100, 50}}) {
+    for (TSize size : {TSize{1024, 768}, TSize{100, 50}, TSize{16, 16}, TSize{1, 100}}) {
         const std::string name = "Fill" + std::to_string(size.cx) + "x" + std::to_string(size.cy);
         const TRect r = Bounds(ScreenW - size.cx, 0, size.cx, size.cy);
         Register(name + "/qx", [&f, r] { f.ScreenDC.FillRect(r, PixelToColor(FillValue)); });

@@ -1,16 +1,21 @@
 // One paint of every visible item of the picture demo window's middle box (369 x 241, three
 // columns of 110-pixel cells, 64 x 32 thumbnails over a 50 x 50 background, names in Small
-// Fonts), which reads every file again since nothing is cached; beside it, only reading and
-// decoding the same files. Then opening three boxes on folders of growing size.
+// Fonts): a repaint of unchanged files, and a paint after the files changed, which reads and
+// decodes them all; beside them, only resolving, reading and decoding the same files. Then
+// opening three boxes, and the picture window, on folders of growing size.
 
 #include "backends/headless/HeadlessBackend.h"
 #include "components/QxPicBox.h"
+#include "demo/Picbox.h"
+#include "demo/Varuzev.h"
 #include "gfx/Bmp.h"
 #include "rtl/Drives.h"
 #include "rtl/FileSearch.h"
+#include "rtl/HostFile.h"
 #include "rtl/HostPath.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
+#include "ui/Canvas.h"
 #include "ui/ControlCanvas.h"
 #include "ui/Font.h"
 #include "ui/Form.h"
@@ -21,13 +26,19 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace qx {
@@ -68,9 +79,11 @@ protected:
 // temporary folder of 16-colour pictures like them.
 class TBenchDrive {
 public:
-    TBenchDrive() {
+    // own: a copy of the pictures in a temporary folder, whose files the bench may touch.
+    explicit TBenchDrive(bool own = false) {
         const fs::path demo = SourceDir / "resources" / "drive";
-        if (CountBmps(demo / "DEVKIT" / "IMAGES" / "BUTTONS") >= ButtonFiles) {
+        const bool found = CountBmps(demo / "DEVKIT" / "IMAGES" / "BUTTONS") >= ButtonFiles;
+        if (found && !own) {
             SetDriveRoot("C", demo.string());
             return;
         }
@@ -79,6 +92,16 @@ public:
         FTemp = templ;
         const fs::path folder = FTemp / "DEVKIT" / "IMAGES" / "BUTTONS";
         fs::create_directories(folder);
+        if (found) {
+            // Copies, as old as the demo's own, so that a first paint may remember them.
+            for (const auto& e : fs::directory_iterator(demo / "DEVKIT" / "IMAGES" / "BUTTONS")) {
+                const fs::path to = folder / e.path().filename();
+                fs::copy_file(e.path(), to);
+                fs::last_write_time(to, fs::last_write_time(e.path()) - std::chrono::hours(1));
+            }
+            SetDriveRoot("C", FTemp.string());
+            return;
+        }
         for (int i = 0; i < ButtonFiles; ++i) {
             Surface s(ButtonSize, ButtonSize, Vga16Palette[7]);
             for (int y = 0; y < ButtonSize; ++y)
@@ -192,6 +215,28 @@ void BM_PaintVisibleItems(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintVisibleItems)->Unit(benchmark::kMicrosecond);
 
+// A paint of pictures the box has not seen as they are now: before each one the files are
+// touched (out of the timing), so that every item is read and decoded again, as in the first
+// paint after the window opened or after the files changed.
+void BM_PaintChangedItems(benchmark::State& state) {
+    TBenchDrive drive(true);
+    TBenchBox bench;
+    const std::vector<String> files = VisibleFiles(bench);
+    if (!Ready(state, bench, files)) return;
+    std::vector<std::string> hosts;
+    for (const String& name : files)
+        hosts.push_back(ResolveDosPath(name, TResolveMode::Existing).Host);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const std::string& host : hosts)
+            ::utimensat(AT_FDCWD, host.c_str(), nullptr, 0);
+        state.ResumeTiming();
+        bench.Paint();
+        benchmark::DoNotOptimize(bench.Box->PicWidth());
+    }
+}
+BENCHMARK(BM_PaintChangedItems)->Unit(benchmark::kMicrosecond);
+
 // TBitmap::LoadFromFile of the same files: the DOS name resolved, the file read and decoded.
 void BM_LoadFromFileVisibleItems(benchmark::State& state) {
     TBenchDrive drive;
@@ -226,9 +271,56 @@ void BM_LoadBmpFileVisibleItems(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBmpFileVisibleItems)->Unit(benchmark::kMicrosecond);
 
+// The bare work of the paint: each visible file resolved, read with the run-time library's
+// reader and decoded by the codec straight at the box's thumbnail size, in the stretch mode of
+// the box's canvas, into the same 32-bit surfaces. The paint's goal is a ratio to this.
+void BM_ReadAndDecodeVisibleItems(benchmark::State& state) {
+    TBenchDrive drive;
+    TBenchBox bench;
+    const std::vector<String> files = VisibleFiles(bench);
+    if (!Ready(state, bench, files)) return;
+    const int mode = bench.Box->Canvas()->Handle()->StretchBltMode();
+    for (auto _ : state) {
+        for (const String& name : files) {
+            const THostPath path = ResolveDosPath(name, TResolveMode::Existing);
+            const std::vector<std::uint8_t> bytes =
+                ReadHostFile(path, std::uint64_t(bench.Box->PicMaxSize()) - 1);
+            Surface s = DecodeBmpScaled(bytes, BoxPicW, BoxPicH, nullptr, mode);
+            benchmark::DoNotOptimize(s.Data());
+        }
+    }
+}
+BENCHMARK(BM_ReadAndDecodeVisibleItems)->Unit(benchmark::kMicrosecond);
+
+// The same on the files touched before each round, as the paint of changed files has them.
+void BM_ReadAndDecodeChangedItems(benchmark::State& state) {
+    TBenchDrive drive(true);
+    TBenchBox bench;
+    const std::vector<String> files = VisibleFiles(bench);
+    if (!Ready(state, bench, files)) return;
+    const int mode = bench.Box->Canvas()->Handle()->StretchBltMode();
+    std::vector<std::string> hosts;
+    for (const String& name : files)
+        hosts.push_back(ResolveDosPath(name, TResolveMode::Existing).Host);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const std::string& host : hosts)
+            ::utimensat(AT_FDCWD, host.c_str(), nullptr, 0);
+        state.ResumeTiming();
+        for (const String& name : files) {
+            const THostPath path = ResolveDosPath(name, TResolveMode::Existing);
+            const std::vector<std::uint8_t> bytes =
+                ReadHostFile(path, std::uint64_t(bench.Box->PicMaxSize()) - 1);
+            Surface s = DecodeBmpScaled(bytes, BoxPicW, BoxPicH, nullptr, mode);
+            benchmark::DoNotOptimize(s.Data());
+        }
+    }
+}
+BENCHMARK(BM_ReadAndDecodeChangedItems)->Unit(benchmark::kMicrosecond);
+
 // What opening the picture window costs as its folder grows: three boxes fill themselves from
 // one pattern and paint once, over folders of 162, 1,620 and 16,200 small pictures, the folder
-// changed before each opening. The complexity line gives the growth.
+// changed before each opening. The summary after the runs gives the growth.
 class TLargeFolder {
 public:
     explicit TLargeFolder(int files) {
@@ -287,16 +379,102 @@ void BM_OpenThreeBoxes(benchmark::State& state) {
         for (TQxPicBox* box : boxes)
             delete box;
     }
-    state.SetComplexityN(files);
 }
-BENCHMARK(BM_OpenThreeBoxes)
-    ->Arg(162)
-    ->Arg(1620)
-    ->Arg(16200)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenThreeBoxes)->Arg(162)->Arg(1620)->Arg(16200)->Unit(benchmark::kMillisecond);
+
+// The picture demo window itself opened over the same folders: its description loaded (the
+// three boxes fill themselves from its pattern), shown and painted, and closed again.
+void BM_OpenPictureWindow(benchmark::State& state) {
+    const int files = int(state.range(0));
+    TLargeFolder folder(files);
+    SetDriveRoot("C", folder.Root());
+    TBenchBox bench;
+    RegisterDemoClasses();
+    TForm* owner = nullptr;
+    Application()->CreateForm(owner);
+    owner->Show();
+    HeadlessBackend::Pump();
+    for (auto _ : state) {
+        folder.Touch();
+        auto window = std::make_unique<TfrmQxPicBox>(owner);
+        window->Show();
+        HeadlessBackend::Pump();
+        if (window->QxPicBox3->Items()->Count() != files)
+            state.SkipWithError("not every file listed");
+        window.reset();
+        HeadlessBackend::Pump();
+    }
+}
+BENCHMARK(BM_OpenPictureWindow)->Arg(162)->Arg(1620)->Arg(16200)->Unit(benchmark::kMillisecond);
+
+// The floor under any listing: one pass of readdir over the same folders, the names only
+// counted.
+void BM_ReadFolderBare(benchmark::State& state) {
+    const int files = int(state.range(0));
+    TLargeFolder folder(files);
+    const std::string dir = folder.Root() + "/DEVKIT/IMAGES/BUTTONS";
+    for (auto _ : state) {
+        DIR* d = ::opendir(dir.c_str());
+        int n = 0;
+        while (const dirent* e = d ? ::readdir(d) : nullptr)
+            n += e->d_name[0] != '.';
+        if (d) ::closedir(d);
+        if (n != files) state.SkipWithError("not every file read");
+    }
+}
+BENCHMARK(BM_ReadFolderBare)->Arg(162)->Arg(1620)->Arg(16200)->Unit(benchmark::kMillisecond);
+
+// The console output, then the growth of each folder case from size to size and the paint's
+// ratio to the bare read and decode.
+class GrowthReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+                FTimes[run.run_name.str()] = run.real_accumulated_time / double(run.iterations);
+    }
+    void PrintSummary() const {
+        const auto paint = FTimes.find("BM_PaintVisibleItems");
+        const auto bare = FTimes.find("BM_ReadAndDecodeVisibleItems");
+        const auto changed = FTimes.find("BM_PaintChangedItems");
+        const auto bareChanged = FTimes.find("BM_ReadAndDecodeChangedItems");
+        if (paint != FTimes.end() && bare != FTimes.end())
+            std::printf("\nrepaint / bare read and decode: %.2f (goal <= 1.2)\n",
+                        paint->second / bare->second);
+        if (changed != FTimes.end() && bareChanged != FTimes.end())
+            std::printf(
+                "paint of changed files / bare read and decode of them: %.2f (goal <= 1.2)\n",
+                changed->second / bareChanged->second);
+        for (const char* name :
+             {"BM_OpenThreeBoxes", "BM_OpenPictureWindow", "BM_ReadFolderBare"}) {
+            const std::string base = name;
+            const auto a = FTimes.find(base + "/162"), b = FTimes.find(base + "/1620"),
+                       c = FTimes.find(base + "/16200");
+            if (a == FTimes.end() || b == FTimes.end() || c == FTimes.end()) continue;
+            // t ~ N^k from size to size; the goal is 16,200 under 3 x 1,620.
+            std::printf("%-22s 1620/162 x%.2f (N^%.2f)  16200/1620 x%.2f (N^%.2f)%s\n", name,
+                        b->second / a->second, std::log10(b->second / a->second),
+                        c->second / b->second, std::log10(c->second / b->second),
+                        base == "BM_ReadFolderBare" ? ""
+                        : c->second / b->second < 3 ? "  ok"
+                                                    : "  MISSED");
+        }
+    }
+
+private:
+    std::map<std::string, double> FTimes;
+};
 
 } // namespace
 } // namespace qx
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    qx::GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSummary();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -18,6 +18,7 @@
 #include "ui/RegisterClasses.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -35,12 +36,6 @@ namespace {
 constexpr Integer PatternSearchAttr = faAnyFile;
 constexpr const char* PictureExtension = "BMP";
 
-// One search record for every picture box, used only while a pattern is being searched.
-TSearchRec& PatternSearchRec() {
-    static TSearchRec rec;
-    return rec;
-}
-
 bool IsHiddenName(const String& name) {
     return name[0] == '.' && name != "." && name != "..";
 }
@@ -49,11 +44,77 @@ bool IsHiddenName(const String& name) {
 // not count it: missing, a folder, a hidden name, a device or a pipe. Opened for reading only
 // whatever FileMode says (a picture on a CD, or one the user may not change, is still shown),
 // and FileMode is left alone; the test, the size and the reading go through one descriptor.
-THostFile OpenItemFile(const String& fileName) {
-    const THostPath p = ResolveDosPath(fileName, TResolveMode::Existing);
-    if (p.Error || p.Name.empty() || IsHiddenName(p.Name)) return {};
+bool IsItemName(const THostPath& p) {
+    return !p.Error && !p.Name.empty() && !IsHiddenName(p.Name);
+}
+
+THostFile OpenItemFile(const THostPath& p) {
+    if (!IsItemName(p)) return {};
     return THostFile::OpenIfRegular(p, O_RDONLY);
 }
+
+constexpr std::int64_t NanosPerSecond = 1000000000;
+
+std::int64_t Nanos(const timespec& t) {
+    return std::int64_t(t.tv_sec) * NanosPerSecond + t.tv_nsec;
+}
+
+// A file's content as far as its status tells, and the thumbnail made of it.
+struct TThumbnailKey {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    std::int64_t Modified = 0; // nanoseconds
+    std::int64_t Changed = 0;  // the status change: also a rename over it, a new mode
+    int Width = 0;
+    int Height = 0;
+    int StretchMode = 0;
+    auto operator<=>(const TThumbnailKey&) const = default;
+};
+
+TThumbnailKey KeyOf(const struct stat& st, int w, int h, int mode) {
+    return {st.st_dev, st.st_ino, st.st_size, Nanos(st.st_mtim), Nanos(st.st_ctim), w, h, mode};
+}
+
+} // namespace
+
+// Thumbnails by the status of the file they were read from. A file is remembered only when its
+// last change lay a whole second before it was read: a change after that gives it a later
+// time, whatever the file system's granularity, so an equal status means equal content.
+// Bounded in bytes; the least recently used goes first.
+struct TThumbnailCache {
+    static constexpr std::size_t MaxBytes = std::size_t(1) << 20;
+    struct TEntry {
+        Surface Thumbnail;
+        std::uint64_t Used = 0;
+    };
+    std::map<TThumbnailKey, TEntry> Entries;
+    std::size_t Bytes = 0;
+    std::uint64_t Clock = 0;
+
+    const Surface* Find(const TThumbnailKey& key) {
+        const auto it = Entries.find(key);
+        if (it == Entries.end()) return nullptr;
+        it->second.Used = ++Clock;
+        return &it->second.Thumbnail;
+    }
+    void Add(const TThumbnailKey& key, const Surface& thumbnail) {
+        const std::size_t bytes = thumbnail.PitchBytes() * std::size_t(thumbnail.Height());
+        if (bytes > MaxBytes || Entries.count(key)) return;
+        while (Bytes + bytes > MaxBytes) {
+            auto oldest = Entries.begin();
+            for (auto it = Entries.begin(); it != Entries.end(); ++it)
+                if (it->second.Used < oldest->second.Used) oldest = it;
+            Bytes -= oldest->second.Thumbnail.PitchBytes() *
+                     std::size_t(oldest->second.Thumbnail.Height());
+            Entries.erase(oldest);
+        }
+        Entries.emplace(key, TEntry{thumbnail, ++Clock});
+        Bytes += bytes;
+    }
+};
+
+namespace {
 
 // The failures already shown (or waiting to be) for the picture boxes of one window, by file:
 // each broken file is reported once, whichever box finds it. Kept while a box of the window
@@ -103,20 +164,11 @@ struct TListingMemo {
     std::vector<String> Items;
 };
 
-constexpr std::int64_t NanosPerSecond = 1000000000;
-
-std::int64_t Nanos(const timespec& t) {
-    return std::int64_t(t.tv_sec) * NanosPerSecond + t.tv_nsec;
-}
-
-// What FindFirst and FindNext find for the pattern, each entry behind the pattern's folder part.
+// What FindFirst and FindNext find for the pattern, each entry behind the pattern's folder part:
+// only the names are needed, which the folder's listing gives without a look at each entry.
 std::vector<String> Search(const String& pattern) {
     std::vector<String> items;
-    TSearchRec& rec = PatternSearchRec();
-    auto closeSearch = OnScopeExit([&rec] { FindClose(rec); });
-    const String folder = ExtractFilePath(pattern);
-    for (int found = FindFirst(pattern, PatternSearchAttr, rec); found == 0; found = FindNext(rec))
-        items.push_back(folder + rec.Name);
+    FindNames(pattern, PatternSearchAttr, ExtractFilePath(pattern), items);
     return items;
 }
 
@@ -151,6 +203,7 @@ String ReportKey(const String& fileName) {
 TQxPicBox::TQxPicBox(TComponent* owner) : TCustomListBox(owner), FBookKey(owner) {
     ++ReportBooks()[FBookKey].Boxes;
     FBacKPic = std::make_unique<TBitmap>();
+    FThumbnails = std::make_unique<TThumbnailCache>();
     SetStyle(lbOwnerDrawFixed);
     SetItemHeight(DefaultItemHeight);
     FPicHeight = DefaultPicHeight;
@@ -245,11 +298,45 @@ void TQxPicBox::DrawCross(TCanvas* canvas, const TRect& p, TColor color) {
     canvas->LineTo(p.Left, p.Bottom);
 }
 
+// What CopyRect of the whole background onto the cell gives. With the plain copy mode that is
+// the background stretched once onto the cell's size and copied: the stretch maps each cell
+// pixel from its place in the cell alone, so clipping and the cell's position change nothing.
+void TQxPicBox::DrawBackground(TCanvas* c, const TRect& rect) {
+    const TRect whole{0, 0, FBacKPic->Width(), FBacKPic->Height()};
+    const int mode = c->Handle()->StretchBltMode();
+    if (c->CopyMode() != cmSrcCopy || FBacKPic->Empty() || rect.IsEmpty() ||
+        (rect.Width() == whole.Right && rect.Height() == whole.Bottom)) {
+        c->CopyRect(rect, FBacKPic->Canvas(), whole);
+        return;
+    }
+    if (!FCellPlate) FCellPlate = std::make_unique<TBitmap>();
+    if (FCellPlate->Width() != rect.Width() || FCellPlate->Height() != rect.Height() ||
+        FCellPlateMode != mode || !(FCellPlateSource == FBacKPic->Image())) {
+        FCellPlate->SetSize(rect.Width(), rect.Height());
+        DeviceContext* dc = FCellPlate->Canvas()->Handle();
+        dc->SetStretchBltMode(mode);
+        dc->StretchBlt(0, 0, rect.Width(), rect.Height(), *FBacKPic->Canvas()->Handle(), 0, 0,
+                       whole.Right, whole.Bottom, SRCCOPY);
+        FCellPlateSource = FBacKPic->Image();
+        FCellPlateMode = mode;
+    }
+    c->CopyRect(rect, FCellPlate->Canvas(), {0, 0, rect.Width(), rect.Height()});
+}
+
+void TQxPicBox::DrawThumbnail(TCanvas* c, const TRect& p, const Surface& thumbnail) {
+    if (!FThumbnail) FThumbnail = std::make_unique<TBitmap>();
+    TBitmap* picture = FThumbnail.get();
+    picture->SetSize(thumbnail.Width(), thumbnail.Height());
+    for (int y = 0; y < thumbnail.Height(); ++y)
+        std::copy_n(thumbnail.Row(y), thumbnail.Width(), picture->Image().Row(y));
+    if (!p.IsEmpty())
+        c->CopyRect(p, picture->Canvas(), {0, 0, picture->Width(), picture->Height()});
+}
+
 void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     // A selected item of a list without the focus, or an item of a disabled list, keeps what
     // it shows.
     if (state != 0 && !(state & odFocused)) return;
-    auto picture = std::make_unique<TBitmap>();
 
     if (FPicHeight < MinPicSize) FPicHeight = MinPicSize;
     if (ItemHeight() < FPicHeight) FPicHeight = Integer(ItemHeight());
@@ -261,7 +348,7 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     }
 
     TCanvas* c = Canvas();
-    c->CopyRect(rect, FBacKPic->Canvas(), {0, 0, FBacKPic->Width(), FBacKPic->Height()});
+    DrawBackground(c, rect);
 
     TRect p;
     p.Left = rect.Left + (rect.Right - rect.Left - FPicWidth) / 2;
@@ -272,28 +359,45 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     const String fileName = Items()->Strings(index);
     std::set<String>& reported = ReportBooks()[FBookKey].Reported;
     try {
-        const THostFile file = OpenItemFile(fileName);
-        const Longint size =
-            file.IsOpen()
-                ? Longint(std::min<std::uint64_t>(file.Size(), std::numeric_limits<Longint>::max()))
-                : 0;
-        if (size == 0) {
-            DrawCross(c, p, MissingCrossColor);
-        } else if (size < FPicMaxSize) {
-            // Decoded straight at the thumbnail's size, with the pixels that stretching the
-            // whole picture would give: what a header claims costs nothing.
-            // A thumbnail of no pixels still checks the file, as loading it would.
-            const int w = std::max(p.Width(), 1), h = std::max(p.Height(), 1);
-            // In the stretch mode of the canvas that would stretch the whole picture.
-            const Surface thumbnail = DecodeBmpScaled(file.ReadAll(std::uint64_t(FPicMaxSize) - 1),
-                                                      w, h, nullptr, c->Handle()->StretchBltMode());
-            picture->SetSize(w, h);
-            for (int y = 0; y < h; ++y)
-                std::copy_n(thumbnail.Row(y), w, picture->Image().Row(y));
-            if (!p.IsEmpty())
-                c->CopyRect(p, picture->Canvas(), {0, 0, picture->Width(), picture->Height()});
+        const THostPath path = ResolveDosPath(fileName, TResolveMode::Existing);
+        // A thumbnail of no pixels still checks the file, as loading it would.
+        const int w = std::max(p.Width(), 1), h = std::max(p.Height(), 1);
+        // In the stretch mode of the canvas that would stretch the whole picture.
+        const int mode = c->Handle()->StretchBltMode();
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        struct stat st {};
+        const bool looked = IsItemName(path) && ::stat(path.Host.c_str(), &st) == 0 &&
+                            S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < FPicMaxSize;
+        const TThumbnailKey key = KeyOf(st, w, h, mode);
+        if (const Surface* known = looked ? FThumbnails->Find(key) : nullptr) {
+            DrawThumbnail(c, p, *known);
         } else {
-            DrawCross(c, p, TooLargeCrossColor);
+            const THostFile file = OpenItemFile(path);
+            // One status of the open file for its size and for whether it is the one looked at.
+            struct stat opened {};
+            if (file.IsOpen() && ::fstat(file.Handle(), &opened) != 0)
+                throw EInOutError(DosErrorFromErrno(errno));
+            const Longint size =
+                file.IsOpen()
+                    ? Longint(std::min<std::uint64_t>(std::uint64_t(opened.st_size),
+                                                      std::numeric_limits<Longint>::max()))
+                    : 0;
+            if (size == 0) {
+                DrawCross(c, p, MissingCrossColor);
+            } else if (size < FPicMaxSize) {
+                // Decoded straight at the thumbnail's size, with the pixels that stretching the
+                // whole picture would give: what a header claims costs nothing.
+                const Surface thumbnail = DecodeBmpScaled(
+                    file.ReadAll(std::uint64_t(FPicMaxSize) - 1), w, h, nullptr, mode);
+                DrawThumbnail(c, p, thumbnail);
+                // Remembered when the file read is the one looked at, unchanged for a second.
+                if (looked && KeyOf(opened, w, h, mode) == key &&
+                    Nanos(now) - std::max(key.Modified, key.Changed) > NanosPerSecond)
+                    FThumbnails->Add(key, thumbnail);
+            } else {
+                DrawCross(c, p, TooLargeCrossColor);
+            }
         }
     } catch (const Exception&) {
         // Reported once in the application's error box, after any box that is open now;
@@ -305,7 +409,7 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
         return;
     }
     // The file is readable now: should it break again, that is worth a new report.
-    reported.erase(ReportKey(fileName));
+    if (!reported.empty()) reported.erase(ReportKey(fileName));
 
     if (FCaption) {
         const String name = ExtractFileName(fileName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/Surface.h"
 #include "rtl/Types.h"
 #include "ui/ListBox.h"
 
@@ -8,6 +9,8 @@
 namespace qx {
 
 class TBitmap;
+struct THostPath;
+struct TThumbnailCache;
 
 // An owner-drawn list of bitmap file names, each shown as a thumbnail centred in its cell, over
 // an optional background picture, with the file name and a raised bevel when asked. The list
@@ -59,6 +62,8 @@ protected:
 
 private:
     void DrawCross(TCanvas* canvas, const TRect& p, TColor color);
+    void DrawBackground(TCanvas* canvas, const TRect& rect);
+    void DrawThumbnail(TCanvas* canvas, const TRect& p, const Surface& thumbnail);
 
     std::unique_ptr<TBitmap> FBacKPic;
     String FPicPattern;
@@ -70,6 +75,16 @@ private:
     // The boxes of one owner (one window) share the record of the failures they reported: a
     // failing file would otherwise bring its error box back with every repaint it causes.
     const TComponent* FBookKey;
+    // The background stretched onto the cell size, with the picture and the stretch mode it
+    // was made from: every cell of a paint shows the same one, and stretching it again for
+    // each cell was most of what drawing a cell cost.
+    std::unique_ptr<TBitmap> FCellPlate;
+    Surface FCellPlateSource;
+    int FCellPlateMode = 0;
+    // The thumbnail on its way to the canvas, kept from item to item.
+    std::unique_ptr<TBitmap> FThumbnail;
+    // Thumbnails decoded before, by file and size: a repaint reads no file that did not change.
+    std::unique_ptr<TThumbnailCache> FThumbnails;
 };
 
 } // namespace qx

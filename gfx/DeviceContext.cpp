@@ -920,9 +920,20 @@ void DeviceContext::Polygon(std::span<const TPoint> points) {
 }
 
 void DeviceContext::FillRect(const TRect& r, TColor color) {
-    Touch(r);
     if (!FTarget) return;
-    Painter(*FTarget, FClip).Fill(ToDevice(r), {Mix::Store, ColorToPixel(color)});
+    // Touch and the fill on one device rectangle: small fills are mostly this set-up.
+    const TRect d = ToDevice(r);
+    TRect part;
+    if (IntersectRect(part, Normalized(d), FClip.BoundingBox())) UnionRect(FDrawn, FDrawn, part);
+    const std::vector<TRect>& clip = FClip.Rects();
+    const Pixel value = ColorToPixel(color);
+    if (clip.size() == 1) {
+        if (IntersectRect(part, d, clip[0]))
+            FillPixels(FTarget->Row(part.Top) + part.Left, std::size_t(FTarget->Width()),
+                       std::size_t(part.Width()), std::size_t(part.Height()), value);
+        return;
+    }
+    Painter(*FTarget, FClip).Fill(d, {Mix::Store, value});
 }
 
 void DeviceContext::FillRect(const TRect& r) {

@@ -71,6 +71,8 @@ bool HasAvx2() {
 }
 #endif
 
+constexpr std::size_t MidSpanFrom = 32, MidSpanTo = 256; // pixels
+
 void CheckSize(int width, int height) {
     if (width < 0 || height < 0 || width > Surface::MaxSide || height > Surface::MaxSide ||
         std::size_t(width) * std::size_t(height) > Surface::MaxPixels)
@@ -116,7 +118,11 @@ void Surface::FillRect(const TRect& r, Pixel p) {
 void Surface::FillPixels(Pixel* p, std::size_t stride, std::size_t n, std::size_t rows,
                          Pixel value) {
 #ifdef QX_HAVE_AVX2_FILL
-    if (HasAvx2()) return FillAvx2(p, stride, n, rows, value);
+    // Spans of a few cache lines, many rows of a small rectangle, were measured faster with
+    // 16-byte stores: their rows on a 4096-byte pitch share cache sets, and fewer stores in
+    // flight per row thrash them less. Wide and narrow spans keep the 32-byte kernel.
+    if (HasAvx2() && (n < MidSpanFrom || n >= MidSpanTo))
+        return FillAvx2(p, stride, n, rows, value);
 #endif
     FillBlock<Vec16>(p, stride, n, rows, value);
 }

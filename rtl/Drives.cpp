@@ -76,13 +76,6 @@ bool IsForbidden(unsigned char c) {
     }
 }
 
-bool ValidComponent(std::string_view s) {
-    if (s.size() > MaxComponent) return false;
-    for (unsigned char c : s)
-        if (IsForbidden(c)) return false;
-    return true;
-}
-
 // The full DOS name of a drive-relative folder.
 String DriveDir(char drive, const String& dir) {
     String out(1, drive);
@@ -92,6 +85,13 @@ String DriveDir(char drive, const String& dir) {
 }
 
 } // namespace
+
+bool ValidComponent(std::string_view s) {
+    if (s.size() > MaxComponent) return false;
+    for (unsigned char c : s)
+        if (IsForbidden(c)) return false;
+    return true;
+}
 
 std::string DefaultDriveFolder() {
     if (const char* named = std::getenv(DriveFolderVariable); named && *named) return named;

@@ -61,5 +61,8 @@ struct TDosName {
     bool TrailingSep = false;  // the text ended with "" or "/"
 };
 TDosName SplitDosName(std::string_view fileName);
+// A name one component may have: at most 255 characters, none of the forbidden ones ("*" and
+// "?" and the separators are left to the caller).
+bool ValidComponent(std::string_view s);
 
 } // namespace qx

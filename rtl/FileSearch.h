@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace qx {
 
@@ -43,6 +44,11 @@ struct TSearchRec {
 int FindFirst(std::string_view pattern, Integer attrMask, TSearchRec& rec);
 int FindNext(TSearchRec& rec);
 void FindClose(TSearchRec& rec);
+// The names FindFirst and FindNext find, in the same order, each behind prefix, into names;
+// the same result codes. Without sizes and times the folder is read in one pass, and only the
+// entries whose kind the folder does not tell (links, some file systems) are looked up.
+int FindNames(std::string_view pattern, Integer attrMask, std::string_view prefix,
+              std::vector<String>& names);
 
 // DOS wildcard match without regard to case: "*" any run, "?" one character; a trailing ".*"
 // also matches a name without a dot ("*.*" matches every name).

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <optional>
 #include <sys/stat.h>
@@ -69,15 +70,26 @@ std::optional<std::string> FindEntry(TDriveScope& scope, const std::string& dir,
 
 // Folders resolved before, by drive folder and DOS folder as written: a resolve costs a stat
 // and a lookup per folder on the way, and a picture box resolves its one folder for every item
-// it paints. An entry is used while its host path still names the same folder (device and
-// inode): a folder renamed, replaced or turned into a link elsewhere misses.
+// it paints. An entry is used while its host path still names the same folder: device, inode
+// and the time of its last change. The inode alone is not enough: a folder removed and another
+// made (outside the drive, say, behind a link swapped in on the way) may get the same number.
+// So a folder is remembered only when its last change lay a whole second back; any folder made
+// after that has a later change time, whatever the clock's granularity.
 struct TFolderMemo {
     std::string Key; // the drive folder, a NUL, the folder components
     std::string Host;
     String DosDir;
     dev_t Device = 0;
     ino_t Inode = 0;
+    timespec Changed{};
 };
+
+constexpr long NanosPerSecond = 1000000000;
+
+bool SameFolder(const TFolderMemo& m, const struct stat& st) {
+    return S_ISDIR(st.st_mode) && st.st_dev == m.Device && st.st_ino == m.Inode &&
+           st.st_ctim.tv_sec == m.Changed.tv_sec && st.st_ctim.tv_nsec == m.Changed.tv_nsec;
+}
 constexpr std::size_t FolderMemoEntries = 16;
 
 std::vector<TFolderMemo>& FolderMemo() {
@@ -101,8 +113,7 @@ const TFolderMemo* RememberedFolder(const std::string& key) {
     for (std::size_t i = 0; i < memo.size(); ++i) {
         if (memo[i].Key != key) continue;
         struct stat st;
-        if (::stat(memo[i].Host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-            st.st_dev != memo[i].Device || st.st_ino != memo[i].Inode) {
+        if (::stat(memo[i].Host.c_str(), &st) != 0 || !SameFolder(memo[i], st)) {
             memo.erase(memo.begin() + std::ptrdiff_t(i));
             return nullptr;
         }
@@ -114,11 +125,16 @@ const TFolderMemo* RememberedFolder(const std::string& key) {
 }
 
 void RememberFolder(std::string key, const std::string& host, const String& dosDir) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
     struct stat st;
-    if (::stat(host.c_str(), &st) != 0) return;
+    if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    const long long age = (long long)(now.tv_sec - st.st_ctim.tv_sec) * NanosPerSecond +
+                          (now.tv_nsec - st.st_ctim.tv_nsec);
+    if (age <= NanosPerSecond) return;
     std::vector<TFolderMemo>& memo = FolderMemo();
     if (memo.size() >= FolderMemoEntries) memo.pop_back();
-    memo.insert(memo.begin(), {std::move(key), host, dosDir, st.st_dev, st.st_ino});
+    memo.insert(memo.begin(), {std::move(key), host, dosDir, st.st_dev, st.st_ino, st.st_ctim});
 }
 
 } // namespace
@@ -239,11 +255,20 @@ bool LeadsInside(const std::string& root, const std::string& host, std::string& 
            real[base.size()] == '/';
 }
 
+// What SplitDosName makes of "\\" and the name, without building it: one component, no
+// separator or "*" in it, none of the forbidden characters. A plain ASCII name is its own code
+// page 1252 spelling, so the listing of a large folder copies nothing for it.
 bool IsDosSpellable(std::string_view hostName) {
-    const String name = Utf8ToAnsi(hostName);
-    if (name.find_first_of("\\/*") != String::npos) return false;
-    const TDosName split = SplitDosName("\\" + name);
-    return split.Error == 0 && split.Parts.size() == 1;
+    String converted;
+    std::string_view name = hostName;
+    if (std::any_of(hostName.begin(), hostName.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        converted = Utf8ToAnsi(hostName);
+        name = converted;
+    }
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find_first_of("\\/*") != std::string_view::npos) return false;
+    return ValidComponent(name);
 }
 
 int DosErrorFromErrno(int err) {

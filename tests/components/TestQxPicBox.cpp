@@ -30,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace qx::test {
@@ -597,6 +598,101 @@ TEST_F(QxPicBoxTest, LayersFromBackgroundToBevel) {
     ASSERT_GT(longW, Cell::W) << "the fixture's name must overflow";
     EXPECT_EQ(At(b, 0, captionTop), clWhite) << "the bevel over the caption";
     EXPECT_EQ(At(b, 2, captionTop), ListColor) << "inside the bevel, the caption's background";
+}
+
+// Every cell shows the background as stretching it onto that cell gives, growing and
+// shrinking, also in a repaint of part of a cell and after the picture changed.
+TEST_F(QxPicBoxTest, BackgroundIsStretchedOntoEveryCell) {
+    TQxPicBox* b = NewBox({"C:\\MISSING.BMP", "C:\\GONE.BMP"});
+    b->SetPicWidth(TQxPicBox::MinPicSize);
+    b->SetPicHeight(TQxPicBox::MinPicSize);
+    const TRect cross = Cell::Pic(TQxPicBox::MinPicSize, TQxPicBox::MinPicSize);
+    auto patterned = [](int w, int h, int seed) {
+        Surface s(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                s.SetPixel(x, y,
+                           MakePixel(std::uint8_t(x * 37 + seed), std::uint8_t(y * 53),
+                                     std::uint8_t((x ^ y) * 11 + seed)));
+        return s;
+    };
+    // The cells as the screen shows them, beside the background stretched onto a cell.
+    auto check = [&](const Surface& background, const char* what) {
+        Surface source = background;
+        DeviceContext from(&source);
+        Surface expected(Cell::W, CellH, 0);
+        DeviceContext to(&expected);
+        to.StretchBlt(0, 0, Cell::W, CellH, from, 0, 0, source.Width(), source.Height(), SRCCOPY);
+        Pump();
+        System().Compose();
+        int wrong = 0;
+        for (int cell = 0; cell < 2; ++cell)
+            for (int y = 0; y < CellH; ++y)
+                for (int x = 0; x < Cell::W; ++x) {
+                    // Clear of the cross and its two-pixel pen.
+                    if (x >= cross.Left - 2 && x < cross.Right + 2 && y >= cross.Top - 2 &&
+                        y < cross.Bottom + 2)
+                        continue;
+                    const TPoint p = b->ClientToScreen({x, cell * CellH + y});
+                    wrong += System().Screen().GetPixel(p.X, p.Y) != expected.GetPixel(x, y);
+                }
+        EXPECT_EQ(wrong, 0) << what;
+    };
+    for (const TSize size : {TSize{7, 9}, TSize{90, 55}, TSize{Cell::W, CellH}, TSize{150, 20}}) {
+        TBitmap plate;
+        plate.SetSize(size.cx, size.cy);
+        plate.Image() = patterned(size.cx, size.cy, 0);
+        b->SetBacKPic(&plate);
+        Repaint(b);
+        check(plate.Image(), "whole paint");
+        // Part of the second cell, off the cell's corner.
+        const TRect part{5, CellH + 7, 31, CellH + 29};
+        InvalidateRect(b->Handle(), &part, false);
+        check(plate.Image(), "part of a cell");
+        plate.Image() = patterned(size.cx, size.cy, 99);
+        b->SetBacKPic(&plate);
+        Repaint(b);
+        check(plate.Image(), "another picture of the same size");
+    }
+}
+
+// Repaints may show a picture decoded before, but only while its file is as it was: any
+// change, however soon, and a change of the thumbnail's size show at the next paint.
+TEST_F(QxPicBoxTest, ARepaintShowsEveryChangeOfAPicture) {
+    WriteBmp("OLD.BMP", Solid(4, 4, PicColor));
+    WriteBmp("OTHER.BMP", Solid(4, 4, clMaroon));
+    // Files last changed more than a second ago may be remembered.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    TQxPicBox* b = NewBox({"C:\\OLD.BMP"});
+    const TRect p = Cell::Pic(40, CellH);
+    const int midX = (p.Left + p.Right) / 2, midY = (p.Top + p.Bottom) / 2;
+    EXPECT_EQ(At(b, midX, midY), PicColor);
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), PicColor) << "unchanged";
+    WriteBmp("OLD.BMP", Solid(4, 4, clTeal));
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clTeal) << "written again at once";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    Repaint(b);
+    fs::rename(Dir / "OTHER.BMP", Dir / "OLD.BMP");
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clMaroon) << "another file renamed over it";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    Repaint(b);
+    fs::resize_file(Dir / "OLD.BMP", 0);
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clRed) << "emptied: the red cross";
+    WriteBmp("OLD.BMP", Solid(4, 4, PicColor));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    Repaint(b);
+    b->SetPicWidth(20);
+    const TRect narrow = Cell::Pic(20, CellH);
+    EXPECT_EQ(At(b, narrow.Left - 2, midY), ListColor) << "a new thumbnail size";
+    EXPECT_EQ(At(b, narrow.Left + 1, midY), PicColor);
+    fs::remove(Dir / "OLD.BMP");
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clRed) << "removed";
+    EXPECT_TRUE(Application()->ErrorLog().empty());
 }
 
 TEST_F(QxPicBoxTest, SelectedFocusedCaptionIsOnTheHighlight) {

@@ -261,5 +261,46 @@ TEST_F(FileSearch, ReadOnlyComesFromTheModeBitsEvenForRoot) {
     }
 }
 
+// The names-only listing finds what FindFirst and FindNext find, in their order, also where
+// only a look at the entry tells: links inside the drive, out of it and dangling, a FIFO.
+TEST_F(FileSearch, FindNamesFindsWhatFindFirstFinds) {
+    ASSERT_EQ(::symlink(Host("WALK.WAV").c_str(), Host("INSIDE.WAV").c_str()), 0);
+    ASSERT_EQ(::symlink((FTemp + "/outside/SECRET.TXT").c_str(), Host("OUT.TXT").c_str()), 0);
+    ASSERT_EQ(::symlink(Host("GONE.TXT").c_str(), Host("DANGLING.TXT").c_str()), 0);
+    ASSERT_EQ(::symlink(Host("DevKit").c_str(), Host("DIRLINK").c_str()), 0);
+    const struct {
+        const char* Pattern;
+        Integer Mask;
+    } cases[] = {
+        {"\\*.*", 0},
+        {"\\*.*", faAnyFile},
+        {"\\*.*", faHidden},
+        {"\\*.*", faDirectory},
+        {"\\*.*", faSysFile},
+        {"\\*.WAV", faAnyFile},
+        {"\\*.txt", faReadOnly},
+        {"\\DEVKIT\\IMAGES\\BUTTONS\\*.*", faAnyFile},
+        {"\\DEVKIT\\IMAGES\\BUTTONS\\*.BMP", 0},
+        {"\\DEVKIT\\IMAGES\\BUTTONS\\.", faDirectory},
+        {"\\DEVKIT\\IMAGES\\BUTTONS\\?????.BMP", 0},
+        {"\\DEVKIT\\*.*", 0},
+        {"\\Gr*", 0},
+        {"\\NOWHERE\\*.*", faAnyFile},
+        {"\\*.ZIP", faAnyFile},
+        {"\\DEVKIT\\", faAnyFile},
+    };
+    for (const auto& c : cases) {
+        int first = 0;
+        std::vector<String> expected;
+        for (const String& n : Names(FindAll(c.Pattern, c.Mask, &first)))
+            expected.push_back("C:" + n);
+        std::vector<String> names = {"STALE"};
+        const int result = FindNames(c.Pattern, c.Mask, "C:", names);
+        EXPECT_EQ(names, expected) << c.Pattern << " " << c.Mask;
+        EXPECT_EQ(result, first) << c.Pattern << " " << c.Mask;
+    }
+    EXPECT_FALSE(Names(FindAll("\\*.*", faAnyFile)).empty()) << "fixture";
+}
+
 } // namespace
 } // namespace qx
