@@ -1,8 +1,11 @@
 #include "designer/DesignSurface.h"
 
 #include "designer/Document.h"
+#include "designer/Palette.h"
 #include "gfx/DeviceContext.h"
+#include "rtl/Resources.h"
 #include "rtl/Strings.h"
+#include "ui/Bitmap.h"
 #include "ui/Canvas.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Clipboard.h"
@@ -12,7 +15,9 @@
 #include "win/WinApi.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 
 namespace qx {
 
@@ -406,11 +411,21 @@ LRESULT TDesignSurface::OverlayMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
         dc->FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1}, clBtnHighlight);
         dc->FillRect({r.Left, r.Top, r.Left + 1, r.Bottom - 1}, clBtnHighlight);
         const TComponent* c = IconAt(h);
-        String label = BaseName(*c->ClassInfo()).substr(0, 3);
-        dc->SetBkMode(TRANSPARENT);
-        dc->SetTextColor(clBtnText);
-        const TSize size = dc->TextExtent(label);
-        dc->TextOut((r.Width() - size.cx) / 2, (r.Height() - size.cy) / 2, label);
+        // The palette's picture of the class; without one, the start of its name.
+        const std::span<const std::uint8_t> picture =
+            FindResource(PaletteResourceType, AnsiUpperCase(c->ClassInfo()->Name));
+        TBitmap glyph;
+        if (!picture.empty()) glyph.LoadFromBytes(picture);
+        if (!glyph.Empty()) {
+            const int x = (r.Width() - glyph.Width()) / 2, y = (r.Height() - glyph.Height()) / 2;
+            glyph.DrawTo(*dc, Bounds(x, y, glyph.Width(), glyph.Height()), SRCCOPY);
+        } else {
+            String label = BaseName(*c->ClassInfo()).substr(0, 3);
+            dc->SetBkMode(TRANSPARENT);
+            dc->SetTextColor(clBtnText);
+            const TSize size = dc->TextExtent(label);
+            dc->TextOut((r.Width() - size.cx) / 2, (r.Height() - size.cy) / 2, label);
+        }
         EndPaint(h, ps);
         return 0;
     }

@@ -1,7 +1,12 @@
 #include "SurfaceFixture.h"
 
 #include "components/QxPanel.h"
+#include "designer/Palette.h"
+#include "rtl/Resources.h"
+#include "support/Pixels.h"
+#include "ui/Bitmap.h"
 #include "ui/Button.h"
+#include "ui/Canvas.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Clipboard.h"
 #include "ui/ControlCanvas.h"
@@ -416,6 +421,15 @@ TEST_F(DesignSurfaceTest, NonVisualComponentsAreIconsSavedAtTheirPlace) {
     EXPECT_NE(text.find("object OpenDialog1: TOpenDialog\n    Left = 144\n    Top = 80\n"),
               std::string::npos)
         << text;
+    // The icon shows the class's palette picture, centred.
+    TBitmap picture;
+    picture.LoadFromBytes(FindResource(PaletteResourceType, "TOPENDIALOG"));
+    ASSERT_EQ(picture.Width(), 24);
+    int differing = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            if (At(OnForm(144 + 2 + x, 80 + 2 + y)) != picture.Canvas()->Pixels(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
