@@ -601,11 +601,12 @@ void X11Backend::PutPiece(const ScreenPiece& p) {
         const Pixel* now = rowOf(y);
         Pixel* shown = same->Pixels.data() + std::size_t(y) * std::size_t(w);
         if (std::memcmp(now, shown, std::size_t(w) * sizeof(Pixel)) == 0) continue;
+        // Only what would widen the rectangle is looked at: the columns left and right of it.
         int first = 0;
-        while (now[first] == shown[first])
+        while (first < left && now[first] == shown[first])
             ++first;
         int last = w - 1;
-        while (now[last] == shown[last])
+        while (last > right && now[last] == shown[last])
             --last;
         top = std::min(top, y);
         bottom = y;
