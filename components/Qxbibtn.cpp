@@ -10,6 +10,8 @@
 #include "ui/RegisterClasses.h"
 #include "ui/Timer.h"
 
+#include <iterator>
+
 namespace qx {
 namespace {
 
@@ -144,10 +146,11 @@ void TQxBiBtn::DrawLED() {
     const TColor lit = FValue && FBlink ? clRed : clMaroon;
     Brush()->SetColor(clBtnFace);
     // This runs twice a second: every pixel once, in one fill per colour run, straight on the
-    // context, with no brush changed in between. The light inside the one-pixel sunken frame
-    // Frame3D would draw: grey left and top (with the bottom-left corner), white right and
-    // bottom (with the top-right corner); a light too small for an inside is all frame, the
-    // white drawn last as it would be over the grey.
+    // context, with no brush changed in between; where the frame is drawn already, only the
+    // light. The light inside the one-pixel sunken frame Frame3D would draw: grey left and top
+    // (with the bottom-left corner), white right and bottom (with the top-right corner); a
+    // light too small for an inside is all frame, the white drawn last as it would be over the
+    // grey.
     if (canvas->Brush()->Style() != bsClear) {
         HDC dc = canvas->Handle();
         const TColor grey = ColorToRGB(clGray), white = ColorToRGB(clWhite);
@@ -159,8 +162,13 @@ void TQxBiBtn::DrawLED() {
                     {{led.Left + 1, led.Top, led.Right - 1, led.Top + 1}, grey},
                     {{led.Right - 1, led.Top, led.Right, led.Bottom}, white},
                     {{led.Left + 1, led.Bottom - 1, led.Right - 1, led.Bottom}, white}};
-        for (const auto& run : runs)
-            dc->FillRect(run.Rect, run.Color);
+        const HWND window = Handle();
+        const bool framed = FLEDFrame == led && FLEDFrameWindow == window;
+        const std::size_t count = framed ? 1 : std::size(runs);
+        for (std::size_t i = 0; i < count; ++i)
+            dc->FillRect(runs[i].Rect, runs[i].Color);
+        FLEDFrame = led;
+        FLEDFrameWindow = window;
     }
     // The canvas is left as the frame's lines left it.
     canvas->Brush()->SetColor(lit);
@@ -174,6 +182,7 @@ void TQxBiBtn::DrawFace(TBitmap* face) {
 }
 
 void TQxBiBtn::WMPaint(TMessage& m) {
+    FLEDFrame.reset(); // the face goes over it
     TCustomControl::WMPaint(m);
 
     // The original's 16-bit arithmetic: sizes and positions are Integers.
