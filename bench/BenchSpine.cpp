@@ -7,6 +7,7 @@
 #include "ui/Font.h"
 #include "ui/Form.h"
 #include "ui/Screen.h"
+#include "ui/Timer.h"
 #include "win/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -78,6 +79,30 @@ void PaintTwoStateButtonWithLED(benchmark::State& state) {
     });
 }
 BENCHMARK(PaintTwoStateButtonWithLED);
+
+// One blink of the LED as its timer gives it, outside painting: a context of the button's own,
+// the light and its frame, the context back as when the program is idle.
+void BlinkTwoStateButtonLED(benchmark::State& state) {
+    Window w;
+    auto* b = new TQxBiBtn(w.Form);
+    b->SetParent(w.Form);
+    b->SetBounds(112, 32, 57, 49);
+    b->SetLED(true);
+    b->SetValue(true);
+    HeadlessBackend::Pump();
+    TTimer* timer = nullptr;
+    for (TComponent* c : b->Components())
+        if (auto* t = dynamic_cast<TTimer*>(c)) timer = t;
+    if (!timer) {
+        state.SkipWithError("the button has no timer");
+        return;
+    }
+    for (auto _ : state) {
+        timer->OnTimer()(timer);
+        TControlCanvas::FreeDeviceContexts();
+    }
+}
+BENCHMARK(BlinkTwoStateButtonLED);
 
 } // namespace
 

@@ -69,7 +69,8 @@ struct TThumbnailKey {
     int Width = 0;
     int Height = 0;
     int StretchMode = 0;
-    auto operator<=>(const TThumbnailKey&) const = default;
+    // The defaulted comparison's literal 0 is the compiler's, not ours.
+    auto operator<=>(const TThumbnailKey&) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 TThumbnailKey KeyOf(const struct stat& st, int w, int h, int mode) {

@@ -10,6 +10,8 @@
 #include "ui/RegisterClasses.h"
 #include "ui/Timer.h"
 
+#include <iterator>
+
 namespace qx {
 namespace {
 
@@ -139,25 +141,35 @@ void TQxBiBtn::BlinkTimer(TObject*) {
 void TQxBiBtn::DrawLED() {
     TCanvas* canvas = Canvas();
     const TRect clip = canvas->ClipRect();
-    TRect led{clip.Left + LEDInset, clip.Top + LEDInset, clip.Left + LEDInset + LEDWidth,
-              clip.Bottom - LEDInset};
+    const TRect led{clip.Left + LEDInset, clip.Top + LEDInset, clip.Left + LEDInset + LEDWidth,
+                    clip.Bottom - LEDInset};
     const TColor lit = FValue && FBlink ? clRed : clMaroon;
-    canvas->Brush()->SetColor(lit);
-    canvas->FillRect(led);
     Brush()->SetColor(clBtnFace);
-    // The one-pixel sunken frame Frame3D would draw, as four fills instead of lines: this runs
-    // twice a second. Grey left and top (with the bottom-left corner), white right and bottom
-    // (with the top-right corner).
-    const TRect grey[] = {{led.Left, led.Top, led.Left + 1, led.Bottom},
-                          {led.Left + 1, led.Top, led.Right - 1, led.Top + 1}};
-    const TRect white[] = {{led.Right - 1, led.Top, led.Right, led.Bottom},
-                           {led.Left + 1, led.Bottom - 1, led.Right - 1, led.Bottom}};
-    canvas->Brush()->SetColor(clGray);
-    for (const TRect& r : grey)
-        canvas->FillRect(r);
-    canvas->Brush()->SetColor(clWhite);
-    for (const TRect& r : white)
-        canvas->FillRect(r);
+    // This runs twice a second: every pixel once, in one fill per colour run, straight on the
+    // context, with no brush changed in between; where the frame is drawn already, only the
+    // light. The light inside the one-pixel sunken frame Frame3D would draw: grey left and top
+    // (with the bottom-left corner), white right and bottom (with the top-right corner); a
+    // light too small for an inside is all frame, the white drawn last as it would be over the
+    // grey.
+    if (canvas->Brush()->Style() != bsClear) {
+        HDC dc = canvas->Handle();
+        const TColor grey = ColorToRGB(clGray), white = ColorToRGB(clWhite);
+        const struct {
+            TRect Rect;
+            TColor Color;
+        } runs[] = {{{led.Left + 1, led.Top + 1, led.Right - 1, led.Bottom - 1}, ColorToRGB(lit)},
+                    {{led.Left, led.Top, led.Left + 1, led.Bottom}, grey},
+                    {{led.Left + 1, led.Top, led.Right - 1, led.Top + 1}, grey},
+                    {{led.Right - 1, led.Top, led.Right, led.Bottom}, white},
+                    {{led.Left + 1, led.Bottom - 1, led.Right - 1, led.Bottom}, white}};
+        const HWND window = Handle();
+        const bool framed = FLEDFrame == led && FLEDFrameWindow == window;
+        const std::size_t count = framed ? 1 : std::size(runs);
+        for (std::size_t i = 0; i < count; ++i)
+            dc->FillRect(runs[i].Rect, runs[i].Color);
+        FLEDFrame = led;
+        FLEDFrameWindow = window;
+    }
     // The canvas is left as the frame's lines left it.
     canvas->Brush()->SetColor(lit);
     canvas->Pen()->SetWidth(1);
@@ -170,6 +182,7 @@ void TQxBiBtn::DrawFace(TBitmap* face) {
 }
 
 void TQxBiBtn::WMPaint(TMessage& m) {
+    FLEDFrame.reset(); // the face goes over it
     TCustomControl::WMPaint(m);
 
     // The original's 16-bit arithmetic: sizes and positions are Integers.

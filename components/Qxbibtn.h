@@ -4,6 +4,7 @@
 #include "ui/CustomControl.h"
 
 #include <memory>
+#include <optional>
 
 namespace qx {
 
@@ -65,6 +66,10 @@ private:
     bool FBorder = true;
     bool FValue = false;
     bool FBlink = false; // inverted at every tick, never reset
+    // Where the LED's frame was last drawn, and on which window: a blink there fills only the
+    // light inside it. A paint draws the face over it and forgets it.
+    std::optional<TRect> FLEDFrame;
+    HWND FLEDFrameWindow;
 };
 
 } // namespace qx

@@ -602,12 +602,20 @@ void X11Backend::PutPiece(const ScreenPiece& p) {
         const Pixel* now = rowOf(y);
         Pixel* shown = same->Pixels.data() + std::size_t(y) * std::size_t(w);
         if (std::memcmp(now, shown, std::size_t(w) * sizeof(Pixel)) == 0) continue;
-        int first = 0;
-        while (now[first] == shown[first])
-            ++first;
-        int last = w - 1;
-        while (now[last] == shown[last])
-            --last;
+        // Only what would widen the rectangle is looked for, in the columns left and right of
+        // it, compared at once before pixel by pixel.
+        const auto differ = [&](int from, int to) {
+            return from < to &&
+                   std::memcmp(now + from, shown + from, std::size_t(to - from) * sizeof(Pixel));
+        };
+        int first = left;
+        if (differ(0, left))
+            for (first = 0; now[first] == shown[first];)
+                ++first;
+        int last = right;
+        if (differ(right + 1, w))
+            for (last = w - 1; now[last] == shown[last];)
+                --last;
         top = std::min(top, y);
         bottom = y;
         left = std::min(left, first);

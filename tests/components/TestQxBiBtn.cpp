@@ -10,6 +10,7 @@
 #include "ui/Font.h"
 #include "ui/Form.h"
 #include "ui/FormReader.h"
+#include "ui/Panel.h"
 #include "ui/Screen.h"
 #include "ui/Timer.h"
 #include "win/WinApi.h"
@@ -358,6 +359,56 @@ TEST_F(QxBiBtnTest, BlinksWhileOn) {
     EXPECT_EQ(PixelAtNow(b, 10, 20), MaroonPixel) << "still";
     b->SetValue(true);
     EXPECT_EQ(PixelAtNow(b, 10, 20), RedPixel) << "on again: the phase was left True";
+}
+
+// A blink draws the light where its frame is; the frame stays as a whole paint draws it, also
+// after a paint of part of the button drew the face over it and its LED elsewhere.
+TEST_F(QxBiBtnTest, BlinksLeaveTheLEDAsAWholePaintDrawsIt) {
+    TQxBiBtn* b = NewButton(57, 49);
+    b->SetLED(true);
+    b->SetValue(true);
+    const auto snapshot = [&] {
+        std::vector<Pixel> pixels;
+        for (int y = 0; y < b->Height(); ++y)
+            for (int x = 0; x < b->Width(); ++x)
+                pixels.push_back(At(b, x, y));
+        return pixels;
+    };
+    for (int blink = 1; blink <= 3; ++blink) {
+        Backend().RunFor(500);
+        const std::vector<Pixel> blinked = snapshot();
+        b->Repaint();
+        EXPECT_EQ(snapshot(), blinked) << "blink " << blink;
+    }
+    // A window over the top 20 rows: the blinks' contexts see only the rows below it, and the
+    // LED stands in them, frame and all, as the original draws it.
+    auto* cover = new TPanel(Form);
+    cover->SetBounds(b->Left(), b->Top(), 57, 20);
+    cover->SetParent(Form);
+    cover->BringToFront();
+    Pump();
+    for (int blink = 1; blink <= 2; ++blink) {
+        Backend().RunFor(500);
+        const struct {
+            int X, Y;
+            Pixel Colour;
+            const char* What;
+        } shifted[] = {{10, 25, ColorToPixel(clGray), "top edge below the window"},
+                       {5, 30, ColorToPixel(clGray), "left edge"},
+                       {14, 30, ColorToPixel(clWhite), "right edge"},
+                       {10, 30, blink == 1 ? MaroonPixel : RedPixel, "the light"}};
+        for (const auto& p : shifted)
+            EXPECT_EQ(At(b, p.X, p.Y), p.Colour) << p.What << ", blink " << blink;
+    }
+    // Gone again: the rows it uncovers are painted, and the blinks go on as before.
+    delete cover;
+    Pump();
+    for (int blink = 1; blink <= 2; ++blink) {
+        Backend().RunFor(500);
+        const std::vector<Pixel> blinked = snapshot();
+        b->Repaint();
+        EXPECT_EQ(snapshot(), blinked) << "uncovered, blink " << blink;
+    }
 }
 
 TEST_F(QxBiBtnTest, LEDIntervalReachesTheTimerAsSixteenBits) {

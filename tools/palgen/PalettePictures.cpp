@@ -17,8 +17,6 @@ namespace {
 using btngen::GlyphPad;
 using namespace btngen::ink;
 
-constexpr int Last = PaletteSide - 1;
-
 // ---------------------------------------------------------------------------------------------
 // Parts several pictures share, so that a list, a button face or a window looks the same
 // wherever it appears.
