@@ -605,8 +605,8 @@ void X11Backend::PutPiece(const ScreenPiece& p) {
         // Only what would widen the rectangle is looked for, in the columns left and right of
         // it, compared at once before pixel by pixel.
         const auto differ = [&](int from, int to) {
-            return from < to &&
-                   std::memcmp(now + from, shown + from, std::size_t(to - from) * sizeof(Pixel));
+            return from < to && std::memcmp(now + from, shown + from,
+                                            std::size_t(to - from) * sizeof(Pixel)) != 0;
         };
         int first = left;
         if (differ(0, left))

@@ -371,7 +371,7 @@ TEST_F(QxBiBtnTest, BlinksLeaveTheLEDAsAWholePaintDrawsIt) {
         std::vector<Pixel> pixels;
         for (int y = 0; y < b->Height(); ++y)
             for (int x = 0; x < b->Width(); ++x)
-                pixels.push_back(At(b, x, y));
+                pixels.push_back(PixelAt(b, x, y));
         return pixels;
     };
     for (int blink = 1; blink <= 3; ++blink) {
@@ -398,7 +398,7 @@ TEST_F(QxBiBtnTest, BlinksLeaveTheLEDAsAWholePaintDrawsIt) {
                        {14, 30, ColorToPixel(clWhite), "right edge"},
                        {10, 30, blink == 1 ? MaroonPixel : RedPixel, "the light"}};
         for (const auto& p : shifted)
-            EXPECT_EQ(At(b, p.X, p.Y), p.Colour) << p.What << ", blink " << blink;
+            EXPECT_EQ(PixelAt(b, p.X, p.Y), p.Colour) << p.What << ", blink " << blink;
     }
     // Gone again: the rows it uncovers are painted, and the blinks go on as before.
     delete cover;
