@@ -6,9 +6,9 @@
 #include "designer/ComponentTree.h"
 #include "designer/DesignSurface.h"
 #include "designer/Document.h"
-#include "designer/Inspector.h"
 #include "designer/OrderDialogs.h"
 #include "designer/Palette.h"
+#include "designer/PropertyBrowser.h"
 #include "rtl/Exceptions.h"
 #include "rtl/HostPath.h"
 #include "rtl/Strings.h"
@@ -257,7 +257,7 @@ void TDesignerWindow::BuildMenus() {
 
 void TDesignerWindow::BuildTools() {
     const int top = Top() + Height();
-    FInspector = new TObjectInspector(this);
+    FInspector = new TPropertyBrowser(this);
     FInspector->SetBounds(0, top, ToolsWidth, InspectorHeight);
     FInspector->OnModify = [this](const String& path, const String& valueText) {
         if (!FSurface || FSurface->Selection().empty()) return;

@@ -17,7 +17,7 @@ class TComponentTree;
 class TDesignDocument;
 class TDesignSurface;
 class TMenuItem;
-class TObjectInspector;
+class TPropertyBrowser;
 class TPanel;
 
 class TDesignerWindow : public TForm {
@@ -41,7 +41,7 @@ public:
     TForm* DesignForm() const;
     const std::string& FileName() const { return FFileName; }
     TComponentPalette* Palette() const { return FPalette; }
-    TObjectInspector* Inspector() const { return FInspector; }
+    TPropertyBrowser* Inspector() const { return FInspector; }
     TComponentTree* Tree() const { return FTree; }
     TPanel* StatusLine() const { return FStatus; }
     TForm* TestWindow() const { return FTestWindow; }
@@ -84,7 +84,7 @@ private:
     std::unique_ptr<TDesignSurface> FSurface;
     std::string FFileName;
     TComponentPalette* FPalette = nullptr;
-    TObjectInspector* FInspector = nullptr;
+    TPropertyBrowser* FInspector = nullptr;
     TComponentTree* FTree = nullptr;
     TPanel* FStatus = nullptr;
     TForm* FTestWindow = nullptr;

@@ -1,6 +1,6 @@
 // The inspector's editors that open a dialog: colour, font, picture, string list.
 
-#include "designer/Inspector.h"
+#include "designer/PropertyBrowser.h"
 #include "designer/StringsEditor.h"
 #include "rtl/Strings.h"
 #include "ui/Bitmap.h"
@@ -17,7 +17,7 @@ constexpr const char* PictureFilter = "Bitmaps (*.bmp)|*.BMP|All files (*.*)|*.*
 
 } // namespace
 
-void TObjectInspector::OpenDialog() {
+void TPropertyBrowser::OpenDialog() {
     if (FItemIndex < 0 || FSelection.empty()) return;
     const TRow row = FRows[std::size_t(FItemIndex)];
     switch (row.Kind) {
@@ -29,7 +29,7 @@ void TObjectInspector::OpenDialog() {
     }
 }
 
-void TObjectInspector::EditColor(const TRow& row) {
+void TPropertyBrowser::EditColor(const TRow& row) {
     const TPropRef ref = ResolveProperty(*FSelection.front(), row.Path);
     if (!ref || !row.Prop->Writable) return;
     TColorDialog dialog(nullptr);
@@ -39,7 +39,7 @@ void TObjectInspector::EditColor(const TRow& row) {
     if (!row.Known || text != row.Value) Modify(row.Path, text);
 }
 
-void TObjectInspector::EditFont(const TRow& row) {
+void TPropertyBrowser::EditFont(const TRow& row) {
     const TPropRef ref = ResolveProperty(*FSelection.front(), row.Path);
     if (!ref) return;
     const auto* font = dynamic_cast<const TFont*>(ref.Prop->GetObject(*ref.Object));
@@ -59,7 +59,7 @@ void TObjectInspector::EditFont(const TRow& row) {
     }
 }
 
-void TObjectInspector::EditPicture(const TRow& row) {
+void TPropertyBrowser::EditPicture(const TRow& row) {
     TOpenDialog dialog(nullptr);
     dialog.SetFilter(PictureFilter);
     dialog.SetDefaultExt("BMP");
@@ -76,14 +76,14 @@ void TObjectInspector::EditPicture(const TRow& row) {
     Modify(row.Path + "." + InnerPropertyName(row.Kind), BinaryText(picture.Data()));
 }
 
-void TObjectInspector::ClearPicture() {
+void TPropertyBrowser::ClearPicture() {
     if (FItemIndex < 0) return;
     const TRow row = FRows[std::size_t(FItemIndex)];
     if (row.Kind != TEditorKind::Picture || (row.Known && row.Default)) return;
     Modify(row.Path + "." + InnerPropertyName(row.Kind), BinaryText({}));
 }
 
-void TObjectInspector::EditStrings(const TRow& row) {
+void TPropertyBrowser::EditStrings(const TRow& row) {
     const TPropRef ref =
         ResolveProperty(*FSelection.front(), row.Path + "." + InnerPropertyName(row.Kind));
     if (!ref || !ref.Prop->Readable) return;

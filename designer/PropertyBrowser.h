@@ -29,16 +29,16 @@ class TPanel;
 class TScrollBar;
 class TSpeedButton;
 
-enum TInspectorPage { ipProperties, ipEvents };
+enum TBrowserPage { ipProperties, ipEvents };
 
-class TObjectInspector : public TForm {
+class TPropertyBrowser : public TForm {
 public:
     // The grid's row height and the indent of each level of a nested row, in pixels.
     static constexpr int RowHeight = 16;
     static constexpr int LevelIndent = 10;
 
-    explicit TObjectInspector(TComponent* owner);
-    ~TObjectInspector() override;
+    explicit TPropertyBrowser(TComponent* owner);
+    ~TPropertyBrowser() override;
 
     // Common properties of all: the same name and kind in each, a value shown where all agree.
     void SetSelection(std::vector<TComponent*> components);
@@ -46,8 +46,8 @@ public:
     // Values changed elsewhere (undo, a drag on the form): the rows read them again.
     void Refresh();
 
-    TInspectorPage Page() const { return FPage; }
-    void SetPage(TInspectorPage page);
+    TBrowserPage Page() const { return FPage; }
+    void SetPage(TBrowserPage page);
 
     // A value edited: the designer applies it (undoably) to every selected component. It may
     // raise an Exception for a value the component refuses; the inspector shows its message
@@ -82,7 +82,7 @@ public:
     TCustomControl* Grid() const;
     TEdit* ValueEdit() const;
     TListBox* DropDownList() const { return FList; }
-    TSpeedButton* PageButton(TInspectorPage page) const;
+    TSpeedButton* PageButton(TBrowserPage page) const;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
@@ -144,7 +144,7 @@ private:
     std::vector<TComponent*> FSelection;
     std::vector<TRow> FRows;
     std::set<String> FExpanded; // paths of expanded rows, kept across selections
-    TInspectorPage FPage = ipProperties;
+    TBrowserPage FPage = ipProperties;
     int FItemIndex = -1;
     int FTopRow = 0;
     bool FUpdating = false;

@@ -1,5 +1,5 @@
 #include "designer/Document.h"
-#include "designer/Inspector.h"
+#include "designer/PropertyBrowser.h"
 #include "designer/PropertyEditors.h"
 #include "designer/StringsEditor.h"
 #include "rtl/Drives.h"
@@ -31,7 +31,7 @@ namespace {
 
 // A form with a button and a check box under an inspector; OnModify records each change and
 // applies it to every selected component, as the designer does.
-class InspectorTest : public UiTest {
+class PropertyBrowserTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
@@ -48,7 +48,7 @@ protected:
         Check->SetBounds(8, 56, 97, 17);
         Check->SetParent(Host);
 
-        Inspector = new TObjectInspector(Host);
+        Inspector = new TPropertyBrowser(Host);
         Inspector->SetLeft(420);
         Inspector->SetTop(20);
         Inspector->SetClientHeight(600);
@@ -115,11 +115,11 @@ protected:
     TForm* Host = nullptr;
     TButton* Button = nullptr;
     TCheckBox* Check = nullptr;
-    TObjectInspector* Inspector = nullptr;
+    TPropertyBrowser* Inspector = nullptr;
     std::vector<std::pair<String, String>> Changes;
 };
 
-TEST_F(InspectorTest, ListsAButtonsPropertiesInRegistryOrderWithTheirValues) {
+TEST_F(PropertyBrowserTest, ListsAButtonsPropertiesInRegistryOrderWithTheirValues) {
     Inspector->SetSelection({Button});
     Pump();
     std::vector<String> expected;
@@ -157,7 +157,7 @@ TEST_F(InspectorTest, ListsAButtonsPropertiesInRegistryOrderWithTheirValues) {
     EXPECT_EQ(Inspector->Row(RowOf("ParentFont")).Value, "False");
 }
 
-TEST_F(InspectorTest, TheGridPaintsTheSelectedRowAndBoldValues) {
+TEST_F(PropertyBrowserTest, TheGridPaintsTheSelectedRowAndBoldValues) {
     Inspector->SetSelection({Button});
     ClickRow(RowOf("Left"), false);
     System().Compose();
@@ -170,7 +170,7 @@ TEST_F(InspectorTest, TheGridPaintsTheSelectedRowAndBoldValues) {
     EXPECT_EQ(System().Screen().GetPixel(otherName.X, otherName.Y), ColorToPixel(clBtnFace));
 }
 
-TEST_F(InspectorTest, AnIntegerEditedInPlaceIsAppliedByEnter) {
+TEST_F(PropertyBrowserTest, AnIntegerEditedInPlaceIsAppliedByEnter) {
     Inspector->SetSelection({Button});
     const int left = RowOf("Left");
     ClickRow(left, true);
@@ -184,7 +184,7 @@ TEST_F(InspectorTest, AnIntegerEditedInPlaceIsAppliedByEnter) {
     EXPECT_EQ(Inspector->Row(left).Value, "120");
 }
 
-TEST_F(InspectorTest, BadIntegerTextIsRefusedWithAMessageAndChangesNothing) {
+TEST_F(PropertyBrowserTest, BadIntegerTextIsRefusedWithAMessageAndChangesNothing) {
     Inspector->SetSelection({Button});
     struct Case {
         const char* Typed;
@@ -207,7 +207,7 @@ TEST_F(InspectorTest, BadIntegerTextIsRefusedWithAMessageAndChangesNothing) {
     }
 }
 
-TEST_F(InspectorTest, EscapeCancelsAnEditAndTheKeysMoveBetweenRows) {
+TEST_F(PropertyBrowserTest, EscapeCancelsAnEditAndTheKeysMoveBetweenRows) {
     Inspector->SetSelection({Button});
     const int top = RowOf("Top");
     ClickRow(top, false);
@@ -235,7 +235,7 @@ TEST_F(InspectorTest, EscapeCancelsAnEditAndTheKeysMoveBetweenRows) {
     EXPECT_EQ(Inspector->ItemIndex(), top + 1);
 }
 
-TEST_F(InspectorTest, AnEnumerationIsChosenFromItsDropDown) {
+TEST_F(PropertyBrowserTest, AnEnumerationIsChosenFromItsDropDown) {
     Inspector->SetSelection({Button});
     const int mode = RowOf("DragMode");
     ClickRow(mode, false);
@@ -269,12 +269,12 @@ TEST_F(InspectorTest, AnEnumerationIsChosenFromItsDropDown) {
     EXPECT_EQ(Changes[0], std::make_pair(String("Visible"), String("False")));
 }
 
-TEST_F(InspectorTest, ASetExpandsIntoBooleansAndOneMemberToggles) {
+TEST_F(PropertyBrowserTest, ASetExpandsIntoBooleansAndOneMemberToggles) {
     Inspector->SetSelection({Button});
     const int font = RowOf("Font");
     ASSERT_TRUE(Inspector->Row(font).Expandable);
     InjectClickAt(Inspector->Grid(),
-                  {TObjectInspector::LevelIndent / 2, (Inspector->RowRect(font).Top + 8)});
+                  {TPropertyBrowser::LevelIndent / 2, (Inspector->RowRect(font).Top + 8)});
     Pump();
     ASSERT_TRUE(Inspector->Row(font).Expanded) << "a click on the +/- box expands";
     const int style = RowOf("Font.Style");
@@ -301,7 +301,7 @@ TEST_F(InspectorTest, ASetExpandsIntoBooleansAndOneMemberToggles) {
     EXPECT_EQ(Inspector->FindRow("Font.Style", "fsBold"), -1);
 }
 
-TEST_F(InspectorTest, SeveralComponentsShowTheirCommonPropertiesAndChangeTogether) {
+TEST_F(PropertyBrowserTest, SeveralComponentsShowTheirCommonPropertiesAndChangeTogether) {
     Check->SetTop(16);
     Inspector->SetSelection({Button, Check});
     std::vector<String> expected;
@@ -326,7 +326,7 @@ TEST_F(InspectorTest, SeveralComponentsShowTheirCommonPropertiesAndChangeTogethe
     EXPECT_EQ(Inspector->Row(RowOf("Width")).Value, "50");
 }
 
-TEST_F(InspectorTest, TheEventsPageNamesHandlers) {
+TEST_F(PropertyBrowserTest, TheEventsPageNamesHandlers) {
     std::map<String, String> handlers = {{"OnEnter", "ButtonEnter"}};
     std::vector<std::pair<String, String>> named;
     Inspector->OnGetHandler = [&](TComponent&, const String& event) { return handlers[event]; };
@@ -380,7 +380,7 @@ TEST_F(InspectorTest, TheEventsPageNamesHandlers) {
     EXPECT_GE(Inspector->FindRow("Left"), 0);
 }
 
-TEST_F(InspectorTest, ARefusalOfTheDesignerIsShownAndTheOldValueStays) {
+TEST_F(PropertyBrowserTest, ARefusalOfTheDesignerIsShownAndTheOldValueStays) {
     Inspector->OnModify = [](const String&, const String&) {
         throw EReadError("Eigenschaft abgelehnt");
     };
@@ -392,7 +392,7 @@ TEST_F(InspectorTest, ARefusalOfTheDesignerIsShownAndTheOldValueStays) {
     EXPECT_EQ(Button->Caption(), "Button1");
 }
 
-TEST_F(InspectorTest, ASelectedComponentThatIsFreedLeavesTheInspector) {
+TEST_F(PropertyBrowserTest, ASelectedComponentThatIsFreedLeavesTheInspector) {
     Inspector->SetSelection({Button, Check});
     delete Check;
     Check = nullptr;
@@ -401,7 +401,7 @@ TEST_F(InspectorTest, ASelectedComponentThatIsFreedLeavesTheInspector) {
     EXPECT_EQ(Inspector->Row(RowOf("Caption")).Value, "Button1");
 }
 
-TEST_F(InspectorTest, AComponentNoLongerSelectedIsLetGoOnBothSides) {
+TEST_F(PropertyBrowserTest, AComponentNoLongerSelectedIsLetGoOnBothSides) {
     // Freed after the inspector let it go, then the inspector freed: neither touches the other.
     Inspector->SetSelection({Button});
     Inspector->SetSelection({Check});
@@ -413,7 +413,7 @@ TEST_F(InspectorTest, AComponentNoLongerSelectedIsLetGoOnBothSides) {
     EXPECT_EQ(Host->FindComponent("Button1"), nullptr);
 }
 
-TEST_F(InspectorTest, StringsOpenTheStringListEditor) {
+TEST_F(PropertyBrowserTest, StringsOpenTheStringListEditor) {
     auto* list = new TListBox(Host);
     list->SetName("ListBox1");
     list->SetParent(Host);
@@ -437,7 +437,7 @@ TEST_F(InspectorTest, StringsOpenTheStringListEditor) {
     EXPECT_EQ(Changes[0], std::make_pair(String("Items.Strings"), String("('eins' 'zwei')")));
 }
 
-TEST_F(InspectorTest, AColourIsChosenByNameOrInTheColourDialog) {
+TEST_F(PropertyBrowserTest, AColourIsChosenByNameOrInTheColourDialog) {
     Inspector->SetSelection({Check});
     const int color = RowOf("Color");
     EXPECT_EQ(Inspector->Row(color).Value, "clBtnFace");
@@ -480,7 +480,7 @@ TEST_F(InspectorTest, AColourIsChosenByNameOrInTheColourDialog) {
     EXPECT_EQ(Changes[1], std::make_pair(String("Color"), String("clNavy")));
 }
 
-TEST_F(InspectorTest, APictureIsLoadedFromDriveCAndCleared) {
+TEST_F(PropertyBrowserTest, APictureIsLoadedFromDriveCAndCleared) {
     char tmpl[] = "/tmp/qx-inspector-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     const std::string oldDrive = DriveRoot('C');
@@ -545,7 +545,7 @@ TEST_F(InspectorTest, APictureIsLoadedFromDriveCAndCleared) {
     std::filesystem::remove_all(tmpl);
 }
 
-TEST_F(InspectorTest, TheFontDialogChangesOnlyTheFontsPartsThatChanged) {
+TEST_F(PropertyBrowserTest, TheFontDialogChangesOnlyTheFontsPartsThatChanged) {
     Inspector->SetSelection({Button});
     ClickRow(RowOf("Font"), false);
     TModalSteps steps(Backend());
@@ -572,17 +572,17 @@ TEST_F(InspectorTest, TheFontDialogChangesOnlyTheFontsPartsThatChanged) {
     EXPECT_EQ(Changes[1], std::make_pair(String("Font.Style"), String("[fsBold]")));
 }
 
-TEST_F(InspectorTest, ManyRowsScroll) {
+TEST_F(PropertyBrowserTest, ManyRowsScroll) {
     Inspector->SetClientHeight(150);
     Pump();
     Inspector->SetSelection({Button});
-    const int visible = Inspector->Grid()->ClientHeight() / TObjectInspector::RowHeight;
+    const int visible = Inspector->Grid()->ClientHeight() / TPropertyBrowser::RowHeight;
     ASSERT_LT(visible, Inspector->RowCount());
     ClickRow(0, false);
     Key(VK_END);
     const int last = Inspector->RowCount() - 1;
     EXPECT_EQ(Inspector->ItemIndex(), last);
-    EXPECT_EQ(Inspector->RowRect(last).Bottom / TObjectInspector::RowHeight, visible)
+    EXPECT_EQ(Inspector->RowRect(last).Bottom / TPropertyBrowser::RowHeight, visible)
         << "the last row is scrolled into view at the bottom";
     Key(VK_HOME);
     EXPECT_EQ(Inspector->RowRect(0).Top, 0);
@@ -593,7 +593,7 @@ TEST_F(InspectorTest, ManyRowsScroll) {
     EXPECT_EQ(Inspector->ItemIndex(), index);
 }
 
-TEST_F(InspectorTest, TheDividerBetweenTheColumnsIsDragged) {
+TEST_F(PropertyBrowserTest, TheDividerBetweenTheColumnsIsDragged) {
     Inspector->SetSelection({Button});
     const int x = Inspector->ValueColumnX() - 1, y = Inspector->RowRect(2).Top + 5;
     TControl* grid = Inspector->Grid();
@@ -610,7 +610,7 @@ TEST_F(InspectorTest, TheDividerBetweenTheColumnsIsDragged) {
 
 // The inspector wired to a design document as the designer wires it: what is edited is what
 // the document saves.
-TEST_F(InspectorTest, EditsAreWhatTheDesignDocumentSaves) {
+TEST_F(PropertyBrowserTest, EditsAreWhatTheDesignDocumentSaves) {
     auto doc = TDesignDocument::New("TForm1");
     auto* button = new TButton(doc->Form());
     button->SetName("Button1");

@@ -1,4 +1,4 @@
-#include "designer/Inspector.h"
+#include "designer/PropertyBrowser.h"
 
 #include "rtl/Messages.h"
 #include "rtl/Strings.h"
@@ -72,9 +72,9 @@ void DrawArrowGlyph(TBitmap& glyph) {
 
 // ---- the in-place edit: Tab, Enter, Escape and the arrows are its own ----
 
-class TObjectInspector::TInplaceEdit : public TEdit {
+class TPropertyBrowser::TInplaceEdit : public TEdit {
 public:
-    TInplaceEdit(TObjectInspector& inspector) : TEdit(&inspector), FInspector(inspector) {}
+    TInplaceEdit(TPropertyBrowser& inspector) : TEdit(&inspector), FInspector(inspector) {}
 
 protected:
     void WMGetDlgCode(TMessage& m) override {
@@ -89,14 +89,14 @@ protected:
     }
 
 private:
-    TObjectInspector& FInspector;
+    TPropertyBrowser& FInspector;
 };
 
 // ---- the grid: paints the rows, takes the mouse and the keys of the name column ----
 
-class TObjectInspector::TGrid : public TCustomControl {
+class TPropertyBrowser::TGrid : public TCustomControl {
 public:
-    TGrid(TObjectInspector& inspector) : TCustomControl(&inspector), FInspector(inspector) {
+    TGrid(TPropertyBrowser& inspector) : TCustomControl(&inspector), FInspector(inspector) {
         SetTabStop(true);
         SetColor(clBtnFace);
         SetParentColor(false);
@@ -115,7 +115,7 @@ protected:
     }
 
     void Paint() override {
-        TObjectInspector& in = FInspector;
+        TPropertyBrowser& in = FInspector;
         TCanvas* c = Canvas();
         c->Font()->Assign(Font());
         c->Brush()->SetColor(clBtnFace);
@@ -164,7 +164,7 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
         TCustomControl::MouseDown(button, shift, x, y);
         if (button != mbLeft) return;
-        TObjectInspector& in = FInspector;
+        TPropertyBrowser& in = FInspector;
         FLastX = x;
         if (OnDivider(x)) {
             FDragging = true;
@@ -212,7 +212,7 @@ protected:
     }
 
     void KeyDown(Word& key, TShiftState shift) override {
-        TObjectInspector& in = FInspector;
+        TPropertyBrowser& in = FInspector;
         const int page = std::max(1, in.VisibleRows() - 1);
         switch (key) {
         case VK_UP: in.MoveTo(in.FItemIndex - 1); break;
@@ -242,7 +242,7 @@ protected:
     }
 
     void KeyPress(char& key) override {
-        TObjectInspector& in = FInspector;
+        TPropertyBrowser& in = FInspector;
         const char ch = key;
         key = 0;
         if (in.FItemIndex < 0) return;
@@ -291,14 +291,14 @@ private:
         }
     }
 
-    TObjectInspector& FInspector;
+    TPropertyBrowser& FInspector;
     int FNameWidth = 0; // 0: the share of the grid
     bool FDragging = false;
     int FLastX = 0;
 };
 
-void TObjectInspector::TInplaceEdit::KeyDown(Word& key, TShiftState shift) {
-    TObjectInspector& in = FInspector;
+void TPropertyBrowser::TInplaceEdit::KeyDown(Word& key, TShiftState shift) {
+    TPropertyBrowser& in = FInspector;
     switch (key) {
     case VK_RETURN:
         key = 0;
@@ -344,7 +344,7 @@ void TObjectInspector::TInplaceEdit::KeyDown(Word& key, TShiftState shift) {
 
 // ---- the inspector ----
 
-TObjectInspector::TObjectInspector(TComponent* owner) : TForm(owner) {
+TPropertyBrowser::TPropertyBrowser(TComponent* owner) : TForm(owner) {
     SetCaption(InspectorCaption);
     SetBorderStyle(bsSizeable);
     Font()->SetName(FontName);
@@ -374,7 +374,7 @@ TObjectInspector::TObjectInspector(TComponent* owner) : TForm(owner) {
         b->SetBounds(2 + page * TabWidth, 2, TabWidth, TabsHeight - 4);
         b->SetDown(page == ipProperties);
         b->SetParent(FTabs);
-        b->OnClick = [this, page](TObject*) { SetPage(TInspectorPage(page)); };
+        b->OnClick = [this, page](TObject*) { SetPage(TBrowserPage(page)); };
         FPageButtons[page] = b;
     }
 
@@ -446,7 +446,7 @@ TObjectInspector::TObjectInspector(TComponent* owner) : TForm(owner) {
     UpdateTitle();
 }
 
-TObjectInspector::~TObjectInspector() {
+TPropertyBrowser::~TPropertyBrowser() {
     // Both sides of the link: the component's list and this one's, which still names it.
     for (TComponent* c : FSelection) {
         c->RemoveFreeNotification(this);
@@ -454,7 +454,7 @@ TObjectInspector::~TObjectInspector() {
     }
 }
 
-void TObjectInspector::Notification(TComponent* component, TOperation operation) {
+void TPropertyBrowser::Notification(TComponent* component, TOperation operation) {
     TForm::Notification(component, operation);
     if (operation != opRemove) return;
     const auto it = std::find(FSelection.begin(), FSelection.end(), component);
@@ -466,7 +466,7 @@ void TObjectInspector::Notification(TComponent* component, TOperation operation)
     }
 }
 
-void TObjectInspector::SetSelection(std::vector<TComponent*> components) {
+void TPropertyBrowser::SetSelection(std::vector<TComponent*> components) {
     // Both sides of the link: the component's list and this one's, which still names it.
     for (TComponent* c : FSelection) {
         c->RemoveFreeNotification(this);
@@ -489,13 +489,13 @@ void TObjectInspector::SetSelection(std::vector<TComponent*> components) {
     UpdateEditors();
 }
 
-void TObjectInspector::Refresh() {
+void TPropertyBrowser::Refresh() {
     BuildRows();
     UpdateTitle(); // a name may have changed
     UpdateEditors();
 }
 
-void TObjectInspector::SetPage(TInspectorPage page) {
+void TPropertyBrowser::SetPage(TBrowserPage page) {
     if (FList->Visible()) CloseDropDown(false);
     FPageButtons[page]->SetDown(true);
     if (page == FPage) return;
@@ -507,19 +507,19 @@ void TObjectInspector::SetPage(TInspectorPage page) {
     UpdateEditors();
 }
 
-TSpeedButton* TObjectInspector::PageButton(TInspectorPage page) const {
+TSpeedButton* TPropertyBrowser::PageButton(TBrowserPage page) const {
     return FPageButtons[page];
 }
 
-TEdit* TObjectInspector::ValueEdit() const {
+TEdit* TPropertyBrowser::ValueEdit() const {
     return FEdit;
 }
 
-TCustomControl* TObjectInspector::Grid() const {
+TCustomControl* TPropertyBrowser::Grid() const {
     return FGrid;
 }
 
-TObjectInspector::TRowInfo TObjectInspector::Row(int index) const {
+TPropertyBrowser::TRowInfo TPropertyBrowser::Row(int index) const {
     const TRow& r = FRows.at(std::size_t(index));
     TRowInfo info;
     info.Path = r.Path;
@@ -532,7 +532,7 @@ TObjectInspector::TRowInfo TObjectInspector::Row(int index) const {
     return info;
 }
 
-int TObjectInspector::FindRow(const String& path, const String& member) const {
+int TPropertyBrowser::FindRow(const String& path, const String& member) const {
     for (std::size_t i = 0; i < FRows.size(); ++i) {
         const TRow& r = FRows[i];
         if (!SameText(r.Path, path)) continue;
@@ -541,22 +541,22 @@ int TObjectInspector::FindRow(const String& path, const String& member) const {
     return -1;
 }
 
-void TObjectInspector::SetItemIndex(int index) {
+void TPropertyBrowser::SetItemIndex(int index) {
     MoveTo(index);
 }
 
-TRect TObjectInspector::RowRect(int index) const {
+TRect TPropertyBrowser::RowRect(int index) const {
     const int top = (index - FTopRow) * RowHeight;
     return {0, top, FGrid->ClientWidth(), top + RowHeight};
 }
 
-int TObjectInspector::ValueColumnX() const {
+int TPropertyBrowser::ValueColumnX() const {
     return FGrid->NameWidth() + 1;
 }
 
 // ---- rows ----
 
-void TObjectInspector::BuildRows() {
+void TPropertyBrowser::BuildRows() {
     FRows.clear();
     if (!FSelection.empty()) {
         if (FPage == ipProperties) {
@@ -570,7 +570,7 @@ void TObjectInspector::BuildRows() {
     if (FGrid) FGrid->Invalidate();
 }
 
-void TObjectInspector::AddPropertyRows(const std::vector<const TPersistent*>& objects,
+void TPropertyBrowser::AddPropertyRows(const std::vector<const TPersistent*>& objects,
                                        const String& prefix, int level) {
     const TClassInfo* cls = objects.front()->ClassInfo();
     if (!cls) return;
@@ -617,7 +617,7 @@ void TObjectInspector::AddPropertyRows(const std::vector<const TPersistent*>& ob
     }
 }
 
-void TObjectInspector::AddEventRows() {
+void TPropertyBrowser::AddEventRows() {
     const TClassInfo* cls = FSelection.front()->ClassInfo();
     if (!cls) return;
     for (const TPropInfo* prop : cls->AllProperties()) {
@@ -637,7 +637,7 @@ void TObjectInspector::AddEventRows() {
     }
 }
 
-void TObjectInspector::FillValue(TRow& row) const {
+void TPropertyBrowser::FillValue(TRow& row) const {
     String first;
     bool allDefault = true;
     for (std::size_t i = 0; i < FSelection.size(); ++i) {
@@ -682,16 +682,16 @@ void TObjectInspector::FillValue(TRow& row) const {
     }
 }
 
-bool TObjectInspector::Expandable(const TRow& row) {
+bool TPropertyBrowser::Expandable(const TRow& row) {
     return row.Kind == TEditorKind::Set || row.Kind == TEditorKind::Object ||
            row.Kind == TEditorKind::Font;
 }
 
-bool TObjectInspector::Expanded(const TRow& row) const {
+bool TPropertyBrowser::Expanded(const TRow& row) const {
     return Expandable(row) && FExpanded.count(AnsiUpperCase(row.Path)) > 0;
 }
 
-void TObjectInspector::ToggleExpanded(int index) {
+void TPropertyBrowser::ToggleExpanded(int index) {
     const TRow& row = FRows.at(std::size_t(index));
     if (!Expandable(row)) return;
     const String key = AnsiUpperCase(row.Path);
@@ -701,7 +701,7 @@ void TObjectInspector::ToggleExpanded(int index) {
     UpdateEditors();
 }
 
-bool TObjectInspector::TextEditable(const TRow& row) const {
+bool TPropertyBrowser::TextEditable(const TRow& row) const {
     switch (row.Kind) {
     case TEditorKind::Text:
     case TEditorKind::List:
@@ -712,7 +712,7 @@ bool TObjectInspector::TextEditable(const TRow& row) const {
     }
 }
 
-void TObjectInspector::UpdateTitle() {
+void TPropertyBrowser::UpdateTitle() {
     String text;
     if (FSelection.size() == 1)
         text = FSelection.front()->Name() + ": " + FSelection.front()->ClassName();
@@ -721,11 +721,11 @@ void TObjectInspector::UpdateTitle() {
     FTitle->SetCaption(" " + text);
 }
 
-int TObjectInspector::VisibleRows() const {
+int TPropertyBrowser::VisibleRows() const {
     return std::max(1, FGrid->ClientHeight() / RowHeight);
 }
 
-void TObjectInspector::ScrollTo(int top) {
+void TPropertyBrowser::ScrollTo(int top) {
     const int maxTop = std::max(0, RowCount() - VisibleRows());
     top = std::clamp(top, 0, maxTop);
     if (top == FTopRow) return;
@@ -734,7 +734,7 @@ void TObjectInspector::ScrollTo(int top) {
     FGrid->Invalidate();
 }
 
-void TObjectInspector::MakeVisible(int index) {
+void TPropertyBrowser::MakeVisible(int index) {
     if (index < 0) return;
     if (index < FTopRow)
         FTopRow = index;
@@ -743,7 +743,7 @@ void TObjectInspector::MakeVisible(int index) {
     FTopRow = std::clamp(FTopRow, 0, std::max(0, RowCount() - VisibleRows()));
 }
 
-void TObjectInspector::MoveTo(int index) {
+void TPropertyBrowser::MoveTo(int index) {
     if (FRows.empty()) return;
     index = std::clamp(index, 0, RowCount() - 1);
     if (FList->Visible()) CloseDropDown(false);
@@ -753,7 +753,7 @@ void TObjectInspector::MoveTo(int index) {
     FGrid->Invalidate();
 }
 
-void TObjectInspector::UpdateEditors() {
+void TPropertyBrowser::UpdateEditors() {
     // The grid is sized while the inspector is being built, before its editors exist.
     if (!FClearButton || FUpdating) return;
     FUpdating = true;
@@ -797,18 +797,18 @@ void TObjectInspector::UpdateEditors() {
 
 // ---- applying values ----
 
-void TObjectInspector::Refuse(const String& message) {
+void TPropertyBrowser::Refuse(const String& message) {
     MessageBox(message, Caption(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void TObjectInspector::RevertEdit() {
+void TPropertyBrowser::RevertEdit() {
     if (FItemIndex < 0) return;
     const TRow& row = FRows[std::size_t(FItemIndex)];
     FEdit->SetText(row.Known ? row.Shown : String());
     FEdit->SetModified(false);
 }
 
-bool TObjectInspector::Modify(const String& path, const String& valueText) {
+bool TPropertyBrowser::Modify(const String& path, const String& valueText) {
     if (!OnModify) return false;
     try {
         OnModify(path, valueText);
@@ -821,7 +821,7 @@ bool TObjectInspector::Modify(const String& path, const String& valueText) {
     return true;
 }
 
-void TObjectInspector::SetHandler(const TRow& row, const String& name) {
+void TPropertyBrowser::SetHandler(const TRow& row, const String& name) {
     if (!OnSetHandler) return;
     try {
         OnSetHandler(row.Path, name);
@@ -833,7 +833,7 @@ void TObjectInspector::SetHandler(const TRow& row, const String& name) {
     Refresh();
 }
 
-bool TObjectInspector::ApplyEdit() {
+bool TPropertyBrowser::ApplyEdit() {
     if (FItemIndex < 0 || !FEdit->Visible()) return true;
     const TRow row = FRows[std::size_t(FItemIndex)];
     const String typed = FEdit->Text();
@@ -862,7 +862,7 @@ bool TObjectInspector::ApplyEdit() {
     }
 }
 
-void TObjectInspector::Activate(bool doubleClick) {
+void TPropertyBrowser::Activate(bool doubleClick) {
     if (FItemIndex < 0) return;
     const TRow row = FRows[std::size_t(FItemIndex)];
     switch (row.Kind) {
@@ -914,7 +914,7 @@ void TObjectInspector::Activate(bool doubleClick) {
 
 // ---- the drop-down ----
 
-void TObjectInspector::OpenDropDown() {
+void TPropertyBrowser::OpenDropDown() {
     if (FItemIndex < 0) return;
     const TRow& row = FRows[std::size_t(FItemIndex)];
     if (!HasDropDown(row.Kind) || !row.Prop->Writable) return;
@@ -940,7 +940,7 @@ void TObjectInspector::OpenDropDown() {
     FList->SetFocus();
 }
 
-void TObjectInspector::CloseDropDown(bool choose) {
+void TPropertyBrowser::CloseDropDown(bool choose) {
     const int chosen = FList->ItemIndex();
     const String text = chosen >= 0 ? FList->Items()->Strings(chosen) : String();
     FList->SetVisible(false);
