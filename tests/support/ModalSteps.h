@@ -5,9 +5,13 @@
 // cancelled, and StillOpen says so.
 
 #include "backends/headless/HeadlessBackend.h"
+#include "rtl/ScopeExit.h"
+#include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/Screen.h"
 #include "win/WindowSystem.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
@@ -35,10 +39,7 @@ public:
             modal->SetModalResult(mrCancel);
             return true;
         };
-        struct Reset {
-            HeadlessBackend& B;
-            ~Reset() { B.OnIdle = nullptr; }
-        } reset{FBackend};
+        const auto reset = OnScopeExit([this] { FBackend.OnIdle = nullptr; });
         return show();
     }
 
@@ -76,6 +77,27 @@ inline void InjectTyping(std::string_view s) {
 // The component of that name on the modal form, of the given class.
 template <class T> T* PartOf(TForm& form, const char* name) {
     return dynamic_cast<T*>(form.FindComponent(name));
+}
+
+// Steps for a dialog's parts: a click in the middle of the named control, and the named edit's
+// text replaced by typing.
+inline TModalSteps::Step ClickPartStep(const char* name) {
+    return [name](TForm& f) {
+        auto* c = PartOf<TControl>(f, name);
+        ASSERT_NE(c, nullptr) << name;
+        InjectClickAt(c, {c->Width() / 2, c->Height() / 2});
+    };
+}
+
+inline TModalSteps::Step RetypeStep(const char* edit, const char* text) {
+    return [edit, text](TForm& f) {
+        TEdit* e = PartOf<TEdit>(f, edit);
+        ASSERT_NE(e, nullptr) << edit;
+        InjectClickAt(e, {4, 4});
+        InjectKeyPress(VK_HOME);
+        InjectKeyPress(VK_END, true);
+        InjectTyping(text);
+    };
 }
 
 } // namespace qx::test

@@ -38,23 +38,6 @@ protected:
         };
     }
     static TRect SwatchRectOf(TColor color);
-    static TModalSteps::Step ClickButton(const char* name) {
-        return [name](TForm& f) {
-            TButton* b = PartOf<TButton>(f, name);
-            ASSERT_NE(b, nullptr) << name;
-            InjectClickAt(b, {b->Width() / 2, b->Height() / 2});
-        };
-    }
-    static TModalSteps::Step Retype(const char* edit, const char* text) {
-        return [edit, text](TForm& f) {
-            TEdit* e = PartOf<TEdit>(f, edit);
-            ASSERT_NE(e, nullptr) << edit;
-            InjectClickAt(e, {4, 4});
-            InjectKeyPress(VK_HOME);
-            InjectKeyPress(VK_END, true);
-            InjectTyping(text);
-        };
-    }
 
     TForm* Main = nullptr;
     TColorDialog* Dialog = nullptr;
@@ -88,7 +71,7 @@ TEST_F(ColorDialogTest, ASwatchChosenComesBackWithOK) {
         String red;
         const bool ok = Execute({ClickSwatch(c.Swatch),
                                  [&red](TForm& f) { red = PartOf<TEdit>(f, "RedEdit")->Text(); },
-                                 ClickButton("OKButton")});
+                                 ClickPartStep("OKButton")});
         EXPECT_TRUE(ok) << c.Swatch;
         EXPECT_FALSE(StillOpen);
         EXPECT_EQ(Dialog->Color(), c.Swatch) << "a system colour stays one";
@@ -98,15 +81,16 @@ TEST_F(ColorDialogTest, ASwatchChosenComesBackWithOK) {
 
 TEST_F(ColorDialogTest, TypedPartsMakeTheColour) {
     Dialog->SetColor(clBtnFace);
-    const bool ok = Execute({Retype("RedEdit", "1"), Retype("GreenEdit", "2"),
-                             Retype("BlueEdit", "3"), [](TForm&) { InjectKeyPress(VK_RETURN); }});
+    const bool ok =
+        Execute({RetypeStep("RedEdit", "1"), RetypeStep("GreenEdit", "2"),
+                 RetypeStep("BlueEdit", "3"), [](TForm&) { InjectKeyPress(VK_RETURN); }});
     EXPECT_TRUE(ok);
     EXPECT_EQ(Dialog->Color(), RGB(1, 2, 3));
 }
 
 TEST_F(ColorDialogTest, CancelEscapeAndTheCloseBoxLeaveTheColour) {
     const std::vector<TModalSteps::Step> endings[] = {
-        {ClickSwatch(clRed), ClickButton("CancelButton")},
+        {ClickSwatch(clRed), ClickPartStep("CancelButton")},
         {ClickSwatch(clRed), [](TForm&) { InjectKeyPress(VK_ESCAPE); }},
         {ClickSwatch(clRed), [](TForm& f) { f.Close(); }},
     };
@@ -121,7 +105,7 @@ TEST_F(ColorDialogTest, CancelEscapeAndTheCloseBoxLeaveTheColour) {
 TEST_F(ColorDialogTest, APartOutOfRangeIsRefusedAndTheDialogStaysOpen) {
     Dialog->SetColor(clTeal);
     std::size_t messages = Application()->ShownMessages().size();
-    const bool ok = Execute({Retype("GreenEdit", "300"), ClickButton("OKButton"),
+    const bool ok = Execute({RetypeStep("GreenEdit", "300"), ClickPartStep("OKButton"),
                              [](TForm&) { InjectKeyPress(VK_RETURN); }, // the message box
                              [](TForm& f) { EXPECT_EQ(f.Caption(), "Farbe"); }});
     EXPECT_FALSE(ok);

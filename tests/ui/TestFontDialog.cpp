@@ -44,23 +44,6 @@ protected:
             InjectClickAt(l, {r.Left + 10, (r.Top + r.Bottom) / 2});
         };
     }
-    static TModalSteps::Step ClickPart(const char* name) {
-        return [name](TForm& f) {
-            auto* c = PartOf<TControl>(f, name);
-            ASSERT_NE(c, nullptr) << name;
-            InjectClickAt(c, {c->Width() / 2, c->Height() / 2});
-        };
-    }
-    static TModalSteps::Step Retype(const char* edit, const char* text) {
-        return [edit, text](TForm& f) {
-            TEdit* e = PartOf<TEdit>(f, edit);
-            ASSERT_NE(e, nullptr) << edit;
-            InjectClickAt(e, {4, 4});
-            InjectKeyPress(VK_HOME);
-            InjectKeyPress(VK_END, true);
-            InjectTyping(text);
-        };
-    }
 
     TForm* Main = nullptr;
     TFontDialog* Dialog = nullptr;
@@ -73,7 +56,7 @@ TEST_F(FontDialogTest, OffersTheFacesTheLibraryDraws) {
                              faces = PartOf<TListBox>(f, "FaceList")->Items()->Lines();
                              EXPECT_EQ(f.Caption(), "Schriftart");
                          },
-                         ClickPart("OKButton")}));
+                         ClickPartStep("OKButton")}));
     EXPECT_EQ(faces, TFontDialog::FaceNames());
     for (const String& face : faces) {
         LogFont request;
@@ -85,9 +68,9 @@ TEST_F(FontDialogTest, OffersTheFacesTheLibraryDraws) {
 
 TEST_F(FontDialogTest, TheChoiceComesBackWithOK) {
     Dialog->Font()->SetColor(clRed);
-    const bool ok =
-        Execute({ClickItem("FaceList", "Arial"), ClickItem("SizeList", "12"),
-                 ClickPart("BoldCheck"), ClickPart("UnderlineCheck"), ClickPart("OKButton")});
+    const bool ok = Execute({ClickItem("FaceList", "Arial"), ClickItem("SizeList", "12"),
+                             ClickPartStep("BoldCheck"), ClickPartStep("UnderlineCheck"),
+                             ClickPartStep("OKButton")});
     EXPECT_TRUE(ok);
     EXPECT_FALSE(StillOpen);
     const TFont& f = *Dialog->Font();
@@ -100,9 +83,9 @@ TEST_F(FontDialogTest, TheChoiceComesBackWithOK) {
 
 TEST_F(FontDialogTest, ATypedSizeIsTakenAndAnUnchangedSizeKeepsTheHeight) {
     Dialog->Font()->SetHeight(15); // a cell height: its size is negative
-    EXPECT_TRUE(Execute({ClickItem("FaceList", "Courier New"), ClickPart("OKButton")}));
+    EXPECT_TRUE(Execute({ClickItem("FaceList", "Courier New"), ClickPartStep("OKButton")}));
     EXPECT_EQ(Dialog->Font()->Height(), 15) << "the size was not touched";
-    EXPECT_TRUE(Execute({Retype("SizeEdit", "17"), ClickPart("OKButton")}));
+    EXPECT_TRUE(Execute({RetypeStep("SizeEdit", "17"), ClickPartStep("OKButton")}));
     EXPECT_EQ(Dialog->Font()->Size(), 17);
     EXPECT_EQ(Dialog->Font()->Name(), "Courier New");
 }
@@ -112,7 +95,7 @@ TEST_F(FontDialogTest, ABadSizeIsRefusedAndTheDialogStaysOpen) {
                               {"0", "Der Wert muss zwischen 1 und 999 liegen"}};
     for (const auto& c : cases) {
         const std::size_t before = Application()->ShownMessages().size();
-        const bool ok = Execute({Retype("SizeEdit", c[0]), ClickPart("OKButton"),
+        const bool ok = Execute({RetypeStep("SizeEdit", c[0]), ClickPartStep("OKButton"),
                                  [](TForm&) { InjectKeyPress(VK_RETURN); }});
         EXPECT_FALSE(ok) << c[0];
         EXPECT_TRUE(StillOpen) << c[0];
@@ -124,8 +107,9 @@ TEST_F(FontDialogTest, ABadSizeIsRefusedAndTheDialogStaysOpen) {
 
 TEST_F(FontDialogTest, CancelAndEscapeLeaveTheFont) {
     const std::vector<TModalSteps::Step> endings[] = {
-        {ClickItem("FaceList", "Arial"), ClickPart("ItalicCheck"), ClickPart("CancelButton")},
-        {ClickItem("FaceList", "Arial"), ClickPart("ItalicCheck"),
+        {ClickItem("FaceList", "Arial"), ClickPartStep("ItalicCheck"),
+         ClickPartStep("CancelButton")},
+        {ClickItem("FaceList", "Arial"), ClickPartStep("ItalicCheck"),
          [](TForm&) { InjectKeyPress(VK_ESCAPE); }},
     };
     for (const auto& steps : endings) {
@@ -140,21 +124,21 @@ TEST_F(FontDialogTest, TheSampleIsDrawnWithTheChoice) {
     // The sample's ink spreads wider in 24 points than in 8.
     auto inkWidth = [this](const char* size) {
         int width = 0;
-        Execute(
-            {ClickItem("FaceList", "Arial"), Retype("SizeEdit", size), [this, &width](TForm& f) {
-                 TControl* sample = PartOf<TControl>(f, "Sample");
-                 System().Compose();
-                 const TPoint o = sample->ClientToScreen({0, 0});
-                 int first = sample->Width(), last = -1;
-                 for (int y = 2; y < sample->Height() - 2; ++y)
-                     for (int x = 2; x < sample->Width() - 2; ++x)
-                         if (System().Screen().GetPixel(o.X + x, o.Y + y) !=
-                             ColorToPixel(clWindow)) {
-                             first = std::min(first, x);
-                             last = std::max(last, x);
-                         }
-                 width = last - first;
-             }});
+        Execute({ClickItem("FaceList", "Arial"), RetypeStep("SizeEdit", size),
+                 [this, &width](TForm& f) {
+                     TControl* sample = PartOf<TControl>(f, "Sample");
+                     System().Compose();
+                     const TPoint o = sample->ClientToScreen({0, 0});
+                     int first = sample->Width(), last = -1;
+                     for (int y = 2; y < sample->Height() - 2; ++y)
+                         for (int x = 2; x < sample->Width() - 2; ++x)
+                             if (System().Screen().GetPixel(o.X + x, o.Y + y) !=
+                                 ColorToPixel(clWindow)) {
+                                 first = std::min(first, x);
+                                 last = std::max(last, x);
+                             }
+                     width = last - first;
+                 }});
         return width;
     };
     const int small = inkWidth("8"), large = inkWidth("24");
