@@ -123,6 +123,12 @@ struct Mix {
     Pixel Value = 0;
 };
 
+// ColorToPixel without a call for the plain RGB colours, which nearly every fill has.
+Pixel FillValue(TColor color) {
+    if (color < 0) return ColorToPixel(color);
+    return MakePixel(std::uint8_t(color), std::uint8_t(color >> 8), std::uint8_t(color >> 16));
+}
+
 Mix MixOf(PenMode mode, TColor color) {
     const Pixel pen = ColorToPixel(color);
     switch (mode) {
@@ -921,18 +927,23 @@ void DeviceContext::Polygon(std::span<const TPoint> points) {
 
 void DeviceContext::FillRect(const TRect& r, TColor color) {
     if (!FTarget) return;
-    // Touch and the fill on one device rectangle: small fills are mostly this set-up.
+    // Small fills are mostly this set-up: one device rectangle for the touch and the fill, one
+    // look at the clip, and a clip of one rectangle (the common case) filled straight.
     const TRect d = ToDevice(r);
-    TRect part;
-    if (IntersectRect(part, Normalized(d), FClip.BoundingBox())) UnionRect(FDrawn, FDrawn, part);
     const std::vector<TRect>& clip = FClip.Rects();
-    const Pixel value = ColorToPixel(color);
+    const Pixel value = FillValue(color);
     if (clip.size() == 1) {
-        if (IntersectRect(part, d, clip[0]))
+        TRect part;
+        if (!IntersectRect(part, Normalized(d), clip[0])) return;
+        UnionRect(FDrawn, FDrawn, part);
+        // A reversed rectangle counts as touched but fills nothing.
+        if (d.Left <= d.Right && d.Top <= d.Bottom)
             FillPixels(FTarget->Row(part.Top) + part.Left, std::size_t(FTarget->Width()),
                        std::size_t(part.Width()), std::size_t(part.Height()), value);
         return;
     }
+    TRect part;
+    if (IntersectRect(part, Normalized(d), FClip.BoundingBox())) UnionRect(FDrawn, FDrawn, part);
     Painter(*FTarget, FClip).Fill(d, {Mix::Store, value});
 }
 

@@ -3,6 +3,7 @@
 #include "rtl/Exceptions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -59,19 +60,67 @@ template <class V>
         FillSpan<V>(p, n, value);
 }
 
+// Spans of one to three pixels (the sides of frames, vertical lines): plain stores, without the
+// alignment walk and the vector set-up, which cost more than the stores themselves.
+template <std::size_t N>
+void FillNarrow(Pixel* p, std::size_t stride, std::size_t rows, Pixel value) {
+    for (; rows > 0; --rows, p += stride)
+        for (std::size_t i = 0; i < N; ++i)
+            p[i] = value;
+}
+
+constexpr std::size_t MidSpanFrom = 32, MidSpanTo = 256; // pixels
+
 #if defined(__x86_64__) || defined(__i386__)
 #define QX_HAVE_AVX2_FILL 1
 [[gnu::target("avx2")]] void FillAvx2(Pixel* p, std::size_t stride, std::size_t n, std::size_t rows,
                                       Pixel v) {
     FillBlock<Vec32>(p, stride, n, rows, v);
 }
-bool HasAvx2() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-    return has;
+// Read once at start-up, so that small fills test no guard on every call (a fill during another
+// file's start-up sees false and takes the baseline kernel).
+const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+// The x86 processors index their first-level data cache within the 4 KiB page (64 sets of
+// 64-byte lines, 8 to 12 ways). On a pitch of a multiple of 4096 bytes every row of a column
+// falls in the same set, on 2048 bytes in two. Stores run ahead and claim their lines long before
+// they retire; a column of more rows than the set has ways then evicts its own claimed lines, and
+// a 1 x 100 fill on a 1024-pixel surface was measured at twice pixman's time. Waiting for the
+// stores to drain every few rows keeps fewer lines in flight than the set holds (measured 0.55 x
+// pixman there). Spans up to this wide gain from it; wider ones were measured slower with it.
+constexpr std::size_t DrainedSpanUpTo = 32;  // pixels
+constexpr std::size_t DrainedRowsPerSet = 8; // the fewest ways in use
+constexpr std::size_t SetBytes = 4096;       // the span of the sets
+
+// Rows of a column between two drains; 0 where the rows do not crowd into few sets.
+std::size_t DrainInterval(std::size_t stride, std::size_t n) {
+    if (n > DrainedSpanUpTo) return 0;
+    const std::size_t pitch = stride * sizeof(Pixel);
+    if (pitch % SetBytes == 0) return DrainedRowsPerSet;
+    if (pitch % (SetBytes / 2) == 0) return 2 * DrainedRowsPerSet;
+    return 0;
+}
+
+void DrainStores() {
+    std::atomic_thread_fence(std::memory_order_seq_cst); // a locked no-op: waits for the stores
 }
 #endif
 
-constexpr std::size_t MidSpanFrom = 32, MidSpanTo = 256; // pixels
+void FillRows(Pixel* p, std::size_t stride, std::size_t n, std::size_t rows, Pixel value) {
+    switch (n) {
+    case 1: return FillNarrow<1>(p, stride, rows, value);
+    case 2: return FillNarrow<2>(p, stride, rows, value);
+    case 3: return FillNarrow<3>(p, stride, rows, value);
+    default: break;
+    }
+#ifdef QX_HAVE_AVX2_FILL
+    // Spans of a few cache lines, many rows of a small rectangle, were measured faster with
+    // 16-byte stores: their rows on a 4096-byte pitch share cache sets, and fewer stores in
+    // flight per row thrash them less. Wide and narrow spans keep the 32-byte kernel.
+    if (HasAvx2 && (n < MidSpanFrom || n >= MidSpanTo)) return FillAvx2(p, stride, n, rows, value);
+#endif
+    FillBlock<Vec16>(p, stride, n, rows, value);
+}
 
 void CheckSize(int width, int height) {
     if (width < 0 || height < 0 || width > Surface::MaxSide || height > Surface::MaxSide ||
@@ -117,14 +166,16 @@ void Surface::FillRect(const TRect& r, Pixel p) {
 
 void Surface::FillPixels(Pixel* p, std::size_t stride, std::size_t n, std::size_t rows,
                          Pixel value) {
+    if (n == 0) return;
 #ifdef QX_HAVE_AVX2_FILL
-    // Spans of a few cache lines, many rows of a small rectangle, were measured faster with
-    // 16-byte stores: their rows on a 4096-byte pitch share cache sets, and fewer stores in
-    // flight per row thrash them less. Wide and narrow spans keep the 32-byte kernel.
-    if (HasAvx2() && (n < MidSpanFrom || n >= MidSpanTo))
-        return FillAvx2(p, stride, n, rows, value);
+    if (const std::size_t every = DrainInterval(stride, n); every != 0) {
+        for (; rows > every; rows -= every, p += every * stride) {
+            FillRows(p, stride, n, every, value);
+            DrainStores();
+        }
+    }
 #endif
-    FillBlock<Vec16>(p, stride, n, rows, value);
+    FillRows(p, stride, n, rows, value);
 }
 
 } // namespace qx
