@@ -35,6 +35,13 @@ int ClampCoord(std::int64_t v) {
     return int(std::clamp(v, -CoordLimit, CoordLimit));
 }
 
+// The body of ToDevice, here so that the small fills have it without a call.
+[[gnu::always_inline]] inline TRect DeviceRect(const TRect& r, TPoint origin) {
+    auto x = [&](int v) { return ClampCoord(std::int64_t(ClampCoord(v)) + origin.X); };
+    auto y = [&](int v) { return ClampCoord(std::int64_t(ClampCoord(v)) + origin.Y); };
+    return {x(r.Left), y(r.Top), x(r.Right), y(r.Bottom)};
+}
+
 // Span loops on vectors of pixels. GCC at -O2 does not vectorise loops on its own, and a plain
 // loop was measured 2-4 times slower than pixman's fills. Where the processor has AVX2 the
 // kernels run on 32-byte vectors (GCC lowers such vectors badly without it, so the baseline
@@ -656,9 +663,7 @@ void DeviceContext::ResetState() {
 }
 
 TRect DeviceContext::ToDevice(const TRect& r) const {
-    auto x = [&](int v) { return ClampCoord(std::int64_t(ClampCoord(v)) + FOrigin.X); };
-    auto y = [&](int v) { return ClampCoord(std::int64_t(ClampCoord(v)) + FOrigin.Y); };
-    return {x(r.Left), y(r.Top), x(r.Right), y(r.Bottom)};
+    return DeviceRect(r, FOrigin);
 }
 
 void DeviceContext::Touch(const TRect& logical) {
@@ -929,7 +934,7 @@ void DeviceContext::FillRect(const TRect& r, TColor color) {
     if (!FTarget) return;
     // Small fills are mostly this set-up: one device rectangle for the touch and the fill, one
     // look at the clip, and a clip of one rectangle (the common case) filled straight.
-    const TRect d = ToDevice(r);
+    const TRect d = DeviceRect(r, FOrigin);
     const std::vector<TRect>& clip = FClip.Rects();
     const Pixel value = FillValue(color);
     if (clip.size() == 1) {
