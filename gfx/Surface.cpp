@@ -83,11 +83,12 @@ const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 
 // The x86 processors index their first-level data cache within the 4 KiB page (64 sets of
 // 64-byte lines, 8 to 12 ways). On a pitch of a multiple of 4096 bytes every row of a column
-// falls in the same set, on 2048 bytes in two. Stores run ahead and claim their lines long before
-// they retire; a column of more rows than the set has ways then evicts its own claimed lines, and
-// a 1 x 100 fill on a 1024-pixel surface was measured at twice pixman's time. Waiting for the
-// stores to drain every few rows keeps fewer lines in flight than the set holds (measured 0.55 x
-// pixman there). Spans up to this wide gain from it; wider ones were measured slower with it.
+// falls in the same set, on 2048 bytes in two. The lines of stores still queued are fetched
+// ahead; a column of more rows than the set has ways then evicts lines before their stores
+// reach them, and a 1 x 100 fill on a 1024-pixel surface was measured at 1.8 x pixman's time.
+// Waiting for the stores every few rows keeps fewer lines in flight than the set holds
+// (measured 0.55 x pixman there, 16 x 16 from 1.10 to 0.95). Spans up to this wide gain from
+// it; wider ones were measured slower with it.
 constexpr std::size_t DrainedSpanUpTo = 32;  // pixels
 constexpr std::size_t DrainedRowsPerSet = 8; // the fewest ways in use
 constexpr std::size_t SetBytes = 4096;       // the span of the sets
