@@ -54,6 +54,10 @@ void MayNeedPaint() {
     ++StateOf(WS()).FPaintEpoch;
 }
 
+void LayoutChanged() {
+    if (WindowSystem::Running()) ++StateOf(WS()).FLayout;
+}
+
 // Calls visit(window) for the children of `parent` whose bounds overlap `r` (parent client
 // coordinates): through the index when there is one, in z-order otherwise.
 template <class Visit> void ForChildrenOverlapping(Window& parent, const TRect& r, Visit&& visit) {
@@ -112,7 +116,9 @@ TPoint ClientOriginOnScreen(HWND h) {
     return {p.X + top.Bounds.Left, p.Y + top.Bounds.Top};
 }
 
-Region VisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSiblings) {
+namespace {
+
+Region ComputeVisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSiblings) {
     WindowSystem& ws = WS();
     Window& w = ws.Checked(h);
     if (!IsWindowVisible(h)) return {};
@@ -158,6 +164,23 @@ Region VisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSibli
     // Nothing is drawn where other windows or the screen's edge hide the window: that part is
     // painted when it comes into view.
     rgn.Intersect(ShownRegion(top.Self));
+    return rgn;
+}
+
+} // namespace
+
+Region VisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSiblings) {
+    WindowSystem& ws = WS();
+    Window& w = ws.Checked(h);
+    const std::uint64_t layout = StateOf(ws).FLayout;
+    const unsigned key =
+        unsigned(wholeWindow) | unsigned(clipChildren) << 1 | unsigned(clipSiblings) << 2;
+    for (const Window::VisibleCache& c : w.VisibleCaches)
+        if (c.Layout == layout && c.Key == key) return c.Rgn;
+    Region rgn = ComputeVisibleRegion(h, wholeWindow, clipChildren, clipSiblings);
+    Window::VisibleCache& c = w.VisibleCaches[w.NextVisibleCache];
+    w.NextVisibleCache ^= 1;
+    c = {layout, key, rgn};
     return rgn;
 }
 

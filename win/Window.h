@@ -4,6 +4,7 @@
 #include "win/Menu.h"
 #include "win/WinApi.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,17 @@ struct Window {
     bool Destroying = false;
 
     Surface Backing; // top-level windows only: the whole window, frame included
+
+    // The visible regions last asked for, each valid while the system's layout count is the
+    // one it was made at (Internal::LayoutChanged): a control that draws on its own context
+    // for every tick finds its clip made already.
+    struct VisibleCache {
+        std::uint64_t Layout = 0; // 0: empty
+        unsigned Key = 0;
+        Region Rgn;
+    };
+    std::array<VisibleCache, 2> VisibleCaches;
+    std::uint8_t NextVisibleCache = 0;
 
     bool IsChild() const { return (Style & WS_CHILD) != 0; }
     bool Visible() const { return (Style & WS_VISIBLE) != 0; }

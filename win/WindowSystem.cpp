@@ -164,6 +164,15 @@ TRect IconCell(int index, int screenHeight) {
     return Bounds(index * IconCellWidth + IconCellLeft, screenHeight - IconCellHeight,
                   IconCellWidth, IconCellHeight);
 }
+
+// A minimized window's bounds are its icon's in the cell.
+void PlaceIcon(Window& w, const TRect& cell) {
+    const TRect icon = Bounds(cell.Left + IconInCell.X, cell.Top + IconInCell.Y,
+                              NonClient::IconSize, NonClient::IconSize);
+    if (w.Bounds == icon) return;
+    w.Bounds = icon;
+    Internal::LayoutChanged();
+}
 } // namespace
 
 void WindowSystem::Compose() {
@@ -181,8 +190,7 @@ void WindowSystem::Compose() {
         Window& w = Checked(*it);
         if (!w.Visible() || !w.Minimized) continue;
         TRect r = IconCell(cell, FState->FScreen.Height());
-        w.Bounds = Bounds(r.Left + IconInCell.X, r.Top + IconInCell.Y, NonClient::IconSize,
-                          NonClient::IconSize);
+        PlaceIcon(w, r);
         NonClient::PaintIconic(w, screen, r, *it == FState->FActive);
         ++cell;
     }
@@ -223,8 +231,7 @@ void WindowSystem::ComposePieces() {
         Window& w = Checked(*it);
         if (!w.Visible() || !w.Minimized) continue;
         const TRect r = IconCell(cell++, FState->FScreenSize.cy);
-        w.Bounds = Bounds(r.Left + IconInCell.X, r.Top + IconInCell.Y, NonClient::IconSize,
-                          NonClient::IconSize);
+        PlaceIcon(w, r);
         Region part = rest;
         part.Intersect(r);
         if (part.IsEmpty()) continue;

@@ -98,6 +98,10 @@ struct SystemState {
     Region FScreenDirty;
     std::uint64_t FScreenDirtySince = 0;
 
+    // Counts changes of what windows can show (bounds, styles, z-order, parents, windows made
+    // and destroyed, menu bars): the windows' cached visible regions are valid while it stays.
+    std::uint64_t FLayout = 1;
+
     // Counts changes that may have given a window something to paint; while it stands still,
     // the search for the next window to paint goes on where it stopped (Painting.cpp).
     std::uint64_t FPaintEpoch = 0;
@@ -136,6 +140,10 @@ ChildIndex* ChildIndexOf(Window& parent);
 void Reindex(HWND child);
 // Something may need painting now: the search for the next window to paint starts over.
 void MayNeedPaint();
+// What some window shows may have changed (its bounds, styles, place in the z-order, parent,
+// menu bar; a window made or destroyed): every cached visible region is made again. Called
+// right after the change, before anything can ask for a region.
+void LayoutChanged();
 
 // What of the window the screen shows, in the window's own coordinates (frame included): not
 // outside its ancestors' client areas, not under siblings above it, not under other top-level

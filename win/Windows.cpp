@@ -57,11 +57,13 @@ void InsertSibling(std::vector<HWND>& list, std::vector<HWND>::iterator at, HWND
             std::int64_t key = 0;
             for (HWND x : list)
                 WS().Checked(x).ZKey = (key += KeyGap);
+            Internal::LayoutChanged();
             Internal::MayNeedPaint();
             return;
         }
     }
     list.insert(at, h);
+    Internal::LayoutChanged();
     Internal::MayNeedPaint();
 }
 
@@ -81,6 +83,7 @@ void Unlink(Window& w) {
     if (w.Parent)
         if (ChildIndex* index = WS().Checked(w.Parent).Index.get())
             index->Remove(w.Self, w.Indexed);
+    Internal::LayoutChanged();
     Internal::MayNeedPaint();
 }
 
@@ -225,6 +228,7 @@ void SetWindowStyle(HWND h, DWORD style) {
     DWORD keep = w.Style & (WS_VISIBLE | WS_DISABLED | WS_CHILD);
     DWORD old = w.Style;
     w.Style = (style & ~(WS_VISIBLE | WS_DISABLED | WS_CHILD)) | keep;
+    Internal::LayoutChanged();
     if (NonClientInsets(old, w.ExStyle) != NonClientInsets(w.Style, w.ExStyle))
         Internal::FrameChanged(h);
 }
@@ -237,6 +241,7 @@ void SetWindowExStyle(HWND h, DWORD exStyle) {
     Window& w = WS().Checked(h);
     DWORD old = w.ExStyle;
     w.ExStyle = exStyle;
+    Internal::LayoutChanged();
     if (NonClientInsets(w.Style, old) != NonClientInsets(w.Style, w.ExStyle))
         Internal::FrameChanged(h);
 }
@@ -300,6 +305,7 @@ HWND SetParent(HWND h, HWND newParent) {
         w.Style &= ~WS_CHILD;
         w.Backing.Resize(w.Width(), w.Height(), ColorToPixel(clWindow));
     }
+    Internal::LayoutChanged();
     Internal::InvalidateWhole(h);
     if (visible) Internal::InvalidateUnder(h);
     if (exposed) exposed->Apply();
