@@ -55,7 +55,9 @@ void MayNeedPaint() {
 }
 
 void LayoutChanged() {
-    if (WindowSystem::Running()) ++StateOf(WS()).FLayout;
+    if (!WindowSystem::Running()) return;
+    ++StateOf(WS()).FLayout;
+    MayNeedPaint(); // what shows may need its paint now
 }
 
 // Calls visit(window) for the children of `parent` whose bounds overlap `r` (parent client
@@ -318,6 +320,7 @@ HWND NextPaintWindow() {
     // A walk goes on where the last one stopped only while nothing may have been invalidated
     // since; a walk that goes on and finds nothing is made again from the start, so that a
     // change the count missed is found all the same.
+    if (cur.NothingAt == StateOf(ws).FPaintEpoch) return NullWnd;
     bool resumed = cur.Valid && cur.Epoch == StateOf(ws).FPaintEpoch;
     if (!resumed) walk.Restart();
     for (;;) {
@@ -327,7 +330,11 @@ HWND NextPaintWindow() {
             cur.Epoch = epoch;
             return found;
         }
-        if (!resumed) break;
+        if (!resumed) {
+            // Only a walk in which nothing changed the count stands for all windows.
+            if (StateOf(ws).FPaintEpoch == epoch) cur.NothingAt = epoch;
+            break;
+        }
         resumed = false;
         walk.Restart();
     }

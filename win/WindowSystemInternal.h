@@ -111,6 +111,9 @@ struct SystemState {
         std::size_t TopNext = 0;                         // next top-level window
         std::vector<std::pair<HWND, std::size_t>> Stack; // windows entered, next child of each
         HWND Last;                                       // the window found last
+        // A whole walk found nothing at this count: until it changes there is nothing to
+        // paint, and the next look costs no walk.
+        std::optional<std::uint64_t> NothingAt;
     };
     PaintCursor FPaintCursor;
 

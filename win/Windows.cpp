@@ -136,6 +136,7 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
     win.FramePending = true;
     win.Update.Set(Bounds(0, 0, ClientAreaInWindow(win).Width(), ClientAreaInWindow(win).Height()));
     win.ErasePending = true;
+    Internal::LayoutChanged(); // its backing and its pending paint
 
     CREATESTRUCT cs;
     cs.CreateParams = createParams;
