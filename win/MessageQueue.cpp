@@ -325,10 +325,14 @@ bool WindowSystem::HasWork() {
     if (!FState->FPosted.empty() || !FState->FInput.empty() || !FState->FRoutedInput.empty() ||
         FState->FQuitPosted)
         return true;
-    for (auto& s : FState->FSlots)
-        if (s && s->Visible() && (!s->Update.IsEmpty() || s->FramePending) &&
-            IsWindowVisible(s->Self))
-            return true;
+    // Nothing invalidated since a whole search for a window to paint found none: no window
+    // needs to be looked at (each lies apart in memory, and a wake-up that touches them all
+    // is slow for it).
+    if (FState->FPaintCursor.NothingAt != FState->FPaintEpoch)
+        for (auto& s : FState->FSlots)
+            if (s && s->Visible() && (!s->Update.IsEmpty() || s->FramePending) &&
+                IsWindowVisible(s->Self))
+                return true;
     return DueTimer() != nullptr;
 }
 

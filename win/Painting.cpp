@@ -318,8 +318,9 @@ HWND NextPaintWindow() {
     SystemState::PaintCursor& cur = StateOf(ws).FPaintCursor;
     PaintWalk walk(ws, cur);
     // A walk goes on where the last one stopped only while nothing may have been invalidated
-    // since; a walk that goes on and finds nothing is made again from the start, so that a
-    // change the count missed is found all the same.
+    // since: every invalidation counts (MayNeedPaint), so the windows it passed still have
+    // nothing to paint, and a walk that reaches the end at an unchanged count has seen all
+    // windows. Until the count changes again there is nothing to look for.
     if (cur.NothingAt == StateOf(ws).FPaintEpoch) return NullWnd;
     bool resumed = cur.Valid && cur.Epoch == StateOf(ws).FPaintEpoch;
     if (!resumed) walk.Restart();
@@ -330,11 +331,12 @@ HWND NextPaintWindow() {
             cur.Epoch = epoch;
             return found;
         }
-        if (!resumed) {
-            // Only a walk in which nothing changed the count stands for all windows.
-            if (StateOf(ws).FPaintEpoch == epoch) cur.NothingAt = epoch;
+        if (StateOf(ws).FPaintEpoch == epoch) {
+            cur.NothingAt = epoch;
             break;
         }
+        // Its own paints of frames invalidated something: once more from the start.
+        if (!resumed) break;
         resumed = false;
         walk.Restart();
     }

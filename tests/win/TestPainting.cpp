@@ -201,4 +201,46 @@ TEST_F(PaintingTest, OnlyChangedRectanglesAreComposed) {
     EXPECT_EQ(Backend().PixelsPresented() - before, 10 * 39) << "only the drawn rectangle";
 }
 
+// Once a search for a window to paint has found none, the queue has no paint to look for
+// until something changes; every kind of change that gives a window a paint ends that.
+TEST_F(PaintingTest, AfterAFruitlessSearchEveryNewPaintIsStillFound) {
+    int paintsA = 0, paintsB = 0, paintsC = 0;
+    RegisterFiller("FillA", clRed, &paintsA);
+    RegisterFiller("FillB", clLime, &paintsB);
+    RegisterFiller("FillC", clBlue, &paintsC);
+    HWND top = TopLevel(0, 0, 120, 80, Plain);
+    HWND a = Child(top, 0, 0, 40, 40, WS_CHILD | WS_VISIBLE, "FillA");
+    HWND b = Child(top, 60, 0, 40, 40, WS_CHILD | WS_VISIBLE, "FillB");
+    Pump();
+    ASSERT_EQ(paintsA, 1);
+    ASSERT_EQ(paintsB, 1);
+    EXPECT_FALSE(System().HasWork()) << "everything painted";
+
+    InvalidateRect(b, nullptr, false);
+    EXPECT_TRUE(System().HasWork());
+    Pump();
+    EXPECT_EQ(paintsB, 2) << "an invalidation after the search";
+    EXPECT_EQ(paintsA, 1);
+
+    ShowWindow(a, SW_HIDE);
+    Pump();
+    InvalidateRect(a, nullptr, false); // hidden: nothing to paint yet
+    Pump();
+    EXPECT_EQ(paintsA, 1);
+    EXPECT_FALSE(System().HasWork());
+    ShowWindow(a, SW_SHOW);
+    Pump();
+    EXPECT_EQ(paintsA, 2) << "shown again";
+    EXPECT_EQ(ScreenPixel(5, 5), 0xFF0000u);
+
+    HWND c = Child(top, 0, 50, 20, 20, WS_CHILD | WS_VISIBLE, "FillC");
+    Pump();
+    EXPECT_EQ(paintsC, 1) << "a window made after the search";
+    EXPECT_EQ(ScreenPixel(5, 55), 0x0000FFu);
+    MoveWindow(c, 20, 50, 30, 20, true);
+    Pump();
+    EXPECT_EQ(paintsC, 2) << "a window sized after the search";
+    EXPECT_FALSE(System().HasWork());
+}
+
 } // namespace qx::test
