@@ -88,7 +88,10 @@ HWND TopLevelOf(HWND h) {
 
 TPoint WindowOriginInBacking(HWND h) {
     WindowSystem& ws = WS();
-    Window* w = &ws.Checked(h);
+    Window& self = ws.Checked(h);
+    const std::uint64_t layout = StateOf(ws).FLayout;
+    if (self.OriginLayout == layout) return self.Origin;
+    Window* w = &self;
     TPoint p{0, 0};
     while (w->Parent) {
         Window& parent = ws.Checked(w->Parent);
@@ -97,6 +100,8 @@ TPoint WindowOriginInBacking(HWND h) {
         p.Y += w->Bounds.Top + pc.Top;
         w = &parent;
     }
+    self.Origin = p;
+    self.OriginLayout = layout;
     return p;
 }
 
@@ -417,7 +422,7 @@ HDC NewWindowDC(HWND h, const Region& clipInBacking, TPoint originInBacking) {
 HDC BeginPaint(HWND h, PAINTSTRUCT& ps) {
     WindowSystem& ws = WS();
     Window& w = ws.Checked(h);
-    Region update = w.Update;
+    Region update = std::move(w.Update);
     bool erase = w.ErasePending;
     w.Update.Clear();
     w.ErasePending = false;
@@ -427,12 +432,11 @@ HDC BeginPaint(HWND h, PAINTSTRUCT& ps) {
     }
     TPoint co = ClientOriginInBacking(h);
     Region clip = VisibleRegion(h, false, (w.Style & WS_CLIPCHILDREN) != 0, false);
-    Region inBacking = update;
-    inBacking.Offset(co.X, co.Y);
-    clip.Intersect(inBacking);
+    ps.RcPaint = update.BoundingBox();
+    update.Offset(co.X, co.Y); // into the backing
+    clip.Intersect(update);
     HDC dc = NewWindowDC(h, clip, co);
     ps.Hdc = dc;
-    ps.RcPaint = update.BoundingBox();
     ps.Erase = erase;
     if (erase) ps.Erase = SendMessage(h, WM_ERASEBKGND, WPARAM(dc), 0) == 0;
     return dc;

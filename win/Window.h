@@ -52,6 +52,9 @@ struct Window {
     };
     std::array<VisibleCache, 2> VisibleCaches;
     std::uint8_t NextVisibleCache = 0;
+    // The window's origin in its top-level window's backing, valid at the same count.
+    std::uint64_t OriginLayout = 0;
+    TPoint Origin;
 
     bool IsChild() const { return (Style & WS_CHILD) != 0; }
     bool Visible() const { return (Style & WS_VISIBLE) != 0; }

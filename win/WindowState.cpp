@@ -60,7 +60,8 @@ void LoseInput(HWND h) {
 
 void TopLevelTextChanged(HWND h) {
     WindowSystem& ws = WS();
-    if (TitleWindow() != h) return;
+    if (ws.Checked(h).Parent || TitleWindow() != h)
+        return; // a child's text (a clock's) is no title
     Window& w = ws.Checked(h);
     ws.GetBackend().SetTitle(AnsiToUtf8(w.Text));
     if (w.Icon) ws.GetBackend().SetIcon(*w.Icon);
@@ -241,10 +242,12 @@ void Restore(HWND h) {
         LayoutChanged();
         if (w.Maximized) {
             w.Bounds = w.RestoreBounds;
+            LayoutChanged();
             Maximize(h);
             return;
         }
         w.Bounds = TRect{};
+        LayoutChanged();
         MoveResize(h, w.RestoreBounds, true);
     } else if (w.Maximized) {
         w.Maximized = false;

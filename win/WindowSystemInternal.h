@@ -95,6 +95,7 @@ struct SystemState {
 
     Surface FScreen;
     TSize FScreenSize;
+    std::vector<ScreenPiece> FPieces; // of the frame being composed (ComposePieces)
     Region FScreenDirty;
     std::uint64_t FScreenDirtySince = 0;
 

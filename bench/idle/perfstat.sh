@@ -91,9 +91,16 @@ for _ in range(rounds):
         elif f[0] == "Referenced:" and int(f[1]) > 0:
             maps.append((int(f[1]) // 4, name))
     counts.append(sum(n for n, _ in maps))
+    if counts[-1] == max(counts):
+        biggest = maps
 print(f"{'pages-touched':18} {statistics.median(counts):14.0f} per wake-up "
       f"(median of {rounds}: {min(counts)}-{max(counts)})")
+print("each wake-up:", " ".join(str(c) for c in counts))
+print("the last wake-up's mappings:")
 for n, name in sorted(maps, reverse=True)[:int(sys.argv[3])]:
+    print(f"{n:6} {name}")
+print("the largest wake-up's mappings:")
+for n, name in sorted(biggest, reverse=True)[:int(sys.argv[3])]:
     print(f"{n:6} {name}")
 PY
 if [[ -n "${PERF_OUT:-}" ]]; then

@@ -15,6 +15,7 @@ constexpr DWORD Plain = WS_POPUP | WS_VISIBLE; // no frame: client (0,0) is the 
 // sibling S above it; U is a second top-level window, away from T at the start.
 struct Scene {
     HWND T, X, S, U;
+    HWND P; // a parent X may be given
 };
 
 struct Case {
@@ -131,6 +132,15 @@ const Case Cases[] = {
          Move(s.U, {0, 0, 40, 40});
      },
      [](Scene& s) { ShowWindow(s.U, SW_HIDE); }, Base},
+    {"ParentMoves",
+     [](Scene& s) {
+         s.P = CreateWindowEx(0, "TestWnd", "", WS_CHILD | WS_VISIBLE, 0, 0, 150, 100, s.T);
+         SetParent(s.X, s.P);
+     },
+     [](Scene& s) {
+         Move(s.P, {10, 5, 160, 105});
+     },
+     [](Scene&) { return Region(Offset(XAt, 10, 5)); }},
     {"TopLevelMoves",
      {},
      [](Scene& s) {
