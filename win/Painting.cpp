@@ -54,6 +54,18 @@ void MayNeedPaint() {
     ++StateOf(WS()).FPaintEpoch;
 }
 
+void PaintPending(Window& w) {
+    SystemState& st = StateOf(WS());
+    ++st.FPaintEpoch;
+    if (w.InPaintSet || st.FPaintOverflow) return;
+    if (st.FPaintPending.size() >= SystemState::PaintPendingMax) {
+        st.FPaintOverflow = true; // the walk over all windows finds them
+        return;
+    }
+    w.InPaintSet = true;
+    st.FPaintPending.push_back(w.Self);
+}
+
 void LayoutChanged() {
     if (!WindowSystem::Running()) return;
     ++StateOf(WS()).FLayout;
@@ -199,14 +211,17 @@ void InvalidateClient(HWND h, const TRect* rect, bool erase, bool allChildren) {
     if (r.IsEmpty()) return;
     w.Update.Unite(r);
     w.ErasePending |= erase;
-    MayNeedPaint();
+    PaintPending(w);
     if (!allChildren && (w.Style & WS_CLIPCHILDREN)) return;
     ForChildrenOverlapping(w, r, [&](Window& cw) {
         if (!cw.Visible()) return;
         TRect part = Intersect(r, BoundsIn(cw));
         if (part.IsEmpty()) return;
         TRect cc = ClientAreaInWindow(cw);
-        if (NonClientInsets(cw.Style, cw.ExStyle) != TRect{}) cw.FramePending = true;
+        if (NonClientInsets(cw.Style, cw.ExStyle) != TRect{}) {
+            cw.FramePending = true;
+            PaintPending(cw);
+        }
         TRect inChild = Offset(part, -cw.Bounds.Left - cc.Left, -cw.Bounds.Top - cc.Top);
         InvalidateClient(cw.Self, &inChild, true, allChildren);
     });
@@ -215,7 +230,7 @@ void InvalidateClient(HWND h, const TRect* rect, bool erase, bool allChildren) {
 void InvalidateFrame(HWND h) {
     Window& w = WS().Checked(h);
     if (NonClientInsets(w.Style, w.ExStyle) != TRect{}) w.FramePending = true;
-    MayNeedPaint();
+    PaintPending(w);
 }
 
 void InvalidateWhole(HWND h) {
@@ -239,7 +254,7 @@ void InvalidateUnder(HWND h) {
     if (pr.IsEmpty()) return;
     parent.Update.Unite(pr);
     parent.ErasePending = true;
-    MayNeedPaint();
+    PaintPending(parent);
     ForChildrenOverlapping(parent, pr, [&](Window& sw) {
         if (sw.Self == h || !sw.Visible()) return;
         TRect part = Intersect(pr, sw.Bounds);
@@ -316,11 +331,82 @@ private:
     SystemState::PaintCursor& FCur;
 };
 
+// Whether `a` paints before `b` in the walk's order: a parent before its children, siblings
+// from the top of the z-order down (top-level windows too).
+bool PaintsBefore(WindowSystem& ws, const Window& a, const Window& b) {
+    const auto depth = [&](const Window* w) {
+        int d = 0;
+        for (; w->Parent; ++d)
+            w = &ws.Checked(w->Parent);
+        return d;
+    };
+    const int da = depth(&a), db = depth(&b);
+    const Window* x = &a;
+    const Window* y = &b;
+    for (int d = da; d > db; --d)
+        x = &ws.Checked(x->Parent);
+    for (int d = db; d > da; --d)
+        y = &ws.Checked(y->Parent);
+    if (x == y) return da < db; // one holds the other
+    while (x->Parent != y->Parent) {
+        x = &ws.Checked(x->Parent);
+        y = &ws.Checked(y->Parent);
+    }
+    return x->ZKey < y->ZKey;
+}
+
+// Whether the walk reaches the window: it and its ancestors shown and not being destroyed, its
+// top-level window not minimized.
+bool Reached(WindowSystem& ws, const Window& w) {
+    const Window* cur = &w;
+    for (;;) {
+        if (!cur->Visible() || cur->Destroying) return false;
+        if (!cur->Parent) return !cur->Minimized;
+        cur = &ws.Checked(cur->Parent);
+    }
+}
+
+// The walk's answer found among the windows given something to paint since the last whole
+// walk: the first of them in the walk's order that it reaches. Those it does not reach leave
+// the list; showing them again invalidates them again.
+HWND NextPendingPaint(WindowSystem& ws, SystemState& st) {
+    std::vector<HWND>& pending = st.FPaintPending;
+    for (;;) {
+        const std::uint64_t epoch = st.FPaintEpoch;
+        Window* best = nullptr;
+        for (std::size_t i = 0; i < pending.size();) {
+            Window* w = ws.Find(pending[i]);
+            if (!w || (w->Update.IsEmpty() && !w->FramePending) || !Reached(ws, *w)) {
+                if (w) w->InPaintSet = false;
+                pending[i] = pending.back();
+                pending.pop_back();
+                continue;
+            }
+            if (!best || PaintsBefore(ws, *w, *best)) best = w;
+            ++i;
+        }
+        if (!best) {
+            if (st.FPaintEpoch == epoch) st.FPaintCursor.NothingAt = epoch;
+            return NullWnd;
+        }
+        if (!best->FramePending) return best->Self;
+        // Its frame first, as the walk paints it on entering the window.
+        best->FramePending = false;
+        SendMessage(best->Self, WM_NCPAINT, 1, 0);
+    }
+}
+
 } // namespace
 
 HWND NextPaintWindow() {
     WindowSystem& ws = WS();
-    SystemState::PaintCursor& cur = StateOf(ws).FPaintCursor;
+    SystemState& st = StateOf(ws);
+    SystemState::PaintCursor& cur = st.FPaintCursor;
+    if (cur.NothingAt == st.FPaintEpoch) return NullWnd;
+    if (!st.FPaintOverflow) {
+        cur.Valid = false;
+        return NextPendingPaint(ws, st);
+    }
     PaintWalk walk(ws, cur);
     // A walk goes on where the last one stopped only while nothing may have been invalidated
     // since: every invalidation counts (MayNeedPaint), so the windows it passed still have
@@ -338,6 +424,11 @@ HWND NextPaintWindow() {
         }
         if (StateOf(ws).FPaintEpoch == epoch) {
             cur.NothingAt = epoch;
+            // Every window painted: the list of those with something to paint starts anew.
+            for (HWND h : st.FPaintPending)
+                if (Window* w = ws.Find(h)) w->InPaintSet = false;
+            st.FPaintPending.clear();
+            st.FPaintOverflow = false;
             break;
         }
         // Its own paints of frames invalidated something: once more from the start.

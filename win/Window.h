@@ -39,6 +39,7 @@ struct Window {
     bool ErasePending = false;
     bool FramePending = false; // the non-client area needs painting
     bool Destroying = false;
+    bool InPaintSet = false; // in the system's list of windows with something to paint
 
     Surface Backing; // top-level windows only: the whole window, frame included
 

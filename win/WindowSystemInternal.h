@@ -117,6 +117,12 @@ struct SystemState {
         std::optional<std::uint64_t> NothingAt;
     };
     PaintCursor FPaintCursor;
+    // The windows given something to paint (an update region or a frame) since a whole walk
+    // found nothing: the search looks only at them. Past PaintPendingMax the walk over all
+    // windows takes over until it has painted everything.
+    std::vector<HWND> FPaintPending;
+    bool FPaintOverflow = false;
+    static constexpr std::size_t PaintPendingMax = 256;
 
     // The system menu while it is open.
     std::optional<SystemMenuState> FSystemMenu;
@@ -144,6 +150,9 @@ ChildIndex* ChildIndexOf(Window& parent);
 void Reindex(HWND child);
 // Something may need painting now: the search for the next window to paint starts over.
 void MayNeedPaint();
+// `w` was given an update region or a frame to paint: counts as MayNeedPaint, and the search
+// looks at `w`.
+void PaintPending(Window& w);
 // What some window shows may have changed (its bounds, styles, place in the z-order, parent,
 // menu bar; a window made or destroyed): every cached visible region is made again. Called
 // right after the change, before anything can ask for a region.

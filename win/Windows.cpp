@@ -136,7 +136,8 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
     win.FramePending = true;
     win.Update.Set(Bounds(0, 0, ClientAreaInWindow(win).Width(), ClientAreaInWindow(win).Height()));
     win.ErasePending = true;
-    Internal::LayoutChanged(); // its backing and its pending paint
+    Internal::PaintPending(win);
+    Internal::LayoutChanged(); // its backing
 
     CREATESTRUCT cs;
     cs.CreateParams = createParams;

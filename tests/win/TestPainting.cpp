@@ -243,4 +243,51 @@ TEST_F(PaintingTest, AfterAFruitlessSearchEveryNewPaintIsStillFound) {
     EXPECT_FALSE(System().HasWork());
 }
 
+// The windows invalidated since everything was painted are painted in the order of the walk
+// over all windows: a parent before its children, siblings and top-level windows from the top
+// of the z-order down; also when so many are invalidated that the walk over all of them takes
+// over, and after it again.
+TEST_F(PaintingTest, InvalidatedWindowsPaintInTreeOrder) {
+    HWND top = TopLevel(0, 0, 200, 100, Plain);
+    HWND c1 = Child(top, 0, 0, 40, 40);
+    HWND c2 = Child(top, 50, 0, 40, 40);
+    HWND c3 = Child(top, 100, 0, 40, 40); // topmost of the three
+    HWND g = Child(c1, 5, 5, 10, 10);
+    HWND other = TopLevel(300, 0, 50, 50, Plain); // above `top`
+    Pump();
+    const auto paintOrder = [&] {
+        std::vector<HWND> order;
+        for (const Received& r : Log)
+            if (r.Msg == WM_PAINT) order.push_back(r.Hwnd);
+        return order;
+    };
+    for (int round = 0; round < 3; ++round) {
+        Log.clear();
+        InvalidateRect(g, nullptr, false);
+        InvalidateRect(other, nullptr, false);
+        InvalidateRect(c2, nullptr, false);
+        TRect below{0, 60, 200, 100}; // under no child
+        InvalidateRect(top, &below, false);
+        InvalidateRect(c3, nullptr, false);
+        Pump();
+        EXPECT_EQ(paintOrder(), (std::vector<HWND>{other, top, c3, c2, g})) << "round " << round;
+        if (round != 0) continue;
+        // Many at once: more than the list of invalidated windows holds.
+        std::vector<HWND> many;
+        for (int i = 0; i < 300; ++i)
+            many.push_back(Child(top, (i % 50) * 4, 45 + (i / 50) * 2, 4, 2));
+        Pump();
+        Log.clear();
+        for (HWND h : many)
+            InvalidateRect(h, nullptr, false);
+        Pump();
+        std::vector<HWND> expected(many.rbegin(), many.rend()); // the last made is topmost
+        EXPECT_EQ(paintOrder(), expected);
+        for (HWND h : many)
+            DestroyWindow(h);
+        Pump();
+    }
+    EXPECT_FALSE(System().HasWork());
+}
+
 } // namespace qx::test
