@@ -6,14 +6,15 @@
 # performance counters (a VM without a virtual PMU) perf prints the hardware ones as not
 # supported.
 #   demo   the demo with its LED switched on (BUILD/bin/varuzev)
+#   demo-off  the demo as it starts, its LED off: only the clock's wake-ups
 #   small  the small program (BUILD/bin/qx-sdl-smoke --idle-bench)
 #   fltk   the FLTK peer (BUILD/bench/idle-fltk)
 # With PERF_OUT set, a `perf record` of the program's samples (user and kernel, the CPU clock at
 # 20 kHz, call graphs) follows into that file.
-# Usage: bench/idle/perfstat.sh demo|small|fltk [BUILD_DIR [SECONDS]]
+# Usage: bench/idle/perfstat.sh demo|demo-off|small|fltk [BUILD_DIR [SECONDS]]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-what=${1:?demo, small or fltk}
+what=${1:?demo, demo-off, small or fltk}
 build=${2:-$root/build}
 seconds=${3:-30}
 events=task-clock,context-switches,minor-faults,major-faults,cycles,instructions,cache-misses,dTLB-load-misses,iTLB-load-misses,page-faults
@@ -34,10 +35,10 @@ trap cleanup EXIT
 sleep 1
 export DISPLAY=$display SDL_VIDEODRIVER=x11
 case $what in
-demo) "$build/bin/varuzev" >/dev/null 2>&1 & ;;
+demo | demo-off) "$build/bin/varuzev" >/dev/null 2>&1 & ;;
 small) "$build/bin/qx-sdl-smoke" --idle-bench >/dev/null 2>&1 & ;;
 fltk) "$build/bench/idle-fltk" >/dev/null 2>&1 & ;;
-*) echo "perfstat: demo, small or fltk, not $what" >&2; exit 2 ;;
+*) echo "perfstat: demo, demo-off, small or fltk, not $what" >&2; exit 2 ;;
 esac
 program=$!
 if [[ $what == demo ]]; then
@@ -77,9 +78,12 @@ def next_sleep():
     s = switches()
     while switches() == s:
         time.sleep(0.001)
-counts = []
-for _ in range(rounds):
-    next_sleep()
+counts, every = [], []
+for r in range(rounds):
+    # Every other round one wake-up later: wake-ups of two kinds taking turns (the LED alone,
+    # the LED with the clock) are both measured.
+    for _ in range(1 + r % 2):
+        next_sleep()
     open(f"/proc/{pid}/clear_refs", "w").write("1")
     next_sleep()
     maps, name = [], ""
@@ -91,16 +95,15 @@ for _ in range(rounds):
         elif f[0] == "Referenced:" and int(f[1]) > 0:
             maps.append((int(f[1]) // 4, name))
     counts.append(sum(n for n, _ in maps))
-    if counts[-1] == max(counts):
-        biggest = maps
+    every.append(maps)
 print(f"{'pages-touched':18} {statistics.median(counts):14.0f} per wake-up "
       f"(median of {rounds}: {min(counts)}-{max(counts)})")
 print("each wake-up:", " ".join(str(c) for c in counts))
-print("the last wake-up's mappings:")
-for n, name in sorted(maps, reverse=True)[:int(sys.argv[3])]:
-    print(f"{n:6} {name}")
-print("the largest wake-up's mappings:")
-for n, name in sorted(biggest, reverse=True)[:int(sys.argv[3])]:
+# Shared libraries' pages also count as referenced when other programs start and read them:
+# the rare large wake-ups are those, the median one is the program's own.
+median = sorted(range(rounds), key=lambda i: counts[i])[rounds // 2]
+print(f"the mappings of a median wake-up ({counts[median]} pages):")
+for n, name in sorted(every[median], reverse=True)[:int(sys.argv[3])]:
     print(f"{n:6} {name}")
 PY
 if [[ -n "${PERF_OUT:-}" ]]; then
