@@ -271,6 +271,7 @@ bool SetMenu(HWND h, HMENU menu) {
     if (w->Menu == menu) return true;
     bool hadBar = MenuBarInset(*w) != 0;
     w->Menu = menu;
+    LayoutChanged();
     // The client area keeps its place on the screen only when the frame stays the same.
     if (hadBar != (MenuBarInset(*w) != 0))
         FrameChanged(h);

@@ -325,10 +325,24 @@ bool WindowSystem::HasWork() {
     if (!FState->FPosted.empty() || !FState->FInput.empty() || !FState->FRoutedInput.empty() ||
         FState->FQuitPosted)
         return true;
-    for (auto& s : FState->FSlots)
-        if (s && s->Visible() && (!s->Update.IsEmpty() || s->FramePending) &&
-            IsWindowVisible(s->Self))
-            return true;
+    // Nothing invalidated since a whole search for a window to paint found none: no window
+    // needs to be looked at (each lies apart in memory, and a wake-up that touches them all
+    // is slow for it).
+    // Else only the windows given something to paint since need looking at, unless there were
+    // too many to list.
+    const auto paintWaits = [](const Window* w) {
+        return w && w->Visible() && (!w->Update.IsEmpty() || w->FramePending) &&
+               IsWindowVisible(w->Self);
+    };
+    if (FState->FPaintCursor.NothingAt != FState->FPaintEpoch) {
+        if (FState->FPaintOverflow) {
+            for (auto& s : FState->FSlots)
+                if (paintWaits(s.get())) return true;
+        } else {
+            for (HWND h : FState->FPaintPending)
+                if (paintWaits(Find(h))) return true;
+        }
+    }
     return DueTimer() != nullptr;
 }
 

@@ -54,6 +54,24 @@ void MayNeedPaint() {
     ++StateOf(WS()).FPaintEpoch;
 }
 
+void PaintPending(Window& w) {
+    SystemState& st = StateOf(WS());
+    ++st.FPaintEpoch;
+    if (w.InPaintSet || st.FPaintOverflow) return;
+    if (st.FPaintPending.size() >= SystemState::PaintPendingMax) {
+        st.FPaintOverflow = true; // the walk over all windows finds them
+        return;
+    }
+    w.InPaintSet = true;
+    st.FPaintPending.push_back(w.Self);
+}
+
+void LayoutChanged() {
+    if (!WindowSystem::Running()) return;
+    ++StateOf(WS()).FLayout;
+    MayNeedPaint(); // what shows may need its paint now
+}
+
 // Calls visit(window) for the children of `parent` whose bounds overlap `r` (parent client
 // coordinates): through the index when there is one, in z-order otherwise.
 template <class Visit> void ForChildrenOverlapping(Window& parent, const TRect& r, Visit&& visit) {
@@ -82,7 +100,10 @@ HWND TopLevelOf(HWND h) {
 
 TPoint WindowOriginInBacking(HWND h) {
     WindowSystem& ws = WS();
-    Window* w = &ws.Checked(h);
+    Window& self = ws.Checked(h);
+    const std::uint64_t layout = StateOf(ws).FLayout;
+    if (self.OriginLayout == layout) return self.Origin;
+    Window* w = &self;
     TPoint p{0, 0};
     while (w->Parent) {
         Window& parent = ws.Checked(w->Parent);
@@ -91,6 +112,8 @@ TPoint WindowOriginInBacking(HWND h) {
         p.Y += w->Bounds.Top + pc.Top;
         w = &parent;
     }
+    self.Origin = p;
+    self.OriginLayout = layout;
     return p;
 }
 
@@ -112,7 +135,9 @@ TPoint ClientOriginOnScreen(HWND h) {
     return {p.X + top.Bounds.Left, p.Y + top.Bounds.Top};
 }
 
-Region VisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSiblings) {
+namespace {
+
+Region ComputeVisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSiblings) {
     WindowSystem& ws = WS();
     Window& w = ws.Checked(h);
     if (!IsWindowVisible(h)) return {};
@@ -161,6 +186,23 @@ Region VisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSibli
     return rgn;
 }
 
+} // namespace
+
+Region VisibleRegion(HWND h, bool wholeWindow, bool clipChildren, bool clipSiblings) {
+    WindowSystem& ws = WS();
+    Window& w = ws.Checked(h);
+    const std::uint64_t layout = StateOf(ws).FLayout;
+    const unsigned key =
+        unsigned(wholeWindow) | unsigned(clipChildren) << 1 | unsigned(clipSiblings) << 2;
+    for (const Window::VisibleCache& c : w.VisibleCaches)
+        if (c.Layout == layout && c.Key == key) return c.Rgn;
+    Region rgn = ComputeVisibleRegion(h, wholeWindow, clipChildren, clipSiblings);
+    Window::VisibleCache& c = w.VisibleCaches[w.NextVisibleCache];
+    w.NextVisibleCache ^= 1;
+    c = {layout, key, rgn};
+    return rgn;
+}
+
 void InvalidateClient(HWND h, const TRect* rect, bool erase, bool allChildren) {
     WindowSystem& ws = WS();
     Window& w = ws.Checked(h);
@@ -169,14 +211,17 @@ void InvalidateClient(HWND h, const TRect* rect, bool erase, bool allChildren) {
     if (r.IsEmpty()) return;
     w.Update.Unite(r);
     w.ErasePending |= erase;
-    MayNeedPaint();
+    PaintPending(w);
     if (!allChildren && (w.Style & WS_CLIPCHILDREN)) return;
     ForChildrenOverlapping(w, r, [&](Window& cw) {
         if (!cw.Visible()) return;
         TRect part = Intersect(r, BoundsIn(cw));
         if (part.IsEmpty()) return;
         TRect cc = ClientAreaInWindow(cw);
-        if (NonClientInsets(cw.Style, cw.ExStyle) != TRect{}) cw.FramePending = true;
+        if (NonClientInsets(cw.Style, cw.ExStyle) != TRect{}) {
+            cw.FramePending = true;
+            PaintPending(cw);
+        }
         TRect inChild = Offset(part, -cw.Bounds.Left - cc.Left, -cw.Bounds.Top - cc.Top);
         InvalidateClient(cw.Self, &inChild, true, allChildren);
     });
@@ -185,7 +230,7 @@ void InvalidateClient(HWND h, const TRect* rect, bool erase, bool allChildren) {
 void InvalidateFrame(HWND h) {
     Window& w = WS().Checked(h);
     if (NonClientInsets(w.Style, w.ExStyle) != TRect{}) w.FramePending = true;
-    MayNeedPaint();
+    PaintPending(w);
 }
 
 void InvalidateWhole(HWND h) {
@@ -209,7 +254,7 @@ void InvalidateUnder(HWND h) {
     if (pr.IsEmpty()) return;
     parent.Update.Unite(pr);
     parent.ErasePending = true;
-    MayNeedPaint();
+    PaintPending(parent);
     ForChildrenOverlapping(parent, pr, [&](Window& sw) {
         if (sw.Self == h || !sw.Visible()) return;
         TRect part = Intersect(pr, sw.Bounds);
@@ -286,15 +331,88 @@ private:
     SystemState::PaintCursor& FCur;
 };
 
+// Whether `a` paints before `b` in the walk's order: a parent before its children, siblings
+// from the top of the z-order down (top-level windows too).
+bool PaintsBefore(WindowSystem& ws, const Window& a, const Window& b) {
+    const auto depth = [&](const Window* w) {
+        int d = 0;
+        for (; w->Parent; ++d)
+            w = &ws.Checked(w->Parent);
+        return d;
+    };
+    const int da = depth(&a), db = depth(&b);
+    const Window* x = &a;
+    const Window* y = &b;
+    for (int d = da; d > db; --d)
+        x = &ws.Checked(x->Parent);
+    for (int d = db; d > da; --d)
+        y = &ws.Checked(y->Parent);
+    if (x == y) return da < db; // one holds the other
+    while (x->Parent != y->Parent) {
+        x = &ws.Checked(x->Parent);
+        y = &ws.Checked(y->Parent);
+    }
+    return x->ZKey < y->ZKey;
+}
+
+// Whether the walk reaches the window: it and its ancestors shown and not being destroyed, its
+// top-level window not minimized.
+bool Reached(WindowSystem& ws, const Window& w) {
+    const Window* cur = &w;
+    for (;;) {
+        if (!cur->Visible() || cur->Destroying) return false;
+        if (!cur->Parent) return !cur->Minimized;
+        cur = &ws.Checked(cur->Parent);
+    }
+}
+
+// The walk's answer found among the windows given something to paint since the last whole
+// walk: the first of them in the walk's order that it reaches. Those it does not reach leave
+// the list; showing them again invalidates them again.
+HWND NextPendingPaint(WindowSystem& ws, SystemState& st) {
+    std::vector<HWND>& pending = st.FPaintPending;
+    for (;;) {
+        const std::uint64_t epoch = st.FPaintEpoch;
+        Window* best = nullptr;
+        for (std::size_t i = 0; i < pending.size();) {
+            Window* w = ws.Find(pending[i]);
+            if (!w || (w->Update.IsEmpty() && !w->FramePending) || !Reached(ws, *w)) {
+                if (w) w->InPaintSet = false;
+                pending[i] = pending.back();
+                pending.pop_back();
+                continue;
+            }
+            if (!best || PaintsBefore(ws, *w, *best)) best = w;
+            ++i;
+        }
+        if (!best) {
+            if (st.FPaintEpoch == epoch) st.FPaintCursor.NothingAt = epoch;
+            return NullWnd;
+        }
+        if (!best->FramePending) return best->Self;
+        // Its frame first, as the walk paints it on entering the window.
+        best->FramePending = false;
+        SendMessage(best->Self, WM_NCPAINT, 1, 0);
+    }
+}
+
 } // namespace
 
 HWND NextPaintWindow() {
     WindowSystem& ws = WS();
-    SystemState::PaintCursor& cur = StateOf(ws).FPaintCursor;
+    SystemState& st = StateOf(ws);
+    SystemState::PaintCursor& cur = st.FPaintCursor;
+    if (cur.NothingAt == st.FPaintEpoch) return NullWnd;
+    if (!st.FPaintOverflow) {
+        cur.Valid = false;
+        return NextPendingPaint(ws, st);
+    }
     PaintWalk walk(ws, cur);
     // A walk goes on where the last one stopped only while nothing may have been invalidated
-    // since; a walk that goes on and finds nothing is made again from the start, so that a
-    // change the count missed is found all the same.
+    // since: every invalidation counts (MayNeedPaint), so the windows it passed still have
+    // nothing to paint, and a walk that reaches the end at an unchanged count has seen all
+    // windows. Until the count changes again there is nothing to look for.
+    if (cur.NothingAt == StateOf(ws).FPaintEpoch) return NullWnd;
     bool resumed = cur.Valid && cur.Epoch == StateOf(ws).FPaintEpoch;
     if (!resumed) walk.Restart();
     for (;;) {
@@ -304,6 +422,16 @@ HWND NextPaintWindow() {
             cur.Epoch = epoch;
             return found;
         }
+        if (StateOf(ws).FPaintEpoch == epoch) {
+            cur.NothingAt = epoch;
+            // Every window painted: the list of those with something to paint starts anew.
+            for (HWND h : st.FPaintPending)
+                if (Window* w = ws.Find(h)) w->InPaintSet = false;
+            st.FPaintPending.clear();
+            st.FPaintOverflow = false;
+            break;
+        }
+        // Its own paints of frames invalidated something: once more from the start.
         if (!resumed) break;
         resumed = false;
         walk.Restart();
@@ -385,7 +513,7 @@ HDC NewWindowDC(HWND h, const Region& clipInBacking, TPoint originInBacking) {
 HDC BeginPaint(HWND h, PAINTSTRUCT& ps) {
     WindowSystem& ws = WS();
     Window& w = ws.Checked(h);
-    Region update = w.Update;
+    Region update = std::move(w.Update);
     bool erase = w.ErasePending;
     w.Update.Clear();
     w.ErasePending = false;
@@ -395,12 +523,11 @@ HDC BeginPaint(HWND h, PAINTSTRUCT& ps) {
     }
     TPoint co = ClientOriginInBacking(h);
     Region clip = VisibleRegion(h, false, (w.Style & WS_CLIPCHILDREN) != 0, false);
-    Region inBacking = update;
-    inBacking.Offset(co.X, co.Y);
-    clip.Intersect(inBacking);
+    ps.RcPaint = update.BoundingBox();
+    update.Offset(co.X, co.Y); // into the backing
+    clip.Intersect(update);
     HDC dc = NewWindowDC(h, clip, co);
     ps.Hdc = dc;
-    ps.RcPaint = update.BoundingBox();
     ps.Erase = erase;
     if (erase) ps.Erase = SendMessage(h, WM_ERASEBKGND, WPARAM(dc), 0) == 0;
     return dc;

@@ -4,6 +4,7 @@
 #include "win/Menu.h"
 #include "win/WinApi.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -38,8 +39,23 @@ struct Window {
     bool ErasePending = false;
     bool FramePending = false; // the non-client area needs painting
     bool Destroying = false;
+    bool InPaintSet = false; // in the system's list of windows with something to paint
 
     Surface Backing; // top-level windows only: the whole window, frame included
+
+    // The visible regions last asked for, each valid while the system's layout count is the
+    // one it was made at (Internal::LayoutChanged): a control that draws on its own context
+    // for every tick finds its clip made already.
+    struct VisibleCache {
+        std::uint64_t Layout = 0; // 0: empty
+        unsigned Key = 0;
+        Region Rgn;
+    };
+    std::array<VisibleCache, 2> VisibleCaches;
+    std::uint8_t NextVisibleCache = 0;
+    // The window's origin in its top-level window's backing, valid at the same count.
+    std::uint64_t OriginLayout = 0;
+    TPoint Origin;
 
     bool IsChild() const { return (Style & WS_CHILD) != 0; }
     bool Visible() const { return (Style & WS_VISIBLE) != 0; }

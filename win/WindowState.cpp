@@ -60,7 +60,8 @@ void LoseInput(HWND h) {
 
 void TopLevelTextChanged(HWND h) {
     WindowSystem& ws = WS();
-    if (TitleWindow() != h) return;
+    if (ws.Checked(h).Parent || TitleWindow() != h)
+        return; // a child's text (a clock's) is no title
     Window& w = ws.Checked(h);
     ws.GetBackend().SetTitle(AnsiToUtf8(w.Text));
     if (w.Icon) ws.GetBackend().SetIcon(*w.Icon);
@@ -75,10 +76,13 @@ void Show(HWND h) {
     WindowSystem& ws = WS();
     Window& w = ws.Checked(h);
     w.Style |= WS_VISIBLE;
+    LayoutChanged();
     InvalidateWhole(h);
     if (!w.Parent) {
-        if (w.Backing.Width() != w.Width() || w.Backing.Height() != w.Height())
+        if (w.Backing.Width() != w.Width() || w.Backing.Height() != w.Height()) {
             w.Backing.Resize(w.Width(), w.Height(), ColorToPixel(clWindow));
+            LayoutChanged();
+        }
         ws.InvalidateScreen(w.Minimized ? IconCell(h) : w.Bounds);
         TopLevelTextChanged(h);
     }
@@ -92,10 +96,12 @@ void Hide(HWND h) {
     InvalidateUnder(h);
     if (w.Parent) {
         w.Style &= ~WS_VISIBLE;
+        LayoutChanged();
     } else {
         // The windows below paint what they show again.
         ExposureScope exposed(h);
         w.Style &= ~WS_VISIBLE;
+        LayoutChanged();
         exposed.Apply();
         ActivateAnother(h);
     }
@@ -151,8 +157,9 @@ void MoveResize(HWND h, const TRect& nb, bool redraw) {
     TPoint oldOrigin = w.Parent ? WindowOriginInBacking(h) : TPoint{};
     w.Bounds = nb;
     Reindex(h);
+    if (!w.Parent && sized) w.Backing.Resize(nb.Width(), nb.Height(), ColorToPixel(clWindow));
+    LayoutChanged();
     if (!w.Parent) {
-        if (sized) w.Backing.Resize(nb.Width(), nb.Height(), ColorToPixel(clWindow));
         if (sized) InvalidateWhole(h);
         if (w.Visible()) {
             ws.InvalidateScreen(old);
@@ -189,6 +196,7 @@ void Minimize(HWND h) {
     ExposureScope exposed(h);
     w.Minimized = true;
     w.Style |= WS_VISIBLE | WS_MINIMIZE;
+    LayoutChanged();
     exposed.Apply();
     ws.InvalidateScreen(ws.ScreenRect().IsEmpty()
                             ? TRect{}
@@ -218,6 +226,7 @@ void Maximize(HWND h) {
     TRect full{-f, -f, ws.ScreenRect().Width() + f, ws.ScreenRect().Height() + f};
     w.Bounds = TRect{}; // force the size message
     if (!wasVisible) w.Style |= WS_VISIBLE;
+    LayoutChanged();
     MoveResize(h, full, true);
     if (ws.Find(h)) SetActiveWindow(h);
 }
@@ -230,16 +239,20 @@ void Restore(HWND h) {
         ws.InvalidateScreen(IconCell(h));
         w.Minimized = false;
         w.Style &= ~WS_MINIMIZE;
+        LayoutChanged();
         if (w.Maximized) {
             w.Bounds = w.RestoreBounds;
+            LayoutChanged();
             Maximize(h);
             return;
         }
         w.Bounds = TRect{};
+        LayoutChanged();
         MoveResize(h, w.RestoreBounds, true);
     } else if (w.Maximized) {
         w.Maximized = false;
         w.Style &= ~WS_MAXIMIZE;
+        LayoutChanged();
         MoveResize(h, w.RestoreBounds, true);
     }
     if (!w.Visible()) Show(h);

@@ -164,6 +164,15 @@ TRect IconCell(int index, int screenHeight) {
     return Bounds(index * IconCellWidth + IconCellLeft, screenHeight - IconCellHeight,
                   IconCellWidth, IconCellHeight);
 }
+
+// A minimized window's bounds are its icon's in the cell.
+void PlaceIcon(Window& w, const TRect& cell) {
+    const TRect icon = Bounds(cell.Left + IconInCell.X, cell.Top + IconInCell.Y,
+                              NonClient::IconSize, NonClient::IconSize);
+    if (w.Bounds == icon) return;
+    w.Bounds = icon;
+    Internal::LayoutChanged();
+}
 } // namespace
 
 void WindowSystem::Compose() {
@@ -181,8 +190,7 @@ void WindowSystem::Compose() {
         Window& w = Checked(*it);
         if (!w.Visible() || !w.Minimized) continue;
         TRect r = IconCell(cell, FState->FScreen.Height());
-        w.Bounds = Bounds(r.Left + IconInCell.X, r.Top + IconInCell.Y, NonClient::IconSize,
-                          NonClient::IconSize);
+        PlaceIcon(w, r);
         NonClient::PaintIconic(w, screen, r, *it == FState->FActive);
         ++cell;
     }
@@ -203,7 +211,9 @@ void WindowSystem::Compose() {
 void WindowSystem::ComposePieces() {
     Region rest = FState->FScreenDirty;
     FState->FScreenDirty.Clear();
-    std::vector<ScreenPiece> pieces;
+    // Kept between frames: a frame of a clock and a LED allocates no list.
+    std::vector<ScreenPiece>& pieces = FState->FPieces;
+    pieces.clear();
     for (HWND h : FState->FTopLevel) {
         if (rest.IsEmpty()) break;
         Window& w = Checked(h);
@@ -217,18 +227,23 @@ void WindowSystem::ComposePieces() {
         rest.Subtract(shown);
     }
     const Pixel desktop = ColorToPixel(clBackground);
-    std::deque<Surface> cells; // kept until presented; a deque keeps the pieces' pointers
+    // Kept until presented; a deque keeps the pieces' pointers. Made only for an icon or the
+    // tracking outline: an empty deque allocates.
+    std::optional<std::deque<Surface>> cells;
+    const auto newCell = [&](int width, int height, Pixel fill) -> Surface& {
+        if (!cells) cells.emplace();
+        return cells->emplace_back(width, height, fill);
+    };
     int cell = 0;
     for (auto it = FState->FTopLevel.rbegin(); it != FState->FTopLevel.rend(); ++it) {
         Window& w = Checked(*it);
         if (!w.Visible() || !w.Minimized) continue;
         const TRect r = IconCell(cell++, FState->FScreenSize.cy);
-        w.Bounds = Bounds(r.Left + IconInCell.X, r.Top + IconInCell.Y, NonClient::IconSize,
-                          NonClient::IconSize);
+        PlaceIcon(w, r);
         Region part = rest;
         part.Intersect(r);
         if (part.IsEmpty()) continue;
-        Surface& s = cells.emplace_back(r.Width(), r.Height(), desktop);
+        Surface& s = newCell(r.Width(), r.Height(), desktop);
         DeviceContext dc(&s, {-r.Left, -r.Top}, Region(s.BoundsRect()));
         NonClient::PaintIconic(w, dc, r, *it == FState->FActive);
         for (const TRect& p : part.Rects())
@@ -257,7 +272,7 @@ void WindowSystem::ComposePieces() {
                      {p.SourceAt.X + r.Left - p.Rect.Left, p.SourceAt.Y + r.Top - p.Rect.Top},
                      p.Fill});
             for (const TRect& r : over.Rects()) {
-                Surface& s = cells.emplace_back(r.Width(), r.Height(), p.Fill);
+                Surface& s = newCell(r.Width(), r.Height(), p.Fill);
                 if (p.Source)
                     for (int y = 0; y < r.Height(); ++y) {
                         const Pixel* src = p.Source->Row(p.SourceAt.Y + r.Top - p.Rect.Top + y) +

@@ -95,8 +95,13 @@ struct SystemState {
 
     Surface FScreen;
     TSize FScreenSize;
+    std::vector<ScreenPiece> FPieces; // of the frame being composed (ComposePieces)
     Region FScreenDirty;
     std::uint64_t FScreenDirtySince = 0;
+
+    // Counts changes of what windows can show (bounds, styles, z-order, parents, windows made
+    // and destroyed, menu bars): the windows' cached visible regions are valid while it stays.
+    std::uint64_t FLayout = 1;
 
     // Counts changes that may have given a window something to paint; while it stands still,
     // the search for the next window to paint goes on where it stopped (Painting.cpp).
@@ -107,8 +112,17 @@ struct SystemState {
         std::size_t TopNext = 0;                         // next top-level window
         std::vector<std::pair<HWND, std::size_t>> Stack; // windows entered, next child of each
         HWND Last;                                       // the window found last
+        // A whole walk found nothing at this count: until it changes there is nothing to
+        // paint, and the next look costs no walk.
+        std::optional<std::uint64_t> NothingAt;
     };
     PaintCursor FPaintCursor;
+    // The windows given something to paint (an update region or a frame) since a whole walk
+    // found nothing: the search looks only at them. Past PaintPendingMax the walk over all
+    // windows takes over until it has painted everything.
+    std::vector<HWND> FPaintPending;
+    bool FPaintOverflow = false;
+    static constexpr std::size_t PaintPendingMax = 256;
 
     // The system menu while it is open.
     std::optional<SystemMenuState> FSystemMenu;
@@ -136,6 +150,13 @@ ChildIndex* ChildIndexOf(Window& parent);
 void Reindex(HWND child);
 // Something may need painting now: the search for the next window to paint starts over.
 void MayNeedPaint();
+// `w` was given an update region or a frame to paint: counts as MayNeedPaint, and the search
+// looks at `w`.
+void PaintPending(Window& w);
+// What some window shows may have changed (its bounds, styles, place in the z-order, parent,
+// menu bar; a window made or destroyed): every cached visible region is made again. Called
+// right after the change, before anything can ask for a region.
+void LayoutChanged();
 
 // What of the window the screen shows, in the window's own coordinates (frame included): not
 // outside its ancestors' client areas, not under siblings above it, not under other top-level

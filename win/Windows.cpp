@@ -57,11 +57,13 @@ void InsertSibling(std::vector<HWND>& list, std::vector<HWND>::iterator at, HWND
             std::int64_t key = 0;
             for (HWND x : list)
                 WS().Checked(x).ZKey = (key += KeyGap);
+            Internal::LayoutChanged();
             Internal::MayNeedPaint();
             return;
         }
     }
     list.insert(at, h);
+    Internal::LayoutChanged();
     Internal::MayNeedPaint();
 }
 
@@ -81,6 +83,7 @@ void Unlink(Window& w) {
     if (w.Parent)
         if (ChildIndex* index = WS().Checked(w.Parent).Index.get())
             index->Remove(w.Self, w.Indexed);
+    Internal::LayoutChanged();
     Internal::MayNeedPaint();
 }
 
@@ -133,6 +136,8 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
     win.FramePending = true;
     win.Update.Set(Bounds(0, 0, ClientAreaInWindow(win).Width(), ClientAreaInWindow(win).Height()));
     win.ErasePending = true;
+    Internal::PaintPending(win);
+    Internal::LayoutChanged(); // its backing
 
     CREATESTRUCT cs;
     cs.CreateParams = createParams;
@@ -225,6 +230,7 @@ void SetWindowStyle(HWND h, DWORD style) {
     DWORD keep = w.Style & (WS_VISIBLE | WS_DISABLED | WS_CHILD);
     DWORD old = w.Style;
     w.Style = (style & ~(WS_VISIBLE | WS_DISABLED | WS_CHILD)) | keep;
+    Internal::LayoutChanged();
     if (NonClientInsets(old, w.ExStyle) != NonClientInsets(w.Style, w.ExStyle))
         Internal::FrameChanged(h);
 }
@@ -237,6 +243,7 @@ void SetWindowExStyle(HWND h, DWORD exStyle) {
     Window& w = WS().Checked(h);
     DWORD old = w.ExStyle;
     w.ExStyle = exStyle;
+    Internal::LayoutChanged();
     if (NonClientInsets(w.Style, old) != NonClientInsets(w.Style, w.ExStyle))
         Internal::FrameChanged(h);
 }
@@ -300,6 +307,7 @@ HWND SetParent(HWND h, HWND newParent) {
         w.Style &= ~WS_CHILD;
         w.Backing.Resize(w.Width(), w.Height(), ColorToPixel(clWindow));
     }
+    Internal::LayoutChanged();
     Internal::InvalidateWhole(h);
     if (visible) Internal::InvalidateUnder(h);
     if (exposed) exposed->Apply();

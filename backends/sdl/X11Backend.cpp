@@ -295,7 +295,9 @@ void X11Backend::PollInput() {
 
 void X11Backend::WaitInput(std::optional<std::uint64_t> untilMs) {
     Display* dpy = AsDisplay(FDisplay);
-    if (FX->XEventsQueued(dpy, QueuedAlready) == 0 && !CloseSignalled) {
+    // Xlib's queue read as its QLength does: asked before every message, and the event loop
+    // is the display's one user, so it needs no lock.
+    if (dpy->qlen == 0 && !CloseSignalled) {
         std::uint64_t now = NowMs();
         if (untilMs && *untilMs <= now) return PollInput();
         // Before sleeping, what is still in Xlib's buffer goes out (every frame is flushed
@@ -314,7 +316,7 @@ void X11Backend::WaitInput(std::optional<std::uint64_t> untilMs) {
 void X11Backend::Drain() {
     Display* dpy = AsDisplay(FDisplay);
     XEvent e;
-    while (FX->XEventsQueued(dpy, QueuedAlready) > 0) {
+    while (dpy->qlen > 0) {
         FX->XNextEvent(dpy, &e);
         HandleEvent(&e);
     }

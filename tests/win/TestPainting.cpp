@@ -201,4 +201,93 @@ TEST_F(PaintingTest, OnlyChangedRectanglesAreComposed) {
     EXPECT_EQ(Backend().PixelsPresented() - before, 10 * 39) << "only the drawn rectangle";
 }
 
+// Once a search for a window to paint has found none, the queue has no paint to look for
+// until something changes; every kind of change that gives a window a paint ends that.
+TEST_F(PaintingTest, AfterAFruitlessSearchEveryNewPaintIsStillFound) {
+    int paintsA = 0, paintsB = 0, paintsC = 0;
+    RegisterFiller("FillA", clRed, &paintsA);
+    RegisterFiller("FillB", clLime, &paintsB);
+    RegisterFiller("FillC", clBlue, &paintsC);
+    HWND top = TopLevel(0, 0, 120, 80, Plain);
+    HWND a = Child(top, 0, 0, 40, 40, WS_CHILD | WS_VISIBLE, "FillA");
+    HWND b = Child(top, 60, 0, 40, 40, WS_CHILD | WS_VISIBLE, "FillB");
+    Pump();
+    ASSERT_EQ(paintsA, 1);
+    ASSERT_EQ(paintsB, 1);
+    EXPECT_FALSE(System().HasWork()) << "everything painted";
+
+    InvalidateRect(b, nullptr, false);
+    EXPECT_TRUE(System().HasWork());
+    Pump();
+    EXPECT_EQ(paintsB, 2) << "an invalidation after the search";
+    EXPECT_EQ(paintsA, 1);
+
+    ShowWindow(a, SW_HIDE);
+    Pump();
+    InvalidateRect(a, nullptr, false); // hidden: nothing to paint yet
+    Pump();
+    EXPECT_EQ(paintsA, 1);
+    EXPECT_FALSE(System().HasWork());
+    ShowWindow(a, SW_SHOW);
+    Pump();
+    EXPECT_EQ(paintsA, 2) << "shown again";
+    EXPECT_EQ(ScreenPixel(5, 5), 0xFF0000u);
+
+    HWND c = Child(top, 0, 50, 20, 20, WS_CHILD | WS_VISIBLE, "FillC");
+    Pump();
+    EXPECT_EQ(paintsC, 1) << "a window made after the search";
+    EXPECT_EQ(ScreenPixel(5, 55), 0x0000FFu);
+    MoveWindow(c, 20, 50, 30, 20, true);
+    Pump();
+    EXPECT_EQ(paintsC, 2) << "a window sized after the search";
+    EXPECT_FALSE(System().HasWork());
+}
+
+// The windows invalidated since everything was painted are painted in the order of the walk
+// over all windows: a parent before its children, siblings and top-level windows from the top
+// of the z-order down; also when so many are invalidated that the walk over all of them takes
+// over, and after it again.
+TEST_F(PaintingTest, InvalidatedWindowsPaintInTreeOrder) {
+    HWND top = TopLevel(0, 0, 200, 100, Plain);
+    HWND c1 = Child(top, 0, 0, 40, 40);
+    HWND c2 = Child(top, 50, 0, 40, 40);
+    HWND c3 = Child(top, 100, 0, 40, 40); // topmost of the three
+    HWND g = Child(c1, 5, 5, 10, 10);
+    HWND other = TopLevel(300, 0, 50, 50, Plain); // above `top`
+    Pump();
+    const auto paintOrder = [&] {
+        std::vector<HWND> order;
+        for (const Received& r : Log)
+            if (r.Msg == WM_PAINT) order.push_back(r.Hwnd);
+        return order;
+    };
+    for (int round = 0; round < 3; ++round) {
+        Log.clear();
+        InvalidateRect(g, nullptr, false);
+        InvalidateRect(other, nullptr, false);
+        InvalidateRect(c2, nullptr, false);
+        TRect below{0, 60, 200, 100}; // under no child
+        InvalidateRect(top, &below, false);
+        InvalidateRect(c3, nullptr, false);
+        Pump();
+        EXPECT_EQ(paintOrder(), (std::vector<HWND>{other, top, c3, c2, g})) << "round " << round;
+        if (round != 0) continue;
+        // Many at once: more than the list of invalidated windows holds.
+        std::vector<HWND> many;
+        for (int i = 0; i < 300; ++i)
+            many.push_back(Child(top, (i % 50) * 4, 45 + (i / 50) * 2, 4, 2));
+        Pump();
+        Log.clear();
+        for (HWND h : many)
+            InvalidateRect(h, nullptr, false);
+        Pump();
+        std::vector<HWND> expected(many.rbegin(), many.rend()); // the last made is topmost
+        EXPECT_EQ(paintOrder(), expected);
+        for (HWND h : many)
+            DestroyWindow(h);
+        Pump();
+    }
+    EXPECT_FALSE(System().HasWork());
+}
+
 } // namespace qx::test
