@@ -23,6 +23,10 @@ public:
     // Only stored: the new style shows at the next tick.
     void SetStyle(TStyle style) { FStyle = style; }
 
+protected:
+    // A tick changes the caption only: its line is repainted, not the bevels.
+    void CMTextChanged(TMessage&) override { InvalidateCaption(); }
+
 private:
     void Tick(TObject* Sender);
 

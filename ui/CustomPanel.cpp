@@ -100,6 +100,12 @@ TRect TCustomPanel::InnerRect() const {
     return r;
 }
 
+void TCustomPanel::InvalidateCaption() {
+    if (!HandleAllocated()) return;
+    if (FCaptionLine.IsEmpty()) return Invalidate();
+    InvalidateRect(Handle(), &FCaptionLine, !(ControlStyle() & csOpaque));
+}
+
 void TCustomPanel::Paint() {
     TCanvas* c = Canvas();
     TRect r = ClientRect();
@@ -123,6 +129,7 @@ void TCustomPanel::Paint() {
     TRect line = inner;
     line.Top = (inner.Top + inner.Bottom - textHeight) / 2;
     line.Bottom = line.Top + textHeight;
+    FCaptionLine = line;
     const String text = Caption();
     c->Handle()->DrawText(text, line, DT_EXPANDTABS | DT_VCENTER | AlignmentFormat(FAlignment));
 }

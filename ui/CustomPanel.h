@@ -51,6 +51,11 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void Paint() override;
+    // Marks for repainting only the line the caption was drawn in by the last paint (all of the
+    // panel before one), for a caption that changed while nothing else did. Only for panels
+    // painted by this class: the caption's pixels all lie in that line, which a later change
+    // of size, font or frame moves only together with a repaint of the whole panel.
+    void InvalidateCaption();
 
 private:
     // Changes of the frame move the inner area: children are placed again, then repainted.
@@ -63,6 +68,7 @@ private:
     Integer FBorderWidth = DefaultBorderWidth;
     TBorderStyle FBorderStyle = DefaultBorderStyle;
     bool FLocked = false;
+    TRect FCaptionLine; // where the last paint drew the caption; empty before it
 };
 
 } // namespace qx

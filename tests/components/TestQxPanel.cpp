@@ -3,6 +3,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Messages.h"
 #include "rtl/Strings.h"
+#include "support/Pixels.h"
 #include "support/UiFixture.h"
 #include "ui/Application.h"
 #include "ui/ClassRegistry.h"
@@ -147,6 +148,50 @@ TEST_F(QxPanelTest, ASameTextDoesNotRepaint) {
     UseFigures(71, 80, 71);
     Backend().RunFor(1000);
     EXPECT_EQ(p->Paints, 1) << "a changed figure";
+}
+
+// A tick repaints only the caption's line, and the panel then shows exactly what a whole paint
+// of the same caption shows: at the default size, tall with the caption to the left, and too
+// low for its font, where the line reaches over the bevels.
+TEST_F(QxPanelTest, ATickRepaintsTheCaptionLineOnlyAndShowsAWholePaint) {
+    struct Case {
+        int Height;
+        TAlignment Alignment;
+        bool LineCoversAll;
+    };
+    for (const Case& c : {Case{25, taCenter, false}, Case{60, taLeftJustify, false},
+                          Case{9, taRightJustify, true}}) {
+        SCOPED_TRACE(c.Height);
+        TQxPanel* ticking = NewPanel();
+        ticking->SetBounds(4, 4, 137, c.Height);
+        ticking->SetAlignment(c.Alignment);
+        test::Settle();
+        Backend().RunFor(1000);
+        test::Settle();
+        ASSERT_FALSE(ticking->Caption().empty()) << "it ticked";
+
+        ticking->SetCaption("12:00:00");
+        TRect due;
+        ASSERT_TRUE(GetUpdateRect(ticking->Handle(), &due));
+        EXPECT_EQ(due.Left, ticking->InnerRect().Left);
+        EXPECT_EQ(due.Right, ticking->InnerRect().Right);
+        if (c.LineCoversAll)
+            EXPECT_EQ(due.Height(), c.Height);
+        else
+            EXPECT_TRUE(due.Top > 1 && due.Bottom < c.Height - 1) << "the bevels are not due";
+
+        TQxPanel* whole = NewPanel();
+        whole->SetBounds(150, 4, 137, c.Height);
+        whole->SetAlignment(c.Alignment);
+        whole->SetCaption("12:00:00");
+        test::Settle();
+        for (int y = 0; y < c.Height; ++y)
+            for (int x = 0; x < 137; ++x)
+                ASSERT_EQ(test::ColorShown(ticking, x, y), test::ColorShown(whole, x, y))
+                    << x << "," << y;
+        delete ticking;
+        delete whole;
+    }
 }
 
 TEST_F(QxPanelTest, WithoutATimerLeftThePanelIsNotCreated) {
