@@ -39,6 +39,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace qx {
@@ -56,6 +57,18 @@ constexpr int ButtonSize = 20;
 
 const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path();
 const char* const Pattern = "\\DEVKIT\\IMAGES\\BUTTONS\\*.BMP";
+
+fs::path DemoFolder() {
+    return SourceDir / "resources" / "drive" / "DEVKIT" / "IMAGES" / "BUTTONS";
+}
+
+int CountBmps(const fs::path& dir) {
+    std::error_code ec;
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        n += e.path().extension() == ".BMP";
+    return n;
+}
 
 std::vector<std::uint8_t> ReadHostFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -75,59 +88,62 @@ protected:
     }
 };
 
-// Drive C for the bench: the demo's drive folder, or, while its pictures are not there yet, a
-// temporary folder of 16-colour pictures like them.
-class TBenchDrive {
+// A temporary folder of the demo's pictures, or, while they are not there yet, of 16-colour
+// pictures like them, made once for the run: the bench may touch its files. Used only once the
+// folder is more than a second old, as the demo's folder is: a resolve remembers only such
+// folders.
+class TPictureCopy {
 public:
-    // own: a copy of the pictures in a temporary folder, whose files the bench may touch.
-    explicit TBenchDrive(bool own = false) {
-        const fs::path demo = SourceDir / "resources" / "drive";
-        const bool found = CountBmps(demo / "DEVKIT" / "IMAGES" / "BUTTONS") >= ButtonFiles;
-        if (found && !own) {
-            SetDriveRoot("C", demo.string());
-            return;
-        }
+    static const fs::path& Root() {
+        static TPictureCopy copy;
+        return copy.FTemp;
+    }
+    ~TPictureCopy() {
+        if (!FTemp.empty()) fs::remove_all(FTemp);
+    }
+    TPictureCopy(const TPictureCopy&) = delete;
+    TPictureCopy& operator=(const TPictureCopy&) = delete;
+
+private:
+    TPictureCopy() {
         char templ[] = "/tmp/qx-benchpicbox-XXXXXX";
         if (!mkdtemp(templ)) return;
         FTemp = templ;
         const fs::path folder = FTemp / "DEVKIT" / "IMAGES" / "BUTTONS";
         fs::create_directories(folder);
-        if (found) {
+        const fs::path demo = DemoFolder();
+        if (CountBmps(demo) >= ButtonFiles) {
             // Copies, as old as the demo's own, so that a first paint may remember them.
-            for (const auto& e : fs::directory_iterator(demo / "DEVKIT" / "IMAGES" / "BUTTONS")) {
+            for (const auto& e : fs::directory_iterator(demo)) {
                 const fs::path to = folder / e.path().filename();
                 fs::copy_file(e.path(), to);
                 fs::last_write_time(to, fs::last_write_time(e.path()) - std::chrono::hours(1));
             }
-            SetDriveRoot("C", FTemp.string());
-            return;
+        } else {
+            for (int i = 0; i < ButtonFiles; ++i) {
+                Surface s(ButtonSize, ButtonSize, Vga16Palette[7]);
+                for (int y = 0; y < ButtonSize; ++y)
+                    for (int x = 0; x < ButtonSize; ++x)
+                        if ((x * y + i) % 5 == 0) s.SetPixel(x, y, Vga16Palette[(x + y + i) % 16]);
+                SaveBmpFile(s, (folder / ("PIC" + std::to_string(i) + ".BMP")).string(), 4);
+            }
         }
-        for (int i = 0; i < ButtonFiles; ++i) {
-            Surface s(ButtonSize, ButtonSize, Vga16Palette[7]);
-            for (int y = 0; y < ButtonSize; ++y)
-                for (int x = 0; x < ButtonSize; ++x)
-                    if ((x * y + i) % 5 == 0) s.SetPixel(x, y, Vga16Palette[(x + y + i) % 16]);
-            SaveBmpFile(s, (folder / ("PIC" + std::to_string(i) + ".BMP")).string(), 4);
-        }
-        SetDriveRoot("C", FTemp.string());
-    }
-    ~TBenchDrive() {
-        if (!FTemp.empty()) fs::remove_all(FTemp);
-    }
-    TBenchDrive(const TBenchDrive&) = delete;
-    TBenchDrive& operator=(const TBenchDrive&) = delete;
-
-private:
-    static int CountBmps(const fs::path& dir) {
-        std::error_code ec;
-        int n = 0;
-        for (const auto& e : fs::directory_iterator(dir, ec))
-            n += e.path().extension() == ".BMP";
-        return n;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     }
     fs::path FTemp;
 };
 
+// Drive C for the bench: the demo's drive folder, or the copy of its pictures.
+class TBenchDrive {
+public:
+    // own: the copy, whose files the bench may touch.
+    explicit TBenchDrive(bool own = false) {
+        if (!own && CountBmps(DemoFolder()) >= ButtonFiles)
+            SetDriveRoot("C", (SourceDir / "resources" / "drive").string());
+        else
+            SetDriveRoot("C", TPictureCopy::Root().string());
+    }
+};
 // The window system with the demo's middle box on a form, painted once.
 class TBenchBox {
 public:

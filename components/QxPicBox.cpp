@@ -18,7 +18,6 @@
 #include "ui/RegisterClasses.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -48,9 +47,10 @@ bool IsItemName(const THostPath& p) {
     return !p.Error && !p.Name.empty() && !IsHiddenName(p.Name);
 }
 
-THostFile OpenItemFile(const THostPath& p) {
+THostFile OpenItemFile(const THostPath& p, struct stat& opened) {
+    opened = {};
     if (!IsItemName(p)) return {};
-    return THostFile::OpenIfRegular(p, O_RDONLY);
+    return THostFile::OpenIfRegular(p, O_RDONLY, &opened);
 }
 
 constexpr std::int64_t NanosPerSecond = 1000000000;
@@ -334,6 +334,12 @@ void TQxPicBox::DrawThumbnail(TCanvas* c, const TRect& p, const Surface& thumbna
         c->CopyRect(p, picture->Canvas(), {0, 0, picture->Width(), picture->Height()});
 }
 
+void TQxPicBox::PaintWindow(HDC dc) {
+    // The items' folder looked at once for the whole paint, not once for each item.
+    const TFolderCheckScope folders;
+    TCustomListBox::PaintWindow(dc);
+}
+
 void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     // A selected item of a list without the focus, or an item of a disabled list, keeps what
     // it shows.
@@ -360,25 +366,24 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     const String fileName = Items()->Strings(index);
     std::set<String>& reported = ReportBooks()[FBookKey].Reported;
     try {
-        const THostPath path = ResolveDosPath(fileName, TResolveMode::Existing);
+        // The status the name's lookup saw: the key of a thumbnail made before.
+        struct stat st {};
+        const THostPath path = ResolveDosPath(fileName, st);
         // A thumbnail of no pixels still checks the file, as loading it would.
         const int w = std::max(p.Width(), 1), h = std::max(p.Height(), 1);
         // In the stretch mode of the canvas that would stretch the whole picture.
         const int mode = c->Handle()->StretchBltMode();
         timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
-        struct stat st {};
-        const bool looked = IsItemName(path) && ::stat(path.Host.c_str(), &st) == 0 &&
-                            S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < FPicMaxSize;
+        const bool looked =
+            IsItemName(path) && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < FPicMaxSize;
         const TThumbnailKey key = KeyOf(st, w, h, mode);
         if (const Surface* known = looked ? FThumbnails->Find(key) : nullptr) {
             DrawThumbnail(c, p, *known);
         } else {
-            const THostFile file = OpenItemFile(path);
             // One status of the open file for its size and for whether it is the one looked at.
             struct stat opened {};
-            if (file.IsOpen() && ::fstat(file.Handle(), &opened) != 0)
-                throw EInOutError(DosErrorFromErrno(errno));
+            const THostFile file = OpenItemFile(path, opened);
             const Longint size =
                 file.IsOpen()
                     ? Longint(std::min<std::uint64_t>(std::uint64_t(opened.st_size),
@@ -406,6 +411,8 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
         if (reported.insert(ReportKey(fileName)).second) {
             PendingReports().push_back(std::current_exception());
             ShowPendingReports();
+            // The error box ran other code: the folders are looked at again.
+            TFolderCheckScope::Renew();
         }
         return;
     }

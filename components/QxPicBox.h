@@ -59,6 +59,7 @@ public:
 
 protected:
     void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override;
+    void PaintWindow(HDC dc) override;
 
 private:
     void DrawCross(TCanvas* canvas, const TRect& p, TColor color);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace qx {
@@ -25,8 +26,9 @@ public:
     // flags: O_RDONLY, O_WRONLY or O_RDWR, with O_CREAT and O_TRUNC where a file is made.
     static THostFile Open(const THostPath& path, int flags);
     // As Open, but an entry that is no ordinary file gives a closed THostFile instead of an
-    // error; only an ordinary file that cannot be opened raises.
-    static THostFile OpenIfRegular(const THostPath& path, int flags);
+    // error; only an ordinary file that cannot be opened raises. status, when given, receives
+    // the status of the file opened, taken through its descriptor.
+    static THostFile OpenIfRegular(const THostPath& path, int flags, struct stat* status = nullptr);
     // A host path outside the drives (the generators, tests).
     static THostFile OpenHost(const std::string& hostPath, int flags);
 

@@ -695,6 +695,32 @@ TEST_F(QxPicBoxTest, ARepaintShowsEveryChangeOfAPicture) {
     EXPECT_TRUE(Application()->ErrorLog().empty());
 }
 
+// A paint looks at the items' folder once; the next paint sees the folder replaced by
+// another, and an item that a link out of the drive took the place of is a failure.
+TEST_F(QxPicBoxTest, APaintSeesTheFolderAsItIsNow) {
+    WriteBmp("IMG/A.BMP", Solid(4, 4, PicColor));
+    // A folder unchanged for a second is remembered between resolves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    TQxPicBox* b = NewBox({"C:\\IMG\\A.BMP"});
+    const TRect p = Cell::Pic(40, CellH);
+    const int midX = (p.Left + p.Right) / 2, midY = (p.Top + p.Bottom) / 2;
+    EXPECT_EQ(At(b, midX, midY), PicColor);
+    Repaint(b);
+    fs::rename(Dir / "IMG", Dir / "OLDIMG");
+    WriteBmp("img/a.bmp", Solid(4, 4, clTeal));
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clTeal) << "the folder made in its place";
+    fs::remove_all(Dir / "img");
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clRed) << "no folder: the red cross";
+    const TempFolder outside("qx-picbox-out");
+    SaveBmpFile(Solid(4, 4, clMaroon), (outside.Path() / "A.BMP").string(), 24);
+    fs::create_directory_symlink(outside.Path(), Dir / "IMG");
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clRed) << "never a picture from outside the drive";
+    EXPECT_TRUE(Application()->ErrorLog().empty());
+}
+
 TEST_F(QxPicBoxTest, SelectedFocusedCaptionIsOnTheHighlight) {
     WriteBmp("PIC.BMP", Solid(4, 4, PicColor));
     TQxPicBox* b = NewBox({"C:\\PIC.BMP", "C:\\PIC.BMP"});
