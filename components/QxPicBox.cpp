@@ -155,9 +155,11 @@ void ShowPendingReports() {
 }
 
 // The last listing of a pattern, for the boxes of a window that all list one folder as it
-// opens. It is used again while the folder is the same folder with the same modification time,
-// and only when that time lay a whole second before the listing began, so that a change within
-// the file system's time granularity cannot hide behind an equal time.
+// opens, and for a window opened again on an unchanged folder. It is used again while the
+// folder is the same folder with the same modification and status-change times, and only when
+// the modification time lay a whole second before the listing began: an entry added, removed or
+// renamed after it sets a later time, whatever the file system's granularity. The status
+// change catches a modification time set back after a change.
 struct TListingMemo {
     String Pattern;
     std::string Folder;
@@ -182,7 +184,8 @@ const std::vector<String>& PatternListing(const String& pattern) {
     const bool known = p.Error == 0 && ::stat(p.Host.c_str(), &st) == 0;
     if (known && memo.Pattern == pattern && memo.Folder == p.Host &&
         memo.Stat.st_dev == st.st_dev && memo.Stat.st_ino == st.st_ino &&
-        Nanos(memo.Stat.st_mtim) == Nanos(st.st_mtim))
+        Nanos(memo.Stat.st_mtim) == Nanos(st.st_mtim) &&
+        Nanos(memo.Stat.st_ctim) == Nanos(st.st_ctim))
         return memo.Items;
     memo = TListingMemo{};
     std::vector<String> items = Search(pattern);
