@@ -315,7 +315,7 @@ void TQxPicBox::DrawBackground(TCanvas* c, const TRect& rect) {
     }
     if (!FCellPlate) FCellPlate = std::make_unique<TBitmap>();
     if (FCellPlate->Width() != rect.Width() || FCellPlate->Height() != rect.Height() ||
-        FCellPlateMode != mode || !(FCellPlateSource == FBacKPic->Image())) {
+        FCellPlateMode != mode || !(FPlateChecked || FCellPlateSource == FBacKPic->Image())) {
         FCellPlate->SetSize(rect.Width(), rect.Height());
         DeviceContext* dc = FCellPlate->Canvas()->Handle();
         dc->SetStretchBltMode(mode);
@@ -324,6 +324,7 @@ void TQxPicBox::DrawBackground(TCanvas* c, const TRect& rect) {
         FCellPlateSource = FBacKPic->Image();
         FCellPlateMode = mode;
     }
+    FPlateChecked = FInPaint;
     c->CopyRect(rect, FCellPlate->Canvas(), {0, 0, rect.Width(), rect.Height()});
 }
 
@@ -338,8 +339,16 @@ void TQxPicBox::DrawThumbnail(TCanvas* c, const TRect& p, const Surface& thumbna
 }
 
 void TQxPicBox::PaintWindow(HDC dc) {
-    // The items' folder looked at once for the whole paint, not once for each item.
+    // The items' folder and the background looked at once for the whole paint, not once for
+    // each item.
     const TFolderCheckScope folders;
+    const bool outer = FInPaint;
+    FInPaint = true;
+    FPlateChecked = false;
+    auto done = OnScopeExit([this, outer] {
+        FInPaint = outer;
+        FPlateChecked = false;
+    });
     TCustomListBox::PaintWindow(dc);
 }
 
@@ -398,7 +407,8 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
                 // Decoded straight at the thumbnail's size, with the pixels that stretching the
                 // whole picture would give: what a header claims costs nothing.
                 const Surface thumbnail = DecodeBmpScaled(
-                    file.ReadAll(std::uint64_t(FPicMaxSize) - 1), w, h, nullptr, mode);
+                    file.ReadAll(std::uint64_t(FPicMaxSize) - 1, std::uint64_t(opened.st_size)), w,
+                    h, nullptr, mode);
                 DrawThumbnail(c, p, thumbnail);
                 // Remembered when the file read is the one looked at, unchanged for a second.
                 if (looked && KeyOf(opened, w, h, mode) == key &&
@@ -414,8 +424,9 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
         if (reported.insert(ReportKey(fileName)).second) {
             PendingReports().push_back(std::current_exception());
             ShowPendingReports();
-            // The error box ran other code: the folders are looked at again.
+            // The error box ran other code: the folders and the background are looked at again.
             TFolderCheckScope::Renew();
+            FPlateChecked = false;
         }
         return;
     }

@@ -187,7 +187,11 @@ std::uint64_t THostFile::Size() const {
 }
 
 std::vector<std::uint8_t> THostFile::ReadAll(std::uint64_t maxBytes) const {
-    const std::uint64_t size = Size();
+    return ReadAll(maxBytes, Size());
+}
+
+std::vector<std::uint8_t> THostFile::ReadAll(std::uint64_t maxBytes, std::uint64_t size) const {
+    QX_ASSERT(IsOpen());
     if (size > maxBytes) throw EInOutError(DosErrNotEnoughMemory, LoadStr(SFileTooLarge));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::size_t got = 0;

@@ -39,6 +39,9 @@ public:
     // The whole file from its start; a file longer than maxBytes raises 8 (not enough memory)
     // before anything is allocated. A file that shrinks meanwhile gives what is there.
     std::vector<std::uint8_t> ReadAll(std::uint64_t maxBytes) const;
+    // The same for a file whose size was just taken (the status OpenIfRegular gave): no look
+    // at the file of its own.
+    std::vector<std::uint8_t> ReadAll(std::uint64_t maxBytes, std::uint64_t size) const;
     // Writes all bytes at the current position (101 when the disk is full).
     void WriteAll(std::span<const std::uint8_t> bytes) const;
     void Close() noexcept;

@@ -64,6 +64,23 @@ TEST_F(HostFile, ALongerFileThanTheBoundIsAClearError) {
     }
 }
 
+// A read of a size taken at the open: the bound is checked against that size before anything
+// is read; a file that is shorter now gives what is there.
+TEST_F(HostFile, ReadAllOfAKnownSize) {
+    struct stat st {};
+    const THostFile f = THostFile::OpenIfRegular(Resolved("\\WALK.WAV"), O_RDONLY, &st);
+    ASSERT_TRUE(f.IsOpen());
+    EXPECT_EQ(st.st_size, 10);
+    EXPECT_EQ(Text(f.ReadAll(100, std::uint64_t(st.st_size))), "0123456789");
+    EXPECT_EQ(Text(f.ReadAll(100, 4)), "0123") << "only the size given";
+    EXPECT_EQ(Text(f.ReadAll(100, 50)), "0123456789") << "shorter than the size given";
+    EXPECT_EQ(CodeOf([&] { f.ReadAll(9, 10); }), 8) << "over the bound";
+    struct stat none;
+    std::memset(&none, 0xA5, sizeof none);
+    EXPECT_FALSE(THostFile::OpenIfRegular(Resolved("\\DEVKIT"), O_RDONLY, &none).IsOpen());
+    EXPECT_EQ(none.st_mode, 0u) << "no status for what is no file";
+}
+
 TEST_F(HostFile, ReadAllReadsFromTheStartAndWriteAllAppendsWhereItStands) {
     THostFile f = THostFile::Open(Resolved("\\README.TXT"), O_RDWR);
     ASSERT_EQ(::lseek(f.Handle(), 0, SEEK_END), 6);
