@@ -154,10 +154,6 @@ void RememberFolder(std::string key, const std::string& host, const String& dosD
                                scopes.Open > 0 ? scopes.Current : 0});
 }
 
-} // namespace
-
-namespace {
-
 // status, when given, receives the status of the entry found in Existing mode.
 THostPath Resolve(std::string_view dosName, TResolveMode mode, struct stat* status) {
     THostPath r;
