@@ -167,12 +167,11 @@ struct TListingMemo {
     std::vector<String> Items;
 };
 
-// What FindFirst and FindNext find for the pattern, each entry behind the pattern's folder part:
-// only the names are needed, which the folder's listing gives without a look at each entry.
-std::vector<String> Search(const String& pattern) {
-    std::vector<String> items;
+// What FindFirst and FindNext find for the pattern, each entry behind the pattern's folder part,
+// into items: only the names are needed, which the folder's listing gives without a look at
+// each entry.
+void Search(const String& pattern, std::vector<String>& items) {
     FindNames(pattern, PatternSearchAttr, ExtractFilePath(pattern), items);
-    return items;
 }
 
 const std::vector<String>& PatternListing(const String& pattern) {
@@ -187,8 +186,10 @@ const std::vector<String>& PatternListing(const String& pattern) {
         Nanos(memo.Stat.st_mtim) == Nanos(st.st_mtim) &&
         Nanos(memo.Stat.st_ctim) == Nanos(st.st_ctim))
         return memo.Items;
+    // The last listing's strings take the new names: no freeing and allocating them again.
+    std::vector<String> items = std::move(memo.Items);
     memo = TListingMemo{};
-    std::vector<String> items = Search(pattern);
+    Search(pattern, items);
     if (known && Nanos(now) - Nanos(st.st_mtim) > NanosPerSecond) {
         memo.Pattern = pattern;
         memo.Folder = p.Host;
