@@ -39,6 +39,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace qx {
@@ -56,6 +57,18 @@ constexpr int ButtonSize = 20;
 
 const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path();
 const char* const Pattern = "\\DEVKIT\\IMAGES\\BUTTONS\\*.BMP";
+
+fs::path DemoFolder() {
+    return SourceDir / "resources" / "drive" / "DEVKIT" / "IMAGES" / "BUTTONS";
+}
+
+int CountBmps(const fs::path& dir) {
+    std::error_code ec;
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        n += e.path().extension() == ".BMP";
+    return n;
+}
 
 std::vector<std::uint8_t> ReadHostFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -75,59 +88,62 @@ protected:
     }
 };
 
-// Drive C for the bench: the demo's drive folder, or, while its pictures are not there yet, a
-// temporary folder of 16-colour pictures like them.
-class TBenchDrive {
+// A temporary folder of the demo's pictures, or, while they are not there yet, of 16-colour
+// pictures like them, made once for the run: the bench may touch its files. Used only once the
+// folder is more than a second old, as the demo's folder is: a resolve remembers only such
+// folders.
+class TPictureCopy {
 public:
-    // own: a copy of the pictures in a temporary folder, whose files the bench may touch.
-    explicit TBenchDrive(bool own = false) {
-        const fs::path demo = SourceDir / "resources" / "drive";
-        const bool found = CountBmps(demo / "DEVKIT" / "IMAGES" / "BUTTONS") >= ButtonFiles;
-        if (found && !own) {
-            SetDriveRoot("C", demo.string());
-            return;
-        }
+    static const fs::path& Root() {
+        static TPictureCopy copy;
+        return copy.FTemp;
+    }
+    ~TPictureCopy() {
+        if (!FTemp.empty()) fs::remove_all(FTemp);
+    }
+    TPictureCopy(const TPictureCopy&) = delete;
+    TPictureCopy& operator=(const TPictureCopy&) = delete;
+
+private:
+    TPictureCopy() {
         char templ[] = "/tmp/qx-benchpicbox-XXXXXX";
         if (!mkdtemp(templ)) return;
         FTemp = templ;
         const fs::path folder = FTemp / "DEVKIT" / "IMAGES" / "BUTTONS";
         fs::create_directories(folder);
-        if (found) {
+        const fs::path demo = DemoFolder();
+        if (CountBmps(demo) >= ButtonFiles) {
             // Copies, as old as the demo's own, so that a first paint may remember them.
-            for (const auto& e : fs::directory_iterator(demo / "DEVKIT" / "IMAGES" / "BUTTONS")) {
+            for (const auto& e : fs::directory_iterator(demo)) {
                 const fs::path to = folder / e.path().filename();
                 fs::copy_file(e.path(), to);
                 fs::last_write_time(to, fs::last_write_time(e.path()) - std::chrono::hours(1));
             }
-            SetDriveRoot("C", FTemp.string());
-            return;
+        } else {
+            for (int i = 0; i < ButtonFiles; ++i) {
+                Surface s(ButtonSize, ButtonSize, Vga16Palette[7]);
+                for (int y = 0; y < ButtonSize; ++y)
+                    for (int x = 0; x < ButtonSize; ++x)
+                        if ((x * y + i) % 5 == 0) s.SetPixel(x, y, Vga16Palette[(x + y + i) % 16]);
+                SaveBmpFile(s, (folder / ("PIC" + std::to_string(i) + ".BMP")).string(), 4);
+            }
         }
-        for (int i = 0; i < ButtonFiles; ++i) {
-            Surface s(ButtonSize, ButtonSize, Vga16Palette[7]);
-            for (int y = 0; y < ButtonSize; ++y)
-                for (int x = 0; x < ButtonSize; ++x)
-                    if ((x * y + i) % 5 == 0) s.SetPixel(x, y, Vga16Palette[(x + y + i) % 16]);
-            SaveBmpFile(s, (folder / ("PIC" + std::to_string(i) + ".BMP")).string(), 4);
-        }
-        SetDriveRoot("C", FTemp.string());
-    }
-    ~TBenchDrive() {
-        if (!FTemp.empty()) fs::remove_all(FTemp);
-    }
-    TBenchDrive(const TBenchDrive&) = delete;
-    TBenchDrive& operator=(const TBenchDrive&) = delete;
-
-private:
-    static int CountBmps(const fs::path& dir) {
-        std::error_code ec;
-        int n = 0;
-        for (const auto& e : fs::directory_iterator(dir, ec))
-            n += e.path().extension() == ".BMP";
-        return n;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     }
     fs::path FTemp;
 };
 
+// Drive C for the bench: the demo's drive folder, or the copy of its pictures.
+class TBenchDrive {
+public:
+    // own: the copy, whose files the bench may touch.
+    explicit TBenchDrive(bool own = false) {
+        if (!own && CountBmps(DemoFolder()) >= ButtonFiles)
+            SetDriveRoot("C", (SourceDir / "resources" / "drive").string());
+        else
+            SetDriveRoot("C", TPictureCopy::Root().string());
+    }
+};
 // The window system with the demo's middle box on a form, painted once.
 class TBenchBox {
 public:
@@ -407,6 +423,45 @@ void BM_OpenPictureWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPictureWindow)->Arg(162)->Arg(1620)->Arg(16200)->Unit(benchmark::kMillisecond);
 
+// The same window opened again over a folder unchanged since its last listing: the listing is
+// remembered, so this is the opening without it.
+void BM_ReopenPictureWindow(benchmark::State& state) {
+    const int files = int(state.range(0));
+    TLargeFolder folder(files);
+    SetDriveRoot("C", folder.Root());
+    TBenchBox bench;
+    RegisterDemoClasses();
+    TForm* owner = nullptr;
+    Application()->CreateForm(owner);
+    owner->Show();
+    HeadlessBackend::Pump();
+    for (auto _ : state) {
+        auto window = std::make_unique<TfrmQxPicBox>(owner);
+        window->Show();
+        HeadlessBackend::Pump();
+        if (window->QxPicBox3->Items()->Count() != files)
+            state.SkipWithError("not every file listed");
+        window.reset();
+        HeadlessBackend::Pump();
+    }
+}
+BENCHMARK(BM_ReopenPictureWindow)->Arg(162)->Arg(1620)->Arg(16200)->Unit(benchmark::kMillisecond);
+
+// The listing alone, as a box makes it for its pattern: the folder resolved and read, the
+// names matched, checked and made into items; the folder changed before each.
+void BM_ListFolder(benchmark::State& state) {
+    const int files = int(state.range(0));
+    TLargeFolder folder(files);
+    SetDriveRoot("C", folder.Root());
+    std::vector<String> names;
+    for (auto _ : state) {
+        folder.Touch();
+        FindNames(Pattern, faAnyFile, "\\DEVKIT\\IMAGES\\BUTTONS\\", names);
+        if (int(names.size()) != files) state.SkipWithError("not every file listed");
+    }
+}
+BENCHMARK(BM_ListFolder)->Arg(162)->Arg(1620)->Arg(16200)->Unit(benchmark::kMillisecond);
+
 // The floor under any listing: one pass of readdir over the same folders, the names only
 // counted.
 void BM_ReadFolderBare(benchmark::State& state) {
@@ -430,8 +485,10 @@ class GrowthReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // A single run, or the median of the repetitions where they are summed up.
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+            if ((run.run_type == Run::RT_Iteration || run.aggregate_name == "median") &&
+                !run.error_occurred && run.iterations > 0)
                 FTimes[run.run_name.str()] = run.real_accumulated_time / double(run.iterations);
     }
     void PrintSummary() const {
@@ -446,8 +503,8 @@ public:
             std::printf(
                 "paint of changed files / bare read and decode of them: %.2f (goal <= 1.2)\n",
                 changed->second / bareChanged->second);
-        for (const char* name :
-             {"BM_OpenThreeBoxes", "BM_OpenPictureWindow", "BM_ReadFolderBare"}) {
+        for (const char* name : {"BM_OpenThreeBoxes", "BM_OpenPictureWindow",
+                                 "BM_ReopenPictureWindow", "BM_ListFolder", "BM_ReadFolderBare"}) {
             const std::string base = name;
             const auto a = FTimes.find(base + "/162"), b = FTimes.find(base + "/1620"),
                        c = FTimes.find(base + "/16200");
@@ -456,9 +513,21 @@ public:
             std::printf("%-22s 1620/162 x%.2f (N^%.2f)  16200/1620 x%.2f (N^%.2f)%s\n", name,
                         b->second / a->second, std::log10(b->second / a->second),
                         c->second / b->second, std::log10(c->second / b->second),
-                        base == "BM_ReadFolderBare" ? ""
-                        : c->second / b->second < 3 ? "  ok"
-                                                    : "  MISSED");
+                        base == "BM_ReadFolderBare" || base == "BM_ListFolder" ? ""
+                        : c->second / b->second < 3                            ? "  ok"
+                                                                               : "  MISSED");
+        }
+        // Where a first opening's time goes at each size: the kernel's readdir, the rest of
+        // the listing (ours), and the rest of the opening.
+        std::printf("\nfirst opening, ms:  %8s %10s %10s %10s\n", "files", "readdir", "listing",
+                    "the rest");
+        for (const char* n : {"162", "1620", "16200"}) {
+            const auto open = FTimes.find(std::string("BM_OpenPictureWindow/") + n),
+                       list = FTimes.find(std::string("BM_ListFolder/") + n),
+                       bare = FTimes.find(std::string("BM_ReadFolderBare/") + n);
+            if (open == FTimes.end() || list == FTimes.end() || bare == FTimes.end()) continue;
+            std::printf("                    %8s %10.3f %10.3f %10.3f\n", n, bare->second * 1e3,
+                        (list->second - bare->second) * 1e3, (open->second - list->second) * 1e3);
         }
     }
 

@@ -18,7 +18,6 @@
 #include "ui/RegisterClasses.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -48,9 +47,10 @@ bool IsItemName(const THostPath& p) {
     return !p.Error && !p.Name.empty() && !IsHiddenName(p.Name);
 }
 
-THostFile OpenItemFile(const THostPath& p) {
+THostFile OpenItemFile(const THostPath& p, struct stat& opened) {
+    opened = {};
     if (!IsItemName(p)) return {};
-    return THostFile::OpenIfRegular(p, O_RDONLY);
+    return THostFile::OpenIfRegular(p, O_RDONLY, &opened);
 }
 
 constexpr std::int64_t NanosPerSecond = 1000000000;
@@ -155,9 +155,11 @@ void ShowPendingReports() {
 }
 
 // The last listing of a pattern, for the boxes of a window that all list one folder as it
-// opens. It is used again while the folder is the same folder with the same modification time,
-// and only when that time lay a whole second before the listing began, so that a change within
-// the file system's time granularity cannot hide behind an equal time.
+// opens, and for a window opened again on an unchanged folder. It is used again while the
+// folder is the same folder with the same modification and status-change times, and only when
+// the modification time lay a whole second before the listing began: an entry added, removed or
+// renamed after it sets a later time, whatever the file system's granularity. The status
+// change catches a modification time set back after a change.
 struct TListingMemo {
     String Pattern;
     std::string Folder;
@@ -165,12 +167,11 @@ struct TListingMemo {
     std::vector<String> Items;
 };
 
-// What FindFirst and FindNext find for the pattern, each entry behind the pattern's folder part:
-// only the names are needed, which the folder's listing gives without a look at each entry.
-std::vector<String> Search(const String& pattern) {
-    std::vector<String> items;
+// What FindFirst and FindNext find for the pattern, each entry behind the pattern's folder part,
+// into items: only the names are needed, which the folder's listing gives without a look at
+// each entry.
+void Search(const String& pattern, std::vector<String>& items) {
     FindNames(pattern, PatternSearchAttr, ExtractFilePath(pattern), items);
-    return items;
 }
 
 const std::vector<String>& PatternListing(const String& pattern) {
@@ -182,10 +183,13 @@ const std::vector<String>& PatternListing(const String& pattern) {
     const bool known = p.Error == 0 && ::stat(p.Host.c_str(), &st) == 0;
     if (known && memo.Pattern == pattern && memo.Folder == p.Host &&
         memo.Stat.st_dev == st.st_dev && memo.Stat.st_ino == st.st_ino &&
-        Nanos(memo.Stat.st_mtim) == Nanos(st.st_mtim))
+        Nanos(memo.Stat.st_mtim) == Nanos(st.st_mtim) &&
+        Nanos(memo.Stat.st_ctim) == Nanos(st.st_ctim))
         return memo.Items;
+    // The last listing's strings take the new names: no freeing and allocating them again.
+    std::vector<String> items = std::move(memo.Items);
     memo = TListingMemo{};
-    std::vector<String> items = Search(pattern);
+    Search(pattern, items);
     if (known && Nanos(now) - Nanos(st.st_mtim) > NanosPerSecond) {
         memo.Pattern = pattern;
         memo.Folder = p.Host;
@@ -312,7 +316,7 @@ void TQxPicBox::DrawBackground(TCanvas* c, const TRect& rect) {
     }
     if (!FCellPlate) FCellPlate = std::make_unique<TBitmap>();
     if (FCellPlate->Width() != rect.Width() || FCellPlate->Height() != rect.Height() ||
-        FCellPlateMode != mode || !(FCellPlateSource == FBacKPic->Image())) {
+        FCellPlateMode != mode || !(FPlateChecked || FCellPlateSource == FBacKPic->Image())) {
         FCellPlate->SetSize(rect.Width(), rect.Height());
         DeviceContext* dc = FCellPlate->Canvas()->Handle();
         dc->SetStretchBltMode(mode);
@@ -321,6 +325,7 @@ void TQxPicBox::DrawBackground(TCanvas* c, const TRect& rect) {
         FCellPlateSource = FBacKPic->Image();
         FCellPlateMode = mode;
     }
+    FPlateChecked = FInPaint;
     c->CopyRect(rect, FCellPlate->Canvas(), {0, 0, rect.Width(), rect.Height()});
 }
 
@@ -332,6 +337,20 @@ void TQxPicBox::DrawThumbnail(TCanvas* c, const TRect& p, const Surface& thumbna
         std::copy_n(thumbnail.Row(y), thumbnail.Width(), picture->Image().Row(y));
     if (!p.IsEmpty())
         c->CopyRect(p, picture->Canvas(), {0, 0, picture->Width(), picture->Height()});
+}
+
+void TQxPicBox::PaintWindow(HDC dc) {
+    // The items' folder and the background looked at once for the whole paint, not once for
+    // each item.
+    const TFolderCheckScope folders;
+    const bool outer = FInPaint;
+    FInPaint = true;
+    FPlateChecked = false;
+    auto done = OnScopeExit([this, outer] {
+        FInPaint = outer;
+        FPlateChecked = false;
+    });
+    TCustomListBox::PaintWindow(dc);
 }
 
 void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
@@ -360,25 +379,24 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     const String fileName = Items()->Strings(index);
     std::set<String>& reported = ReportBooks()[FBookKey].Reported;
     try {
-        const THostPath path = ResolveDosPath(fileName, TResolveMode::Existing);
+        // The status the name's lookup saw: the key of a thumbnail made before.
+        struct stat st {};
+        const THostPath path = ResolveDosPath(fileName, st);
         // A thumbnail of no pixels still checks the file, as loading it would.
         const int w = std::max(p.Width(), 1), h = std::max(p.Height(), 1);
         // In the stretch mode of the canvas that would stretch the whole picture.
         const int mode = c->Handle()->StretchBltMode();
         timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
-        struct stat st {};
-        const bool looked = IsItemName(path) && ::stat(path.Host.c_str(), &st) == 0 &&
-                            S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < FPicMaxSize;
+        const bool looked =
+            IsItemName(path) && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < FPicMaxSize;
         const TThumbnailKey key = KeyOf(st, w, h, mode);
         if (const Surface* known = looked ? FThumbnails->Find(key) : nullptr) {
             DrawThumbnail(c, p, *known);
         } else {
-            const THostFile file = OpenItemFile(path);
             // One status of the open file for its size and for whether it is the one looked at.
             struct stat opened {};
-            if (file.IsOpen() && ::fstat(file.Handle(), &opened) != 0)
-                throw EInOutError(DosErrorFromErrno(errno));
+            const THostFile file = OpenItemFile(path, opened);
             const Longint size =
                 file.IsOpen()
                     ? Longint(std::min<std::uint64_t>(std::uint64_t(opened.st_size),
@@ -390,7 +408,8 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
                 // Decoded straight at the thumbnail's size, with the pixels that stretching the
                 // whole picture would give: what a header claims costs nothing.
                 const Surface thumbnail = DecodeBmpScaled(
-                    file.ReadAll(std::uint64_t(FPicMaxSize) - 1), w, h, nullptr, mode);
+                    file.ReadAll(std::uint64_t(FPicMaxSize) - 1, std::uint64_t(opened.st_size)), w,
+                    h, nullptr, mode);
                 DrawThumbnail(c, p, thumbnail);
                 // Remembered when the file read is the one looked at, unchanged for a second.
                 if (looked && KeyOf(opened, w, h, mode) == key &&
@@ -406,6 +425,9 @@ void TQxPicBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
         if (reported.insert(ReportKey(fileName)).second) {
             PendingReports().push_back(std::current_exception());
             ShowPendingReports();
+            // The error box ran other code: the folders and the background are looked at again.
+            TFolderCheckScope::Renew();
+            FPlateChecked = false;
         }
         return;
     }

@@ -59,6 +59,7 @@ public:
 
 protected:
     void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override;
+    void PaintWindow(HDC dc) override;
 
 private:
     void DrawCross(TCanvas* canvas, const TRect& p, TColor color);
@@ -81,6 +82,10 @@ private:
     std::unique_ptr<TBitmap> FCellPlate;
     Surface FCellPlateSource;
     int FCellPlateMode = 0;
+    // In a paint, once the plate was checked against the background: the other cells of the
+    // paint take it as it is.
+    bool FInPaint = false;
+    bool FPlateChecked = false;
     // The thumbnail on its way to the canvas, kept from item to item.
     std::unique_ptr<TBitmap> FThumbnail;
     // Thumbnails decoded before, by file and size: a repaint reads no file that did not change.

@@ -246,17 +246,24 @@ int FindFirst(std::string_view pattern, Integer attrMask, TSearchRec& rec) {
 
 int FindNames(std::string_view pattern, Integer attrMask, std::string_view prefix,
               std::vector<String>& names) {
-    names.clear();
     std::unique_ptr<TSearchState> state;
-    if (int err = OpenSearch(pattern, attrMask, state)) return err;
+    if (int err = OpenSearch(pattern, attrMask, state)) {
+        names.clear();
+        return err;
+    }
+    // The strings names holds already take the new ones: a folder listed again into the same
+    // vector costs an allocation only for a longer name.
+    std::size_t count = 0;
     std::string_view name;
     Integer attr = 0;
     while (NextEntry(*state, name, attr, nullptr)) {
-        String& item = names.emplace_back();
+        if (count == names.size()) names.emplace_back();
+        String& item = names[count++];
         item.reserve(prefix.size() + name.size());
-        item += prefix;
+        item.assign(prefix);
         item += name;
     }
+    names.resize(count);
     return names.empty() ? DosErrNoMoreFiles : 0;
 }
 

@@ -44,9 +44,10 @@ struct TSearchRec {
 int FindFirst(std::string_view pattern, Integer attrMask, TSearchRec& rec);
 int FindNext(TSearchRec& rec);
 void FindClose(TSearchRec& rec);
-// The names FindFirst and FindNext find, in the same order, each behind prefix, into names;
-// the same result codes. Without sizes and times the folder is read in one pass, and only the
-// entries whose kind the folder does not tell (links, some file systems) are looked up.
+// The names FindFirst and FindNext find, in the same order, each behind prefix, into names
+// (what it held before is replaced); the same result codes. Without sizes and times the folder is
+// read in one pass, and only the entries whose kind the folder does not tell (links, some file
+// systems) are looked up.
 int FindNames(std::string_view pattern, Integer attrMask, std::string_view prefix,
               std::vector<String>& names);
 

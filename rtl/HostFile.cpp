@@ -107,14 +107,14 @@ bool IsRegularEntry(const std::string& host) {
 }
 
 // fd: what the open gave. Returns the checked descriptor, or -1 for an entry that is no
-// ordinary file; raises for an ordinary file that could not be opened.
-int Checked(int fd, int openErrno, const std::string& host) {
+// ordinary file; raises for an ordinary file that could not be opened. st: the file's status,
+// all zero for no file.
+int Checked(int fd, int openErrno, const std::string& host, struct stat& st) {
     if (fd < 0) {
         // A pipe without a writer, a folder opened for writing: no file, whatever errno says.
         if (openErrno != ENOENT && openErrno != EXDEV && !IsRegularEntry(host)) return -1;
         Fail(DosErrorFromErrno(openErrno));
     }
-    struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
@@ -122,6 +122,7 @@ int Checked(int fd, int openErrno, const std::string& host) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
+        st = {};
         return -1;
     }
     // O_NONBLOCK stays: it changes nothing for an ordinary file.
@@ -152,11 +153,14 @@ void THostFile::Close() noexcept {
     FHandle = -1;
 }
 
-THostFile THostFile::OpenIfRegular(const THostPath& path, int flags) {
+THostFile THostFile::OpenIfRegular(const THostPath& path, int flags, struct stat* status) {
     QX_ASSERT(path.Error == 0);
     const int fd = path.Root.empty() ? ::open(path.Host.c_str(), flags | CommonFlags, NewFileMode)
                                      : OpenOnDrive(path, flags | CommonFlags);
-    return THostFile(Checked(fd, errno, path.Host));
+    struct stat st {};
+    THostFile f(Checked(fd, errno, path.Host, st));
+    if (status) *status = st; // all zero when nothing was opened
+    return f;
 }
 
 THostFile THostFile::Open(const THostPath& path, int flags) {
@@ -183,7 +187,11 @@ std::uint64_t THostFile::Size() const {
 }
 
 std::vector<std::uint8_t> THostFile::ReadAll(std::uint64_t maxBytes) const {
-    const std::uint64_t size = Size();
+    return ReadAll(maxBytes, Size());
+}
+
+std::vector<std::uint8_t> THostFile::ReadAll(std::uint64_t maxBytes, std::uint64_t size) const {
+    QX_ASSERT(IsOpen());
     if (size > maxBytes) throw EInOutError(DosErrNotEnoughMemory, LoadStr(SFileTooLarge));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::size_t got = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace qx {
@@ -25,8 +26,9 @@ public:
     // flags: O_RDONLY, O_WRONLY or O_RDWR, with O_CREAT and O_TRUNC where a file is made.
     static THostFile Open(const THostPath& path, int flags);
     // As Open, but an entry that is no ordinary file gives a closed THostFile instead of an
-    // error; only an ordinary file that cannot be opened raises.
-    static THostFile OpenIfRegular(const THostPath& path, int flags);
+    // error; only an ordinary file that cannot be opened raises. status, when given, receives
+    // the status of the file opened, taken through its descriptor.
+    static THostFile OpenIfRegular(const THostPath& path, int flags, struct stat* status = nullptr);
     // A host path outside the drives (the generators, tests).
     static THostFile OpenHost(const std::string& hostPath, int flags);
 
@@ -37,6 +39,9 @@ public:
     // The whole file from its start; a file longer than maxBytes raises 8 (not enough memory)
     // before anything is allocated. A file that shrinks meanwhile gives what is there.
     std::vector<std::uint8_t> ReadAll(std::uint64_t maxBytes) const;
+    // The same for a file whose size was just taken (the status OpenIfRegular gave): no look
+    // at the file of its own.
+    std::vector<std::uint8_t> ReadAll(std::uint64_t maxBytes, std::uint64_t size) const;
     // Writes all bytes at the current position (101 when the disk is full).
     void WriteAll(std::span<const std::uint8_t> bytes) const;
     void Close() noexcept;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
@@ -43,11 +44,10 @@ struct TDriveScope {
 
 // The host entry in folder dir that is named like `name` (code page 1252) without regard to
 // case: the exact spelling if it exists, else the first match in directory order. Links that
-// lead outside the drive are passed over.
-std::optional<std::string> FindEntry(TDriveScope& scope, const std::string& dir,
-                                     const String& name) {
+// lead outside the drive are passed over. st: the entry's lstat.
+std::optional<std::string> FindEntry(TDriveScope& scope, const std::string& dir, const String& name,
+                                     struct stat& st) {
     std::string exact = AnsiToUtf8(name);
-    struct stat st;
     const std::string exactHost = Join(dir, exact);
     if (::lstat(exactHost.c_str(), &st) == 0 && scope.Admits(exactHost, st)) return exact;
     DIR* d = ::opendir(dir.c_str());
@@ -82,7 +82,19 @@ struct TFolderMemo {
     dev_t Device = 0;
     ino_t Inode = 0;
     timespec Changed{};
+    std::uint64_t CheckedIn = 0; // the folder-check scope it was last checked in
 };
+
+// The folder-check scopes open now, and the number of the current one (0: none yet).
+struct TCheckScopes {
+    int Open = 0;
+    std::uint64_t Current = 0;
+};
+
+TCheckScopes& CheckScopes() {
+    static TCheckScopes scopes;
+    return scopes;
+}
 
 constexpr long NanosPerSecond = 1000000000;
 
@@ -110,13 +122,16 @@ std::string MemoKey(const std::string& root, const std::vector<String>& parts, s
 // The remembered folder, moved to the front; null when there is none or it changed.
 const TFolderMemo* RememberedFolder(const std::string& key) {
     std::vector<TFolderMemo>& memo = FolderMemo();
+    const TCheckScopes& scopes = CheckScopes();
     for (std::size_t i = 0; i < memo.size(); ++i) {
         if (memo[i].Key != key) continue;
+        const bool checked = scopes.Open > 0 && memo[i].CheckedIn == scopes.Current;
         struct stat st;
-        if (::stat(memo[i].Host.c_str(), &st) != 0 || !SameFolder(memo[i], st)) {
+        if (!checked && (::stat(memo[i].Host.c_str(), &st) != 0 || !SameFolder(memo[i], st))) {
             memo.erase(memo.begin() + std::ptrdiff_t(i));
             return nullptr;
         }
+        if (scopes.Open > 0) memo[i].CheckedIn = scopes.Current;
         std::rotate(memo.begin(), memo.begin() + std::ptrdiff_t(i),
                     memo.begin() + std::ptrdiff_t(i) + 1);
         return &memo.front();
@@ -134,12 +149,13 @@ void RememberFolder(std::string key, const std::string& host, const String& dosD
     if (age <= NanosPerSecond) return;
     std::vector<TFolderMemo>& memo = FolderMemo();
     if (memo.size() >= FolderMemoEntries) memo.pop_back();
-    memo.insert(memo.begin(), {std::move(key), host, dosDir, st.st_dev, st.st_ino, st.st_ctim});
+    const TCheckScopes& scopes = CheckScopes();
+    memo.insert(memo.begin(), {std::move(key), host, dosDir, st.st_dev, st.st_ino, st.st_ctim,
+                               scopes.Open > 0 ? scopes.Current : 0});
 }
 
-} // namespace
-
-THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
+// status, when given, receives the status of the entry found in Existing mode.
+THostPath Resolve(std::string_view dosName, TResolveMode mode, struct stat* status) {
     THostPath r;
     // A search for "." or ".." looks for those entries, as on DOS, instead of moving up.
     std::string_view dots;
@@ -187,7 +203,8 @@ THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
             return r;
         }
         for (std::size_t i = 0; i < folderParts; ++i) {
-            std::optional<std::string> e = FindEntry(scope, host, n.Parts[i]);
+            struct stat st;
+            std::optional<std::string> e = FindEntry(scope, host, n.Parts[i], st);
             if (!e) {
                 r.Error = DosErrPathNotFound;
                 return r;
@@ -207,7 +224,8 @@ THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
     switch (mode) {
     case TResolveMode::Existing:
         if (!name.empty()) {
-            std::optional<std::string> e = FindEntry(scope, host, name);
+            struct stat st;
+            std::optional<std::string> e = FindEntry(scope, host, name, st);
             if (!e) {
                 r.Error = DosErrFileNotFound;
                 return r;
@@ -218,13 +236,15 @@ THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
                 r.Error = DosErrPathNotFound; // "WALK.WAV\" names a folder
                 return r;
             }
+            // A link admitted leads inside the drive: what it leads to is the entry.
+            if (status && (!S_ISLNK(st.st_mode) || ::stat(host.c_str(), &st) == 0)) *status = st;
         }
         r.Exists = true;
         break;
     case TResolveMode::Create:
         if (!name.empty()) {
-            std::optional<std::string> e = FindEntry(scope, host, name);
             struct stat st;
+            std::optional<std::string> e = FindEntry(scope, host, name, st);
             // A link that was passed over: writing through it would create outside the drive.
             if (!e && ::lstat(Join(host, AnsiToUtf8(name)).c_str(), &st) == 0) {
                 r.Error = DosErrAccessDenied;
@@ -238,6 +258,33 @@ THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
     case TResolveMode::Search: r.Name = name; break;
     }
     r.Host = std::move(host);
+    return r;
+}
+
+} // namespace
+
+TFolderCheckScope::TFolderCheckScope() {
+    TCheckScopes& scopes = CheckScopes();
+    ++scopes.Open;
+    ++scopes.Current;
+}
+
+TFolderCheckScope::~TFolderCheckScope() {
+    --CheckScopes().Open;
+}
+
+void TFolderCheckScope::Renew() {
+    ++CheckScopes().Current;
+}
+
+THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode) {
+    return Resolve(dosName, mode, nullptr);
+}
+
+THostPath ResolveDosPath(std::string_view dosName, struct stat& status) {
+    status = {};
+    THostPath r = Resolve(dosName, TResolveMode::Existing, &status);
+    if (r.Error) status = {};
     return r;
 }
 

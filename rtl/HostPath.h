@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace qx {
 
@@ -49,6 +50,25 @@ struct THostPath {
 };
 
 THostPath ResolveDosPath(std::string_view dosName, TResolveMode mode);
+// The same in Existing mode, with the status of the entry found as the resolve saw it, links
+// followed: a caller that needs it spares a lookup of its own. Its st_mode is 0 where the resolve
+// failed or the name ends without an entry's name ("C:\", "A\..").
+THostPath ResolveDosPath(std::string_view dosName, struct stat& status);
+// While one lives, a folder ResolveDosPath remembers is checked against the disk at its first
+// resolve only: for a run of resolves that takes the folders as they stand at its start, such as
+// one paint of a list of files (the files themselves are still looked up each time). Scopes
+// nest; a new one, and Renew, start the checks afresh.
+class TFolderCheckScope {
+public:
+    TFolderCheckScope();
+    ~TFolderCheckScope();
+    TFolderCheckScope(const TFolderCheckScope&) = delete;
+    TFolderCheckScope& operator=(const TFolderCheckScope&) = delete;
+    // Every folder is checked again at its next resolve: for when other code may have run
+    // meanwhile (a message loop under an error box).
+    static void Renew();
+};
+
 // "C:\DEVKIT\WALK.WAV" of a resolved path (empty without a drive).
 String DosFullName(const THostPath& path);
 

@@ -265,6 +265,37 @@ TEST_F(QxPicBoxTest, AFillSeesEveryChangeOfTheFolder) {
         << "each pattern its own spelling";
 }
 
+// A remembered listing is not used for a folder whose entries changed behind a modification
+// time set back to what it was, nor for another folder in its place, nor across a change made
+// within the same second.
+TEST_F(QxPicBoxTest, AFillSeesAChangeBehindARestoredTimeAndAFolderReplaced) {
+    WriteBmp("PICS/A.BMP", Solid(2, 2, PicColor));
+    const auto longAgo = fs::last_write_time(Dir / "PICS") - std::chrono::hours(1);
+    fs::last_write_time(Dir / "PICS", longAgo);
+    TQxPicBox* b = NewBox({});
+    const String pattern = "C:\\PICS\\*.BMP";
+    b->SetPicPattern(pattern);
+    EXPECT_EQ(b->Items()->Lines(), std::vector<String>{"C:\\PICS\\A.BMP"});
+    fs::rename(Dir / "PICS" / "A.BMP", Dir / "PICS" / "C.BMP");
+    fs::last_write_time(Dir / "PICS", longAgo);
+    b->SetPicPattern(pattern);
+    EXPECT_EQ(b->Items()->Lines(), std::vector<String>{"C:\\PICS\\C.BMP"})
+        << "renamed, the modification time set back";
+    fs::rename(Dir / "PICS", Dir / "OLDPICS");
+    WriteBmp("PICS/D.BMP", Solid(2, 2, PicColor));
+    fs::last_write_time(Dir / "PICS", longAgo);
+    b->SetPicPattern(pattern);
+    EXPECT_EQ(b->Items()->Lines(), std::vector<String>{"C:\\PICS\\D.BMP"})
+        << "another folder of the same times in its place";
+    // A folder changed just now: its listing is not remembered, so a change in the same
+    // second, which may leave both times as they were, is seen.
+    WriteBmp("NEW/E.BMP", Solid(2, 2, PicColor));
+    b->SetPicPattern("C:\\NEW\\*.BMP");
+    WriteBmp("NEW/F.BMP", Solid(2, 2, PicColor));
+    b->SetPicPattern("C:\\NEW\\*.BMP");
+    EXPECT_EQ(b->Items()->Count(), 2) << "a file added in the same second";
+}
+
 TEST_F(QxPicBoxTest, EmptyPatternLeavesTheItems) {
     WriteBmp("PICS/ONE.BMP", Solid(4, 4, PicColor));
     auto* b = new TQxPicBox(Form);
@@ -692,6 +723,32 @@ TEST_F(QxPicBoxTest, ARepaintShowsEveryChangeOfAPicture) {
     fs::remove(Dir / "OLD.BMP");
     Repaint(b);
     EXPECT_EQ(At(b, midX, midY), clRed) << "removed";
+    EXPECT_TRUE(Application()->ErrorLog().empty());
+}
+
+// A paint looks at the items' folder once; the next paint sees the folder replaced by
+// another, and an item that a link out of the drive took the place of is a failure.
+TEST_F(QxPicBoxTest, APaintSeesTheFolderAsItIsNow) {
+    WriteBmp("IMG/A.BMP", Solid(4, 4, PicColor));
+    // A folder unchanged for a second is remembered between resolves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    TQxPicBox* b = NewBox({"C:\\IMG\\A.BMP"});
+    const TRect p = Cell::Pic(40, CellH);
+    const int midX = (p.Left + p.Right) / 2, midY = (p.Top + p.Bottom) / 2;
+    EXPECT_EQ(At(b, midX, midY), PicColor);
+    Repaint(b);
+    fs::rename(Dir / "IMG", Dir / "OLDIMG");
+    WriteBmp("img/a.bmp", Solid(4, 4, clTeal));
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clTeal) << "the folder made in its place";
+    fs::remove_all(Dir / "img");
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clRed) << "no folder: the red cross";
+    const TempFolder outside("qx-picbox-out");
+    SaveBmpFile(Solid(4, 4, clMaroon), (outside.Path() / "A.BMP").string(), 24);
+    fs::create_directory_symlink(outside.Path(), Dir / "IMG");
+    Repaint(b);
+    EXPECT_EQ(At(b, midX, midY), clRed) << "never a picture from outside the drive";
     EXPECT_TRUE(Application()->ErrorLog().empty());
 }
 

@@ -289,6 +289,9 @@ TEST_F(FileSearch, FindNamesFindsWhatFindFirstFinds) {
         {"\\*.ZIP", faAnyFile},
         {"\\DEVKIT\\", faAnyFile},
     };
+    // One vector also takes every listing in turn: what the one before left, longer, shorter
+    // or more, never shows.
+    std::vector<String> reused = {"STALE", std::string(300, 'X'), "", "S"};
     for (const auto& c : cases) {
         int first = 0;
         std::vector<String> expected;
@@ -298,6 +301,8 @@ TEST_F(FileSearch, FindNamesFindsWhatFindFirstFinds) {
         const int result = FindNames(c.Pattern, c.Mask, "C:", names);
         EXPECT_EQ(names, expected) << c.Pattern << " " << c.Mask;
         EXPECT_EQ(result, first) << c.Pattern << " " << c.Mask;
+        EXPECT_EQ(FindNames(c.Pattern, c.Mask, "C:", reused), first) << c.Pattern;
+        EXPECT_EQ(reused, expected) << "into a used vector: " << c.Pattern << " " << c.Mask;
     }
     EXPECT_FALSE(Names(FindAll("\\*.*", faAnyFile)).empty()) << "fixture";
 }
