@@ -18,22 +18,9 @@ what=${1:?demo, demo-off, small or fltk}
 build=${2:-$root/build}
 seconds=${3:-30}
 events=task-clock,context-switches,minor-faults,major-faults,cycles,instructions,cache-misses,dTLB-load-misses,iTLB-load-misses,page-faults
-display=
-for n in $(seq 300 399); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=:$n; break; }
-done
-[[ -n "$display" ]] || { echo "perfstat: no free display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-program=
-cleanup() {
-    [[ -n "$program" ]] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
-    kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    true
-}
-trap cleanup EXIT
-sleep 1
-export DISPLAY=$display SDL_VIDEODRIVER=x11
+# shellcheck source=bench/idle/private-display.sh
+source "$root/bench/idle/private-display.sh"
+start_private_display perfstat 300
 case $what in
 demo | demo-off) "$build/bin/varuzev" >/dev/null 2>&1 & ;;
 small) "$build/bin/qx-sdl-smoke" --idle-bench >/dev/null 2>&1 & ;;
@@ -42,12 +29,7 @@ fltk) "$build/bench/idle-fltk" >/dev/null 2>&1 & ;;
 esac
 program=$!
 if [[ $what == demo ]]; then
-    # btnONOFF lies at 442,431 (57 x 49) on the 1024 x 768 screen shown at the window's top left.
-    wid=$(xdotool search --sync --name "^QxTools V 1.0f Demo$" | head -n1)
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    sleep 2
-    xdotool mousemove --sync $((X + 470)) $((Y + 455)) click 1
-    xdotool mousemove 0 0
+    switch_led_on
 fi
 sleep 6
 switches() { awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}' /proc/"$program"/task/*/status; }

@@ -14,22 +14,9 @@ mode=${1:?perf, strace or callgrind}
 build=${2:-$root/build}
 seconds=${3:-20}
 out=${4:-$PWD/idle-$mode.out}
-display=
-for n in $(seq 200 299); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=:$n; break; }
-done
-[[ -n "$display" ]] || { echo "profile: no free display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-program=
-cleanup() {
-    [[ -n "$program" ]] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
-    kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    true
-}
-trap cleanup EXIT
-sleep 1
-export DISPLAY=$display SDL_VIDEODRIVER=x11
+# shellcheck source=bench/idle/private-display.sh
+source "$root/bench/idle/private-display.sh"
+start_private_display profile 200
 if [[ $mode == callgrind ]]; then
     valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out" \
         "$build/bin/varuzev" >/dev/null 2>&1 &
@@ -37,12 +24,7 @@ else
     "$build/bin/varuzev" >/dev/null 2>&1 &
 fi
 program=$!
-# btnONOFF lies at 442,431 (57 x 49) on the 1024 x 768 screen shown at the window's top left.
-wid=$(xdotool search --sync --name "^QxTools V 1.0f Demo$" | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-sleep 2
-xdotool mousemove --sync $((X + 470)) $((Y + 455)) click 1
-xdotool mousemove 0 0
+switch_led_on
 # The LED's phase moves towards the clock's second until they share a wake-up.
 sleep 6
 case $mode in
