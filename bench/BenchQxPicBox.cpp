@@ -399,8 +399,9 @@ void BM_OpenThreeBoxes(benchmark::State& state) {
 BENCHMARK(BM_OpenThreeBoxes)->Arg(162)->Arg(1620)->Arg(16200)->Unit(benchmark::kMillisecond);
 
 // The picture demo window itself opened over the same folders: its description loaded (the
-// three boxes fill themselves from its pattern), shown and painted, and closed again.
-void BM_OpenPictureWindow(benchmark::State& state) {
+// three boxes fill themselves from its pattern), shown and painted, and closed again; the
+// folder changed before each opening, or left as it was, so that the remembered listing serves.
+void OpenPictureWindow(benchmark::State& state, bool folderChanged) {
     const int files = int(state.range(0));
     TLargeFolder folder(files);
     SetDriveRoot("C", folder.Root());
@@ -411,7 +412,7 @@ void BM_OpenPictureWindow(benchmark::State& state) {
     owner->Show();
     HeadlessBackend::Pump();
     for (auto _ : state) {
-        folder.Touch();
+        if (folderChanged) folder.Touch();
         auto window = std::make_unique<TfrmQxPicBox>(owner);
         window->Show();
         HeadlessBackend::Pump();
@@ -421,29 +422,15 @@ void BM_OpenPictureWindow(benchmark::State& state) {
         HeadlessBackend::Pump();
     }
 }
+
+void BM_OpenPictureWindow(benchmark::State& state) {
+    OpenPictureWindow(state, true);
+}
 BENCHMARK(BM_OpenPictureWindow)->Arg(162)->Arg(1620)->Arg(16200)->Unit(benchmark::kMillisecond);
 
-// The same window opened again over a folder unchanged since its last listing: the listing is
-// remembered, so this is the opening without it.
+// Opened again over a folder unchanged since its last listing: the opening without the listing.
 void BM_ReopenPictureWindow(benchmark::State& state) {
-    const int files = int(state.range(0));
-    TLargeFolder folder(files);
-    SetDriveRoot("C", folder.Root());
-    TBenchBox bench;
-    RegisterDemoClasses();
-    TForm* owner = nullptr;
-    Application()->CreateForm(owner);
-    owner->Show();
-    HeadlessBackend::Pump();
-    for (auto _ : state) {
-        auto window = std::make_unique<TfrmQxPicBox>(owner);
-        window->Show();
-        HeadlessBackend::Pump();
-        if (window->QxPicBox3->Items()->Count() != files)
-            state.SkipWithError("not every file listed");
-        window.reset();
-        HeadlessBackend::Pump();
-    }
+    OpenPictureWindow(state, false);
 }
 BENCHMARK(BM_ReopenPictureWindow)->Arg(162)->Arg(1620)->Arg(16200)->Unit(benchmark::kMillisecond);
 
