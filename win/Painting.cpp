@@ -411,18 +411,17 @@ HWND NextPaintWindow() {
     // A walk goes on where the last one stopped only while nothing may have been invalidated
     // since: every invalidation counts (MayNeedPaint), so the windows it passed still have
     // nothing to paint, and a walk that reaches the end at an unchanged count has seen all
-    // windows. Until the count changes again there is nothing to look for.
-    if (cur.NothingAt == StateOf(ws).FPaintEpoch) return NullWnd;
-    bool resumed = cur.Valid && cur.Epoch == StateOf(ws).FPaintEpoch;
+    // windows. Until the count changes again there is nothing to look for (checked above).
+    bool resumed = cur.Valid && cur.Epoch == st.FPaintEpoch;
     if (!resumed) walk.Restart();
     for (;;) {
-        const std::uint64_t epoch = StateOf(ws).FPaintEpoch;
+        const std::uint64_t epoch = st.FPaintEpoch;
         if (HWND found = walk.Next()) {
-            cur.Valid = StateOf(ws).FPaintEpoch == epoch;
+            cur.Valid = st.FPaintEpoch == epoch;
             cur.Epoch = epoch;
             return found;
         }
-        if (StateOf(ws).FPaintEpoch == epoch) {
+        if (st.FPaintEpoch == epoch) {
             cur.NothingAt = epoch;
             // Every window painted: the list of those with something to paint starts anew.
             for (HWND h : st.FPaintPending)
