@@ -41,11 +41,6 @@ TColor ColorToRGB(TColor color) {
     return color & 0xFFFFFF;
 }
 
-Pixel ColorToPixel(TColor color) {
-    TColor c = ColorToRGB(color);
-    return MakePixel(std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16));
-}
-
 TColor PixelToColor(Pixel p) {
     return RGB(PixelRed(p), PixelGreen(p), PixelBlue(p));
 }

@@ -85,11 +85,15 @@ inline constexpr TColor clBtnHighlight = SysColor(COLOR_BTNHIGHLIGHT);
 TColor GetSysColor(int index);
 // Fixed colour for any TColor (system colours looked up); unknown system colours give black.
 TColor ColorToRGB(TColor color);
-Pixel ColorToPixel(TColor color);
 TColor PixelToColor(Pixel p);
 
 constexpr Pixel MakePixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return (Pixel(r) << 16) | (Pixel(g) << 8) | Pixel(b);
+}
+// Inline, because nearly every fill converts a plain RGB colour; system colours are looked up.
+inline Pixel ColorToPixel(TColor color) {
+    const TColor c = color < 0 ? ColorToRGB(color) : color;
+    return MakePixel(std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16));
 }
 constexpr std::uint8_t PixelRed(Pixel p) {
     return std::uint8_t(p >> 16);

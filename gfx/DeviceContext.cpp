@@ -130,12 +130,6 @@ struct Mix {
     Pixel Value = 0;
 };
 
-// ColorToPixel without a call for the plain RGB colours, which nearly every fill has.
-Pixel FillValue(TColor color) {
-    if (color < 0) return ColorToPixel(color);
-    return MakePixel(std::uint8_t(color), std::uint8_t(color >> 8), std::uint8_t(color >> 16));
-}
-
 Mix MixOf(PenMode mode, TColor color) {
     const Pixel pen = ColorToPixel(color);
     switch (mode) {
@@ -936,7 +930,7 @@ void DeviceContext::FillRect(const TRect& r, TColor color) {
     // look at the clip, and a clip of one rectangle (the common case) filled straight.
     const TRect d = DeviceRect(r, FOrigin);
     const std::vector<TRect>& clip = FClip.Rects();
-    const Pixel value = FillValue(color);
+    const Pixel value = ColorToPixel(color);
     if (clip.size() == 1) {
         TRect part;
         if (!IntersectRect(part, Normalized(d), clip[0])) return;
