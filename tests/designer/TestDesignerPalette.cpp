@@ -7,6 +7,7 @@
 #include "gfx/Bmp.h"
 #include "rtl/Resources.h"
 #include "rtl/Strings.h"
+#include "support/ScratchDrive.h"
 #include "tools/palgen/PalettePictures.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -34,29 +35,8 @@ namespace fs = std::filesystem;
 
 const fs::path PaletteFolder = fs::path(QX_SOURCE_DIR) / "resources" / "designer";
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "qx-palgen-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) FPath = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!FPath.empty()) fs::remove_all(FPath, ec);
-    }
-    const fs::path& Path() const { return FPath; }
-
-private:
-    fs::path FPath;
-};
-
 TEST(PalettePictures, RegeneratingGivesTheCommittedFiles) {
-    TempDir temp;
+    test::TempFolder temp("qx-palgen");
     ASSERT_FALSE(temp.Path().empty());
     const std::vector<std::string> written = palgen::WritePalettePictures(temp.Path().string());
     std::set<std::string> made, committed;

@@ -8,6 +8,7 @@
 #include "designer/Designer.h"
 #include "designer/Document.h"
 #include "rtl/Exceptions.h"
+#include "support/ScratchDrive.h"
 #include "ui/ClassRegistry.h"
 #include "ui/FormReader.h"
 #include "ui/FormTemplate.h"
@@ -30,27 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path SourceDir = QX_SOURCE_DIR;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "qx-designer-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) FPath = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!FPath.empty()) fs::remove_all(FPath, ec);
-    }
-    const fs::path& Path() const { return FPath; }
-
-private:
-    fs::path FPath;
-};
 
 struct RunResult {
     int Code = -1;
@@ -155,7 +135,7 @@ TEST(DesignerScripts, EveryFormFileOfTheTreeOpensAndSavesToTheSameBytes) {
     for (const fs::path& file : files) {
         const std::string rel = fs::relative(file, SourceDir).string();
         SCOPED_TRACE(rel);
-        TempDir temp;
+        test::TempFolder temp("qx-designer");
         ASSERT_FALSE(temp.Path().empty());
         const fs::path copy = CopyWithPictures(file, temp.Path());
         const std::string original = ReadText(copy);
@@ -191,7 +171,7 @@ TEST(DesignerScripts, EveryFormFileOfTheTreeOpensAndSavesToTheSameBytes) {
 // File > Open by its short cut from the design form, a name typed into the dialog on drive C:;
 // then Run Form (F9) opens the running copy beside it.
 TEST(DesignerScripts, OpensAFormOfDriveCThroughTheDialogAndRunsIt) {
-    TempDir temp;
+    test::TempFolder temp("qx-designer");
     ASSERT_FALSE(temp.Path().empty());
     fs::copy_file(SourceDir / "demo" / "Extra.dfm.in", temp.Path() / "EXTRA.DFM");
     const std::string text = "drive " + temp.Path().string() +
@@ -241,7 +221,7 @@ std::vector<std::string> DumpForm(const std::string& text, const std::string& fi
 // inspector edits and double clicks, saved by File > Save As: read back, it is the demo's
 // frmSonstiges control for control, and its two handlers are named.
 TEST(DesignerScripts, BuildsTheDemosMiscellaneousWindowFromAnEmptyForm) {
-    TempDir temp;
+    test::TempFolder temp("qx-designer");
     ASSERT_FALSE(temp.Path().empty());
     const fs::path scripts = SourceDir / "tests" / "designer" / "scripts";
     const std::string text =

@@ -11,6 +11,7 @@
 #include "designer/OrderDialogs.h"
 #include "designer/Palette.h"
 #include "designer/PropertyBrowser.h"
+#include "support/ScratchDrive.h"
 #include "ui/Button.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Dialogs.h"
@@ -40,11 +41,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class DesignerWindowTest : public UiTest {
 protected:
     void SetUp() override {
@@ -54,13 +50,6 @@ protected:
         FWindow->Show();
         FWindow->NewForm();
         Pump();
-        std::string pattern = (fs::temp_directory_path() / "qx-designer-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) FTemp = pattern;
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        std::error_code ec;
-        if (!FTemp.empty()) fs::remove_all(FTemp, ec);
     }
     TForm* Design() { return FWindow->DesignForm(); }
     // A point of the design form's client area on the screen.
@@ -86,7 +75,8 @@ protected:
     void Wait(unsigned ms) { Backend().RunFor(ms); }
 
     TDesignerWindow* FWindow = nullptr;
-    fs::path FTemp;
+    test::TempFolder FTempFolder{"qx-designer"};
+    const fs::path& FTemp = FTempFolder.Path();
 };
 
 TEST_F(DesignerWindowTest, StartsWithAnEmptyFormSelectedInInspectorAndTree) {

@@ -6,6 +6,7 @@
 #include "designer/Document.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
+#include "support/ScratchDrive.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
 #include "ui/Bitmap.h"
@@ -29,12 +30,9 @@
 namespace qx {
 namespace {
 
-namespace fs = std::filesystem;
+using test::ReadText;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+namespace fs = std::filesystem;
 
 void WriteText(const fs::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;

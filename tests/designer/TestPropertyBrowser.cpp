@@ -4,6 +4,7 @@
 #include "designer/StringsEditor.h"
 #include "rtl/Drives.h"
 #include "support/ModalSteps.h"
+#include "support/ScratchDrive.h"
 #include "support/UiFixture.h"
 #include "ui/BitBtn.h"
 #include "ui/Bitmap.h"
@@ -481,15 +482,13 @@ TEST_F(PropertyBrowserTest, AColourIsChosenByNameOrInTheColourDialog) {
 }
 
 TEST_F(PropertyBrowserTest, APictureIsLoadedFromDriveCAndCleared) {
-    char tmpl[] = "/tmp/qx-inspector-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string oldDrive = DriveRoot('C');
-    SetDriveRoot("C", tmpl);
+    test::ScratchDrive drive("qx-inspector");
+    drive.Mount();
     TBitmap picture;
     picture.SetWidth(4);
     picture.SetHeight(3);
     picture.SaveToFile("C:\\PIC.BMP");
-    std::ofstream(std::string(tmpl) + "/BAD.BMP") << "no picture";
+    test::WriteHostFile(drive.Folder() / "BAD.BMP", "no picture");
 
     auto* bit = new TBitBtn(Host);
     bit->SetName("BitBtn1");
@@ -541,8 +540,6 @@ TEST_F(PropertyBrowserTest, APictureIsLoadedFromDriveCAndCleared) {
     ASSERT_EQ(Changes.size(), 4u);
     EXPECT_EQ(Changes[3], std::make_pair(String("Glyph.Data"), String("{}")));
     EXPECT_TRUE(bit->Glyph()->Empty());
-    SetDriveRoot("C", oldDrive);
-    std::filesystem::remove_all(tmpl);
 }
 
 TEST_F(PropertyBrowserTest, TheFontDialogChangesOnlyTheFontsPartsThatChanged) {

@@ -5,6 +5,7 @@
 #include "designer/UnitWriter.h"
 #include "designer/units/GeneratedUnit.h"
 #include "rtl/Exceptions.h"
+#include "support/ScratchDrive.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ClassRegistry.h"
@@ -27,12 +28,9 @@
 namespace qx {
 namespace {
 
-namespace fs = std::filesystem;
+using test::ReadText;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+namespace fs = std::filesystem;
 
 class UnitWriterTest : public ::testing::Test {
 protected:

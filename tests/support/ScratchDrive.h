@@ -10,6 +10,8 @@
 namespace qx::test {
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+// The same as text; empty for a file that cannot be read.
+std::string ReadText(const std::filesystem::path& path);
 // Writes `content` as the whole file, making the folders on the way.
 void WriteHostFile(const std::filesystem::path& path, const std::string& content);
 

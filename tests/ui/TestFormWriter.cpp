@@ -2,6 +2,7 @@
 #include "gfx/Color.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
+#include "support/ScratchDrive.h"
 #include "support/UiFixture.h"
 #include "ui/Button.h"
 #include "ui/ClassRegistry.h"
@@ -29,6 +30,8 @@
 
 namespace qx {
 namespace {
+
+using test::ReadText;
 
 namespace fs = std::filesystem;
 
@@ -164,11 +167,6 @@ public:
 const TClassInfo& TTestPanel::StaticClassInfo() {
     static const TClassInfo info = ClassBuilder<TTestPanel, TTestThing>("TTestPanel").Build();
     return info;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A description read in design mode as the designer reads it, with what the writer needs to
