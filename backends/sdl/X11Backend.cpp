@@ -4,6 +4,7 @@
 
 #include "backends/sdl/SdlKeys.h"
 #include "backends/sdl/X11Keys.h"
+#include "backends/sdl/X11Title.h"
 #include "win/WinApi.h"
 #include "win/WindowSystem.h"
 
@@ -37,7 +38,7 @@ namespace qx {
 // clang-format off
 #define QX_XLIB_FUNCTIONS(X) \
     X(XOpenDisplay) X(XCloseDisplay) X(XCreateWindow) X(XDestroyWindow) X(XMapWindow) \
-    X(XInternAtom) X(XSetWMProtocols) X(XChangeProperty) X(XSetClassHint) X(XFlush) \
+    X(XInternAtoms) X(XSetWMProtocols) X(XChangeProperty) X(XSetClassHint) X(XFlush) \
     X(XEventsQueued) X(XNextEvent) X(XFilterEvent) X(XLookupString) X(Xutf8LookupString) \
     X(XLookupKeysym) X(XOpenIM) X(XCloseIM) X(XCreateIC) X(XDestroyIC) X(XSetICFocus) \
     X(XUnsetICFocus) X(XSetLocaleModifiers) X(XSupportsLocale) X(XkbSetDetectableAutoRepeat) \
@@ -56,9 +57,10 @@ struct XlibFunctions {
 #undef QX_XLIB_MEMBER
 
     // The library stays loaded for the process's life, as SDL leaves it: it keeps process-wide
-    // caches (locales, input methods) that would dangle once it was unloaded.
+    // caches (locales, input methods) that would dangle once it was unloaded. Its own calls are
+    // bound as they are first made: binding them all at once took a tenth of the start-up.
     static std::unique_ptr<XlibFunctions> Load() {
-        void* handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        void* handle = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
         if (!handle) return nullptr;
         auto x = std::make_unique<XlibFunctions>();
         bool ok = true;
@@ -202,17 +204,24 @@ bool X11Backend::Create(TSize screen) {
         x.XCreateWindow(dpy, RootWindow(dpy, scr), 0, 0, unsigned(screen.cx), unsigned(screen.cy),
                         0, depth, InputOutput, v, CWBackPixel | CWEventMask, &attr);
     if (!FWindow) return false;
-    FWmProtocols = x.XInternAtom(dpy, "WM_PROTOCOLS", False);
-    FWmDelete = x.XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-    FWmPing = x.XInternAtom(dpy, "_NET_WM_PING", False);
-    FNetWmName = x.XInternAtom(dpy, "_NET_WM_NAME", False);
-    FNetWmIcon = x.XInternAtom(dpy, "_NET_WM_ICON", False);
-    FUtf8String = x.XInternAtom(dpy, "UTF8_STRING", False);
+    // All in one round trip to the server.
+    char* names[] = {const_cast<char*>("WM_PROTOCOLS"), const_cast<char*>("WM_DELETE_WINDOW"),
+                     const_cast<char*>("_NET_WM_PING"), const_cast<char*>("_NET_WM_NAME"),
+                     const_cast<char*>("_NET_WM_ICON"), const_cast<char*>("UTF8_STRING"),
+                     const_cast<char*>("_NET_WM_PID")};
+    Atom atoms[std::size(names)] = {};
+    if (!x.XInternAtoms(dpy, names, int(std::size(names)), False, atoms)) return false;
+    FWmProtocols = atoms[0];
+    FWmDelete = atoms[1];
+    FWmPing = atoms[2];
+    FNetWmName = atoms[3];
+    FNetWmIcon = atoms[4];
+    FUtf8String = atoms[5];
     Atom protocols[] = {FWmDelete, FWmPing};
     x.XSetWMProtocols(dpy, FWindow, protocols, 2);
     const long pid = long(getpid());
-    x.XChangeProperty(dpy, FWindow, x.XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                      PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    x.XChangeProperty(dpy, FWindow, atoms[6], XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&pid), 1);
     char name[] = "qxtools";
     XClassHint hint{name, name};
     x.XSetClassHint(dpy, FWindow, &hint);
@@ -712,7 +721,14 @@ void X11Backend::SetTitle(const std::string& utf8Title) {
                       int(utf8Title.size()));
     XTextProperty prop{};
     char* list[] = {const_cast<char*>(utf8Title.c_str())};
-    if (x.Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &prop) == Success) {
+    if (std::optional<std::string> latin1 = TitleAsLatin1(utf8Title)) {
+        prop.value = reinterpret_cast<unsigned char*>(latin1->data());
+        prop.encoding = XA_STRING;
+        prop.format = 8;
+        prop.nitems = latin1->size();
+        x.XSetTextProperty(dpy, FWindow, &prop, XA_WM_NAME);
+        x.XSetTextProperty(dpy, FWindow, &prop, XA_WM_ICON_NAME);
+    } else if (x.Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &prop) == Success) {
         x.XSetTextProperty(dpy, FWindow, &prop, XA_WM_NAME);
         x.XSetTextProperty(dpy, FWindow, &prop, XA_WM_ICON_NAME);
         x.XFree(prop.value);

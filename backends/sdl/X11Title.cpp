@@ -12,6 +12,26 @@
 
 namespace qx {
 
+std::optional<std::string> TitleAsLatin1(std::string_view utf8Title) {
+    std::string out;
+    out.reserve(utf8Title.size());
+    for (std::size_t i = 0; i < utf8Title.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8Title[i]);
+        if ((c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n') {
+            out += char(c);
+            continue;
+        }
+        // U+00A0 to U+00FF: C2 A0 to C3 BF. C2 80 to C2 9F are control characters.
+        if ((c != 0xC2 && c != 0xC3) || i + 1 == utf8Title.size()) return std::nullopt;
+        const auto next = static_cast<unsigned char>(utf8Title[++i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        const unsigned code = ((c & 0x1Fu) << 6) | (next & 0x3Fu);
+        if (code < 0xA0) return std::nullopt;
+        out += char(code);
+    }
+    return out;
+}
+
 // SDL gives X the title as UTF-8 in _NET_WM_NAME, right, but also as the bytes of that UTF-8
 // in WM_NAME typed STRING, which X defines as ISO 8859-1: desktops that read WM_NAME (title
 // bars, task lists, minimized windows) show "GrÃ¼ÃŸe" for "Grüße". WM_NAME and WM_ICON_NAME get
@@ -31,8 +51,17 @@ void SetX11WindowName(SDL_Window* window, const std::string& utf8Title) {
     auto flush = reinterpret_cast<decltype(&XFlush)>(dlsym(x11, "XFlush"));
     XTextProperty prop{};
     char* list[] = {const_cast<char*>(utf8Title.c_str())};
-    if (toProperty && setProperty && release && flush &&
-        toProperty(info.info.x11.display, list, 1, XStdICCTextStyle, &prop) == Success) {
+    if (std::optional<std::string> latin1 = TitleAsLatin1(utf8Title);
+        latin1 && setProperty && flush) {
+        prop.value = reinterpret_cast<unsigned char*>(latin1->data());
+        prop.encoding = XA_STRING;
+        prop.format = 8;
+        prop.nitems = latin1->size();
+        setProperty(info.info.x11.display, info.info.x11.window, &prop, XA_WM_NAME);
+        setProperty(info.info.x11.display, info.info.x11.window, &prop, XA_WM_ICON_NAME);
+        flush(info.info.x11.display);
+    } else if (toProperty && setProperty && release && flush &&
+               toProperty(info.info.x11.display, list, 1, XStdICCTextStyle, &prop) == Success) {
         setProperty(info.info.x11.display, info.info.x11.window, &prop, XA_WM_NAME);
         setProperty(info.info.x11.display, info.info.x11.window, &prop, XA_WM_ICON_NAME);
         release(prop.value);

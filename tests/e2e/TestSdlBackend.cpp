@@ -3,6 +3,7 @@
 #include "backends/sdl/SdlKeys.h"
 #include "backends/sdl/X11Backend.h"
 #include "backends/sdl/X11Keys.h"
+#include "backends/sdl/X11Title.h"
 #include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <X11/keysym.h>
@@ -251,6 +253,32 @@ std::string Output(const std::string& command) {
         pclose(p);
     }
     return out;
+}
+
+// What goes out as STRING without Xlib's help must be what Xlib makes of it; the rest is
+// left to Xlib.
+TEST(X11Title, Latin1OnlyWhereStringHoldsTheTitle) {
+    struct Case {
+        const char* Utf8;
+        std::optional<std::string> Latin1;
+    } cases[] = {
+        {"", ""},
+        {"Rauchtest", "Rauchtest"},
+        {"Gr\u00fc\u00dfe \u00a0\u00ff", "Gr\xfc\xdf"
+                                         "e \xa0\xff"},
+        {"Tab\tund\nZeile", "Tab\tund\nZeile"},
+        {"5 \u20ac", std::nullopt},       // beyond ISO 8859-1
+        {"\u201eQx\u201c", std::nullopt}, // likewise
+        {"a\u0085b", std::nullopt},       // a C1 control character
+        {"a\x01b", std::nullopt},         // a C0 one
+        {"a\x7f", std::nullopt},          // DEL
+        {"\xc3", std::nullopt},           // cut short
+        {"\xc3(", std::nullopt},          // no continuation byte
+        {"\xc1\x81", std::nullopt},       // an overlong "A"
+        {"\xfc", std::nullopt},           // ISO 8859-1 itself is no UTF-8
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TitleAsLatin1(c.Utf8), c.Latin1) << c.Utf8;
 }
 
 // The title in both of X's window names, each in the encoding it is defined with.
