@@ -1,6 +1,6 @@
 #include "rtl/Strings.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace qx {
 
@@ -104,9 +104,22 @@ String IntToStr(long long value) {
 }
 
 String TimeToStr(int hours, int minutes, int seconds) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hours, minutes, seconds);
-    return buf;
+    // As "%02d:%02d:%02d" gives it, without printf's code, which a clock's tick would
+    // otherwise bring into the caches twice a second.
+    String out;
+    out.reserve(8);
+    const auto field = [&out](int v) {
+        if (v >= 0 && v <= 9) out += '0';
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        out.append(digits, end);
+    };
+    field(hours);
+    out += ':';
+    field(minutes);
+    out += ':';
+    field(seconds);
+    return out;
 }
 
 namespace {

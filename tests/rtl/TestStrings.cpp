@@ -55,6 +55,10 @@ TEST(Strings, NumbersAndTimesAsText) {
     EXPECT_EQ(TimeToStr(19, 52, 32), "19:52:32") << "evening";
     EXPECT_EQ(TimeToStr(9, 5, 7), "09:05:07") << "two digits each";
     EXPECT_EQ(TimeToStr(0, 0, 0), "00:00:00") << "midnight";
+    // Out of range as printf's "%02d" gives them: the width is a least one.
+    EXPECT_EQ(TimeToStr(123, 10, 99), "123:10:99");
+    EXPECT_EQ(TimeToStr(-1, -12, 2147483647), "-1:-12:2147483647");
+    EXPECT_EQ(TimeToStr(-2147483647 - 1, 0, 5), "-2147483648:00:05");
 }
 
 TEST(Strings, CaseRulesOfCp1252) {
