@@ -1,6 +1,7 @@
 #include "gfx/DeviceContext.h"
 
 #include "gfx/FreeTypeFont.h"
+#include "rtl/ScopeExit.h"
 
 #include <algorithm>
 #include <array>
@@ -237,9 +238,9 @@ struct TextSpan {
 };
 
 // Paragraphs between line breaks: CR LF and LF CR each end one line, as does a lone CR or LF.
-std::vector<TextSpan> Paragraphs(std::string_view s) {
-    std::vector<TextSpan> out;
-    if (s.empty()) return out;
+void Paragraphs(std::string_view s, std::vector<TextSpan>& out) {
+    out.clear();
+    if (s.empty()) return;
     std::size_t begin = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] != CR && s[i] != LF) continue;
@@ -248,8 +249,20 @@ std::vector<TextSpan> Paragraphs(std::string_view s) {
         begin = i + 1;
     }
     out.push_back({begin, s.size()});
-    return out;
 }
+
+// What DrawText works in, kept between calls: a clock's caption, drawn every second, then
+// allocates nothing. A call made while another is under way (none draws text today) gets its
+// own.
+constexpr std::size_t KeptCharacters = 4096;
+
+struct DrawTextScratch {
+    std::vector<std::int64_t> Cum;
+    std::vector<TextSpan> Paragraphs;
+    std::vector<TextSpan> Lines;
+    std::vector<TRect> Clip;
+    std::vector<std::size_t> Own;
+};
 
 // Breaks a paragraph between words so that each line fits `maxWidth`; a word wider than the
 // line stands alone and overflows. The spaces at a break belong to no line.
@@ -320,23 +333,40 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
     const std::int64_t rw = std::int64_t(r.Right) - r.Left;
     const std::int64_t rh = std::int64_t(r.Bottom) - r.Top;
 
-    PrefixedText shown;
-    if (format & DT_NOPREFIX)
-        shown.Text = text;
-    else
-        shown = StripPrefixes(text);
-    const std::string_view s = shown.Text;
+    static thread_local DrawTextScratch kept;
+    static thread_local bool keptInUse = false;
+    DrawTextScratch fresh;
+    DrawTextScratch& scratch = keptInUse ? fresh : kept;
+    const bool usesKept = !keptInUse;
+    keptInUse = true;
+    auto release = OnScopeExit([usesKept] {
+        if (!usesKept) return;
+        keptInUse = false;
+        // A long text's measures are not kept for the captions after it.
+        if (kept.Cum.capacity() > KeptCharacters) kept = DrawTextScratch{};
+    });
 
-    std::vector<std::int64_t> cum(s.size() + 1, 0);
+    // Text without a prefix character is shown as it is.
+    PrefixedText stripped;
+    std::string_view s = text;
+    if (!(format & DT_NOPREFIX) && text.find(PrefixChar) != std::string_view::npos) {
+        stripped = StripPrefixes(text);
+        s = stripped.Text;
+    }
+
+    std::vector<std::int64_t>& cum = scratch.Cum;
+    cum.assign(s.size() + 1, 0);
     for (std::size_t i = 0; i < s.size(); ++i)
         cum[i + 1] = cum[i] + ink.Measure(static_cast<unsigned char>(s[i])) + FCharExtra;
     // Lines are measured, broken and aligned by their extents, without the overhang.
 
-    std::vector<TextSpan> lines;
+    std::vector<TextSpan>& lines = scratch.Lines;
+    lines.clear();
     if (format & DT_SINGLELINE) {
         if (!s.empty()) lines.push_back({0, s.size()});
     } else {
-        for (const TextSpan& para : Paragraphs(s)) {
+        Paragraphs(s, scratch.Paragraphs);
+        for (const TextSpan& para : scratch.Paragraphs) {
             if (format & DT_WORDBREAK)
                 WrapParagraph(s, para, cum, rw, lines);
             else
@@ -369,21 +399,22 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
     if (!FTarget || FClip.IsEmpty() || lines.empty()) return height;
 
     Touch((format & DT_NOCLIP) ? ClipBox() : r);
-    std::vector<TRect> clip = FClip.Rects();
+    std::span<const TRect> clip = FClip.Rects();
     if (!(format & DT_NOCLIP)) {
         const TRect box = ToDevice(r);
-        std::vector<TRect> inside;
+        std::vector<TRect>& inside = scratch.Clip;
+        inside.clear();
         for (const TRect& c : clip) {
             TRect part;
             if (IntersectRect(part, c, box)) inside.push_back(part);
         }
-        clip = std::move(inside);
+        clip = inside;
         if (clip.empty()) return height;
     }
 
     TextPainter painter(*FTarget, clip, font, ink, FCharExtra, ColorToPixel(FTextColor),
                         FBkMode == OPAQUE, ColorToPixel(FBkColor));
-    std::span<const std::size_t> marks = shown.Marks;
+    std::span<const std::size_t> marks = stripped.Marks;
     for (const TextSpan& l : lines) {
         std::int64_t x = r.Left;
         if (format & DT_CENTER)
@@ -391,7 +422,8 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
         else if (format & DT_RIGHT)
             x = std::int64_t(r.Right) - width(l);
         // The marks of this line, renumbered from its start.
-        std::vector<std::size_t> own;
+        std::vector<std::size_t>& own = scratch.Own;
+        own.clear();
         while (!marks.empty() && marks.front() < l.End) {
             if (marks.front() >= l.Begin) own.push_back(marks.front() - l.Begin);
             marks = marks.subspan(1);

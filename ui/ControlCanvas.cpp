@@ -46,9 +46,16 @@ void TControlCanvas::FreeHandle() {
 }
 
 void TControlCanvas::FreeDeviceContexts() {
-    std::vector<TControlCanvas*> list = CanvasList();
+    // Taken out whole: each FreeHandle takes its canvas out of the list. The list's storage is
+    // given back afterwards, so that the paint after it allocates nothing.
+    std::vector<TControlCanvas*> list;
+    list.swap(CanvasList());
     for (TControlCanvas* c : list)
         c->FreeHandle();
+    if (CanvasList().empty()) {
+        list.clear();
+        list.swap(CanvasList());
+    }
 }
 
 int TControlCanvas::HeldContexts() {

@@ -209,9 +209,11 @@ void WindowSystem::Compose() {
 // topmost window's backing store that covers it, and what no window covers is the desktop's
 // colour, or an icon cell drawn into a small surface of its own.
 void WindowSystem::ComposePieces() {
-    Region rest = FState->FScreenDirty;
-    FState->FScreenDirty.Clear();
-    // Kept between frames: a frame of a clock and a LED allocates no list.
+    // The two regions trade their storage, and the pieces' list is kept: a frame of a clock
+    // and a LED allocates nothing.
+    Region& rest = FState->FComposed;
+    rest.Clear();
+    std::swap(rest, FState->FScreenDirty);
     std::vector<ScreenPiece>& pieces = FState->FPieces;
     pieces.clear();
     for (HWND h : FState->FTopLevel) {
@@ -220,6 +222,13 @@ void WindowSystem::ComposePieces() {
         if (!w.Visible() || w.Minimized || w.Backing.IsEmpty()) continue;
         const TRect shown = Intersect(
             w.Bounds, Bounds(w.Bounds.Left, w.Bounds.Top, w.Backing.Width(), w.Backing.Height()));
+        // The usual frame: everything changed lies in the topmost window that covers it.
+        if (const TRect box = rest.BoundingBox(); Intersect(box, shown) == box) {
+            for (const TRect& r : rest.Rects())
+                pieces.push_back({r, &w.Backing, {r.Left - w.Bounds.Left, r.Top - w.Bounds.Top}});
+            rest.Clear();
+            break;
+        }
         Region part = rest;
         part.Intersect(shown);
         for (const TRect& r : part.Rects())

@@ -97,6 +97,7 @@ struct SystemState {
     TSize FScreenSize;
     std::vector<ScreenPiece> FPieces; // of the frame being composed (ComposePieces)
     Region FScreenDirty;
+    Region FComposed; // what FScreenDirty was, while a frame is composed: its storage kept
     std::uint64_t FScreenDirtySince = 0;
 
     // Counts changes of what windows can show (bounds, styles, z-order, parents, windows made
