@@ -629,14 +629,14 @@ DeviceContext::DeviceContext(Surface* target) {
     if (target) Attach(target, {}, Region(target->BoundsRect()));
 }
 
-DeviceContext::DeviceContext(Surface* target, TPoint origin, const Region& clip) {
-    Attach(target, origin, clip);
+DeviceContext::DeviceContext(Surface* target, TPoint origin, Region clip) {
+    Attach(target, origin, std::move(clip));
 }
 
-void DeviceContext::Attach(Surface* target, TPoint origin, const Region& clip) {
+void DeviceContext::Attach(Surface* target, TPoint origin, Region clip) {
     FTarget = target;
     FOrigin = origin;
-    SetClipRegion(clip);
+    SetClipRegion(std::move(clip));
 }
 
 void DeviceContext::Detach() {
@@ -683,6 +683,15 @@ void DeviceContext::TouchPoints(std::span<const TPoint> points, int margin) {
 
 void DeviceContext::SetClipRegion(const Region& deviceClip) {
     FClip = deviceClip;
+    ClipToTarget();
+}
+
+void DeviceContext::SetClipRegion(Region&& deviceClip) {
+    FClip = std::move(deviceClip);
+    ClipToTarget();
+}
+
+void DeviceContext::ClipToTarget() {
     if (FTarget)
         FClip.Intersect(FTarget->BoundsRect());
     else

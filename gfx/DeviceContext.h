@@ -79,10 +79,10 @@ public:
     DeviceContext() = default; // no surface: draws nothing, measures text
     explicit DeviceContext(Surface* target);
     // Draw on `target` with the logical origin at `origin` and the given clip (device coords).
-    DeviceContext(Surface* target, TPoint origin, const Region& clip);
+    DeviceContext(Surface* target, TPoint origin, Region clip);
 
     Surface* Target() const { return FTarget; }
-    void Attach(Surface* target, TPoint origin, const Region& clip);
+    void Attach(Surface* target, TPoint origin, Region clip);
     void Detach();
     // Back to the initial state: default pen, brush, font, colours, modes, position.
     void ResetState();
@@ -93,6 +93,7 @@ public:
     // Clipping. The region is kept in device coordinates and always lies within the target.
     const Region& ClipRegion() const { return FClip; }
     void SetClipRegion(const Region& deviceClip);
+    void SetClipRegion(Region&& deviceClip);
     void IntersectClipRect(const TRect& logical);
     void ExcludeClipRect(const TRect& logical);
     // Bounding box of the clip region in logical coordinates (GetClipBox).
@@ -162,6 +163,8 @@ public:
     void ResetDrawnBounds() { FDrawn = {}; }
 
 private:
+    void ClipToTarget();
+
     Surface* FTarget = nullptr;
     TPoint FOrigin;
     Region FClip;

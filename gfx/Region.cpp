@@ -21,8 +21,13 @@ enum class Op { Unite, Intersect, Subtract };
 
 using RectList = std::vector<TRect>;
 
+// The longest list of rectangles a thread keeps for its next region operation.
+constexpr std::size_t SpareRects = 4096;
+
+using RectSpan = std::span<const TRect>;
+
 // One past the last rectangle of the band that starts at `i`.
-std::size_t BandEnd(const RectList& v, std::size_t i) {
+std::size_t BandEnd(RectSpan v, std::size_t i) {
     const int top = v[i].Top;
     std::size_t j = i + 1;
     while (j < v.size() && v[j].Top == top)
@@ -30,7 +35,7 @@ std::size_t BandEnd(const RectList& v, std::size_t i) {
     return j;
 }
 
-void SpansOf(const RectList& v, std::size_t from, std::size_t to, std::vector<Span>& out) {
+void SpansOf(RectSpan v, std::size_t from, std::size_t to, std::vector<Span>& out) {
     out.clear();
     for (std::size_t i = from; i < to; ++i)
         out.push_back({v[i].Left, v[i].Right});
@@ -109,12 +114,16 @@ private:
 
 // One pass over the bands of both regions, top to bottom: where only one of them has a band,
 // its columns stay or go by the operation; where both have one, their columns are combined.
-RectList Combine(const RectList& a, const RectList& b, Op op) {
-    RectList out;
+// Into `out`, which must be neither of them.
+void Combine(RectSpan a, RectSpan b, Op op, RectList& out) {
+    out.clear();
     out.reserve(op == Op::Intersect ? std::min(a.size(), b.size()) : a.size() + b.size());
     BandWriter writer(out);
     const bool keepA = op != Op::Intersect, keepB = op == Op::Unite;
-    std::vector<Span> sa, sb, merged;
+    // A band's columns, kept between calls: a region operation of a paint allocates only
+    // its result. No call is made while another runs (Banded combines its halves after
+    // making them).
+    thread_local std::vector<Span> sa, sb, merged;
     std::size_t ia = 0, ib = 0;
     int y = INT_MIN;
     while (ia < a.size() || ib < b.size()) {
@@ -161,7 +170,16 @@ RectList Combine(const RectList& a, const RectList& b, Op op) {
             ib = eb;
         }
     }
-    return out;
+}
+
+// The result of an operation on a region's rectangles, made in a list kept for the next
+// operation, which then takes the region's old one: in a steady state no operation
+// allocates. A long list is not kept.
+void CombineInPlace(RectList& a, RectSpan b, Op op) {
+    thread_local RectList spare;
+    Combine(a, b, op, spare);
+    a.swap(spare);
+    if (spare.capacity() > SpareRects) RectList().swap(spare);
 }
 
 TRect ExtentsOf(const RectList& v) {
@@ -176,10 +194,12 @@ TRect ExtentsOf(const RectList& v) {
 
 // The banded form of any rectangles, by halves: the pieces sorted by their tops make halves
 // that overlap little, so each level of merging costs about the size of the result.
-RectList Banded(std::span<const TRect> rects) {
+RectList Banded(RectSpan rects) {
     if (rects.size() == 1) return RectList{rects[0]};
     const std::size_t half = rects.size() / 2;
-    return Combine(Banded(rects.first(half)), Banded(rects.subspan(half)), Op::Unite);
+    RectList out;
+    Combine(Banded(rects.first(half)), Banded(rects.subspan(half)), Op::Unite, out);
+    return out;
 }
 
 bool Covers(const TRect& outer, const TRect& inner) {
@@ -220,7 +240,10 @@ void Region::Flush() const {
                      [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
     RectList added = Banded(FPending);
     FPending.clear();
-    FRects = FRects.empty() ? std::move(added) : Combine(FRects, added, Op::Unite);
+    if (FRects.empty())
+        FRects = std::move(added);
+    else
+        CombineInPlace(FRects, added, Op::Unite);
 }
 
 const std::vector<TRect>& Region::Rects() const {
@@ -276,7 +299,7 @@ void Region::Intersect(const TRect& r) {
     if (Covers(r, FExtents)) return;
     Flush();
     if (FRects.size() == 1) return Set(qx::Intersect(FRects[0], r));
-    FRects = Combine(FRects, RectList{r}, Op::Intersect);
+    CombineInPlace(FRects, RectSpan(&r, 1), Op::Intersect);
     FExtents = ExtentsOf(FRects);
 }
 
@@ -284,7 +307,7 @@ void Region::Intersect(const Region& other) {
     if (IsEmpty()) return;
     if (other.IsEmpty() || !Overlap(FExtents, other.FExtents)) return Clear();
     Flush();
-    FRects = Combine(FRects, other.Rects(), Op::Intersect);
+    CombineInPlace(FRects, other.Rects(), Op::Intersect);
     FExtents = ExtentsOf(FRects);
 }
 
@@ -292,14 +315,14 @@ void Region::Subtract(const TRect& r) {
     if (r.IsEmpty() || !Overlap(FExtents, r)) return;
     if (Covers(r, FExtents)) return Clear();
     Flush();
-    FRects = Combine(FRects, RectList{r}, Op::Subtract);
+    CombineInPlace(FRects, RectSpan(&r, 1), Op::Subtract);
     FExtents = ExtentsOf(FRects);
 }
 
 void Region::Subtract(const Region& other) {
     if (other.IsEmpty() || !Overlap(FExtents, other.FExtents)) return;
     Flush();
-    FRects = Combine(FRects, other.Rects(), Op::Subtract);
+    CombineInPlace(FRects, other.Rects(), Op::Subtract);
     FExtents = ExtentsOf(FRects);
 }
 
@@ -320,7 +343,7 @@ void Region::Unite(const Region& other) {
         return;
     }
     Flush();
-    FRects = Combine(FRects, other.Rects(), Op::Unite);
+    CombineInPlace(FRects, other.Rects(), Op::Unite);
     UnionRect(FExtents, FExtents, other.FExtents);
 }
 

@@ -4,6 +4,7 @@
 #include "win/WindowSystemInternal.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qx {
 
@@ -499,10 +500,10 @@ bool UpdateWindow(HWND h) {
 
 namespace {
 
-HDC NewWindowDC(HWND h, const Region& clipInBacking, TPoint originInBacking) {
+HDC NewWindowDC(HWND h, Region clipInBacking, TPoint originInBacking) {
     WindowSystem& ws = WS();
     Window& top = ws.Checked(TopLevelOf(h));
-    auto* dc = new DeviceContext(&top.Backing, originInBacking, clipInBacking);
+    auto* dc = new DeviceContext(&top.Backing, originInBacking, std::move(clipInBacking));
     StateOf(ws).FDCs[dc] = h;
     return dc;
 }
@@ -525,7 +526,7 @@ HDC BeginPaint(HWND h, PAINTSTRUCT& ps) {
     ps.RcPaint = update.BoundingBox();
     update.Offset(co.X, co.Y); // into the backing
     clip.Intersect(update);
-    HDC dc = NewWindowDC(h, clip, co);
+    HDC dc = NewWindowDC(h, std::move(clip), co);
     ps.Hdc = dc;
     ps.Erase = erase;
     if (erase) ps.Erase = SendMessage(h, WM_ERASEBKGND, WPARAM(dc), 0) == 0;
@@ -557,7 +558,7 @@ HDC GetDCEx(HWND h, const Region* clip, DWORD flags) {
         vis.Intersect(c);
     }
     (void)w;
-    return NewWindowDC(h, vis, origin);
+    return NewWindowDC(h, std::move(vis), origin);
 }
 
 HDC GetWindowDC(HWND h) {
