@@ -12,6 +12,7 @@
 
 #include "backends/sdl/Desktop.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
 #include "win/Sound.h"
 #include "win/WinApi.h"
 #include "win/WindowSystem.h"
@@ -37,9 +38,7 @@ bool LightOn = true;
 
 String TimeText() {
     TimeOfDay t = GetLocalTime();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.Hour, t.Minute, t.Second);
-    return text;
+    return TimeToStr(t.Hour, t.Minute, t.Second);
 }
 
 void Paint(HWND h) {
