@@ -1,7 +1,6 @@
 #include "gfx/DeviceContext.h"
 
 #include "gfx/FreeTypeFont.h"
-#include "rtl/ScopeExit.h"
 
 #include <algorithm>
 #include <array>
@@ -252,8 +251,7 @@ void Paragraphs(std::string_view s, std::vector<TextSpan>& out) {
 }
 
 // What DrawText works in, kept between calls: a clock's caption, drawn every second, then
-// allocates nothing. A call made while another is under way (none draws text today) gets its
-// own.
+// allocates nothing. Nothing DrawText calls draws text again.
 constexpr std::size_t KeptCharacters = 4096;
 
 struct DrawTextScratch {
@@ -333,18 +331,9 @@ int DeviceContext::DrawText(std::string_view text, TRect& r, unsigned format) {
     const std::int64_t rw = std::int64_t(r.Right) - r.Left;
     const std::int64_t rh = std::int64_t(r.Bottom) - r.Top;
 
-    static thread_local DrawTextScratch kept;
-    static thread_local bool keptInUse = false;
-    DrawTextScratch fresh;
-    DrawTextScratch& scratch = keptInUse ? fresh : kept;
-    const bool usesKept = !keptInUse;
-    keptInUse = true;
-    auto release = OnScopeExit([usesKept] {
-        if (!usesKept) return;
-        keptInUse = false;
-        // A long text's measures are not kept for the captions after it.
-        if (kept.Cum.capacity() > KeptCharacters) kept = DrawTextScratch{};
-    });
+    static thread_local DrawTextScratch scratch;
+    // A long text's measures are not kept for the captions after it.
+    if (scratch.Cum.capacity() > KeptCharacters) scratch = DrawTextScratch{};
 
     // Text without a prefix character is shown as it is.
     PrefixedText stripped;

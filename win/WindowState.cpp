@@ -60,9 +60,8 @@ void LoseInput(HWND h) {
 
 void TopLevelTextChanged(HWND h) {
     WindowSystem& ws = WS();
-    if (ws.Checked(h).Parent || TitleWindow() != h)
-        return; // a child's text (a clock's) is no title
     Window& w = ws.Checked(h);
+    if (w.Parent || TitleWindow() != h) return; // a child's text (a clock's) is no title
     ws.GetBackend().SetTitle(AnsiToUtf8(w.Text));
     if (w.Icon) ws.GetBackend().SetIcon(*w.Icon);
 }

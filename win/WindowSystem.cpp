@@ -222,16 +222,15 @@ void WindowSystem::ComposePieces() {
         if (!w.Visible() || w.Minimized || w.Backing.IsEmpty()) continue;
         const TRect shown = Intersect(
             w.Bounds, Bounds(w.Bounds.Left, w.Bounds.Top, w.Backing.Width(), w.Backing.Height()));
-        // The usual frame: everything changed lies in the topmost window that covers it.
-        if (const TRect box = rest.BoundingBox(); Intersect(box, shown) == box) {
-            for (const TRect& r : rest.Rects())
-                pieces.push_back({r, &w.Backing, {r.Left - w.Bounds.Left, r.Top - w.Bounds.Top}});
-            rest.Clear();
-            break;
+        // The usual frame lies wholly in the topmost window: its pieces are the rest itself.
+        const TRect box = rest.BoundingBox();
+        const bool inside = Intersect(box, shown) == box;
+        Region part;
+        if (!inside) {
+            part = rest;
+            part.Intersect(shown);
         }
-        Region part = rest;
-        part.Intersect(shown);
-        for (const TRect& r : part.Rects())
+        for (const TRect& r : (inside ? rest : part).Rects())
             pieces.push_back({r, &w.Backing, {r.Left - w.Bounds.Left, r.Top - w.Bounds.Top}});
         rest.Subtract(shown);
     }

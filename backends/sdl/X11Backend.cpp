@@ -719,20 +719,18 @@ void X11Backend::SetTitle(const std::string& utf8Title) {
     x.XChangeProperty(dpy, FWindow, FNetWmName, FUtf8String, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(utf8Title.data()),
                       int(utf8Title.size()));
+    std::optional<std::string> latin1 = TitleAsLatin1(utf8Title);
     XTextProperty prop{};
     char* list[] = {const_cast<char*>(utf8Title.c_str())};
-    if (std::optional<std::string> latin1 = TitleAsLatin1(utf8Title)) {
-        prop.value = reinterpret_cast<unsigned char*>(latin1->data());
-        prop.encoding = XA_STRING;
-        prop.format = 8;
-        prop.nitems = latin1->size();
+    const bool converted =
+        !latin1 && x.Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &prop) == Success;
+    if (latin1)
+        prop = {reinterpret_cast<unsigned char*>(latin1->data()), XA_STRING, 8, latin1->size()};
+    if (latin1 || converted) {
         x.XSetTextProperty(dpy, FWindow, &prop, XA_WM_NAME);
         x.XSetTextProperty(dpy, FWindow, &prop, XA_WM_ICON_NAME);
-    } else if (x.Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &prop) == Success) {
-        x.XSetTextProperty(dpy, FWindow, &prop, XA_WM_NAME);
-        x.XSetTextProperty(dpy, FWindow, &prop, XA_WM_ICON_NAME);
-        x.XFree(prop.value);
     }
+    if (converted) x.XFree(prop.value);
     x.XFlush(dpy);
 }
 

@@ -49,24 +49,21 @@ void SetX11WindowName(SDL_Window* window, const std::string& utf8Title) {
         reinterpret_cast<decltype(&XSetTextProperty)>(dlsym(x11, "XSetTextProperty"));
     auto release = reinterpret_cast<decltype(&XFree)>(dlsym(x11, "XFree"));
     auto flush = reinterpret_cast<decltype(&XFlush)>(dlsym(x11, "XFlush"));
+    Display* display = info.info.x11.display;
+    const bool canSet = setProperty && flush;
+    std::optional<std::string> latin1 = TitleAsLatin1(utf8Title);
     XTextProperty prop{};
     char* list[] = {const_cast<char*>(utf8Title.c_str())};
-    if (std::optional<std::string> latin1 = TitleAsLatin1(utf8Title);
-        latin1 && setProperty && flush) {
-        prop.value = reinterpret_cast<unsigned char*>(latin1->data());
-        prop.encoding = XA_STRING;
-        prop.format = 8;
-        prop.nitems = latin1->size();
-        setProperty(info.info.x11.display, info.info.x11.window, &prop, XA_WM_NAME);
-        setProperty(info.info.x11.display, info.info.x11.window, &prop, XA_WM_ICON_NAME);
-        flush(info.info.x11.display);
-    } else if (toProperty && setProperty && release && flush &&
-               toProperty(info.info.x11.display, list, 1, XStdICCTextStyle, &prop) == Success) {
-        setProperty(info.info.x11.display, info.info.x11.window, &prop, XA_WM_NAME);
-        setProperty(info.info.x11.display, info.info.x11.window, &prop, XA_WM_ICON_NAME);
-        release(prop.value);
-        flush(info.info.x11.display);
+    const bool converted = canSet && !latin1 && toProperty && release &&
+                           toProperty(display, list, 1, XStdICCTextStyle, &prop) == Success;
+    if (latin1)
+        prop = {reinterpret_cast<unsigned char*>(latin1->data()), XA_STRING, 8, latin1->size()};
+    if (canSet && (latin1 || converted)) {
+        setProperty(display, info.info.x11.window, &prop, XA_WM_NAME);
+        setProperty(display, info.info.x11.window, &prop, XA_WM_ICON_NAME);
+        flush(display);
     }
+    if (converted) release(prop.value);
     dlclose(x11);
 }
 
